@@ -1,0 +1,33 @@
+# Settings every Hailstone target shares: warnings set per target, and the sanitizers when asked for.
+function(hailstone_target_settings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    if(HAILSTONE_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# Collects the sources of some folders of src/ into one static library. Folders grow file by file,
+# so the sources are globbed; EXCLUDE names files (relative to src/) that belong to another target.
+function(hailstone_folder_library target)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LIBRARIES" ${ARGN})
+    set(sources)
+    foreach(folder IN LISTS ARG_FOLDERS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${excluded})
+    endforeach()
+    if(NOT sources)
+        # A folder that has no code yet still gives a library, so the targets that link it build.
+        set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+        file(WRITE ${placeholder} "// ${target} has no sources yet.\n")
+        set(sources ${placeholder})
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
+    hailstone_target_settings(${target})
+endfunction()

@@ -1,0 +1,2 @@
+// Exact decimal numbers for money and hit points.
+#pragma once
