@@ -1,0 +1,30 @@
+// The geometry every part of the scene agrees on: the play field in world units and the interface in
+// reference-canvas pixels. Change a value here, not in the part that uses it.
+#pragma once
+
+namespace hailstone::layout {
+
+// The camera: orthographic size 5 (half the view height) on a 9:16 portrait screen.
+inline constexpr float kCameraSize = 5.0f;
+inline constexpr float kFieldWidth = 5.625f; // 10 units tall at 9:16
+inline constexpr float kFieldLeft = -kFieldWidth / 2;
+inline constexpr float kFieldRight = kFieldWidth / 2;
+inline constexpr float kFieldTop = kCameraSize;
+inline constexpr float kFieldBottom = -kCameraSize;
+
+// The lowest fifth of the screen is the interface band: presses there never aim the cannon.
+inline constexpr float kInterfaceBandTop = kFieldBottom + 2.0f; // y = -3
+
+// The bottom zone ("Boundary") lies just above the interface band, so a block that reaches it has
+// visibly got past the cannon; the fire point sits a little above it.
+inline constexpr float kBottomZoneY = kInterfaceBandTop;
+inline constexpr float kFirePointY = kInterfaceBandTop + 0.45f;
+inline constexpr float kWallThickness = 1.0f; // thick, so no ball tunnels through at top speed
+
+// The interface is laid out in a 1080 x 1920 reference canvas, origin bottom-left.
+inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kCanvasHeight = 1920.0f;
+inline constexpr float kUpgradePanelHeight = 384.0f; // the interface band: 1920 / 10 * 2
+inline constexpr float kTopBarHeight = 200.0f;       // money and level bar
+
+} // namespace hailstone::layout
