@@ -1,0 +1,91 @@
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace hailstone {
+namespace {
+
+ParseResult Parse(std::vector<std::string> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+TEST(CommandLine, NoArgumentsPlaysInAWindow) {
+    ParseResult result = Parse({});
+    ASSERT_TRUE(result.commandLine);
+    EXPECT_EQ(result.commandLine->command, Command::Play);
+    EXPECT_EQ(result.commandLine->width, 540);
+    EXPECT_EQ(result.commandLine->height, 960);
+    EXPECT_FALSE(result.commandLine->dataDir);
+}
+
+TEST(CommandLine, HeadlessRunReadsEveryOption) {
+    ParseResult result = Parse({"--headless", "--seconds", "3600", "--seed", "7", "--fps", "30",
+                                "--data-dir", "/tmp/x", "--json", "--no-bot"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const CommandLine& line = *result.commandLine;
+    EXPECT_EQ(line.command, Command::Headless);
+    EXPECT_DOUBLE_EQ(line.seconds, 3600.0);
+    EXPECT_EQ(line.seed, 7u);
+    EXPECT_EQ(line.fps, 30);
+    EXPECT_EQ(line.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_TRUE(line.json);
+    EXPECT_FALSE(line.bot);
+}
+
+TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
+    for (const auto& arguments :
+         {std::vector<std::string>{"--data-dir", "d", "save", "export", "out.json"},
+          std::vector<std::string>{"save", "export", "out.json", "--data-dir", "d"}}) {
+        ParseResult result = Parse(arguments);
+        ASSERT_TRUE(result.commandLine) << result.error;
+        EXPECT_EQ(result.commandLine->command, Command::SaveExport);
+        EXPECT_EQ(result.commandLine->saveFile, std::filesystem::path("out.json"));
+        EXPECT_EQ(result.commandLine->dataDir, std::filesystem::path("d"));
+    }
+    ParseResult import = Parse({"save", "import", "in.json"});
+    ASSERT_TRUE(import.commandLine);
+    EXPECT_EQ(import.commandLine->command, Command::SaveImport);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(Parse({"--headless", "--help"}).commandLine->command, Command::Help);
+    EXPECT_EQ(Parse({"-h"}).commandLine->command, Command::Help);
+    EXPECT_EQ(Parse({"--version"}).commandLine->command, Command::Version);
+}
+
+TEST(CommandLine, RefusesWhatItCannotRead) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--headless", "--seconds", "ten"}, "--seconds needs a number"},
+        {{"--headless", "--fps", "0"}, "at least 1"},
+        {{"--headless", "--seed", "-1"}, "--seed needs a number"},
+        {{"--width", "12"}, "at least 64"},
+        {{"--seconds", "5"}, "need --headless"},
+        {{"save"}, "hailstone save export FILE"},
+        {{"save", "delete", "f"}, "hailstone save export FILE"},
+        {{"play"}, "unknown command play"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+    };
+    for (const Case& c : cases) {
+        ParseResult result = Parse(c.arguments);
+        EXPECT_FALSE(result.commandLine) << c.errorPart;
+        EXPECT_NE(result.error.find(c.errorPart), std::string::npos)
+            << "got \"" << result.error << "\", expected it to contain \"" << c.errorPart << "\"";
+    }
+}
+
+TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
+    ParseResult result = Parse({"--screenshot", "shot.png", "--screenshot-at", "4.5"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    EXPECT_EQ(result.commandLine->command, Command::Play);
+    EXPECT_EQ(result.commandLine->screenshotPath, "shot.png");
+    EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
+}
+
+} // namespace
+} // namespace hailstone
