@@ -1,0 +1,49 @@
+// One quest entry: what it counts, how far it has come, and whether its reward has been taken.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ref.hpp"
+#include "engine/widgets.hpp"
+
+#include <cstdint>
+
+namespace hailstone {
+
+// The kind of event a quest counts. The values are stored nowhere but stay fixed, as the scene
+// data names them.
+enum class Type : int32_t {
+    destroyBlock = 0,
+    completeLevel = 1,
+    tapDamage = 2,
+    useBoosters = 3,
+    laserDestroy = 4,
+    destroyBoss = 5,
+    tapLevel = 6,
+    perfectWave = 7,
+    fireRateLevel = 8,
+};
+
+class Level : public Component {
+public:
+    // Scene settings, except progression, isUnlocked and rewardCollected, which start from their
+    // scene values and are changed while playing.
+    Ref<UiImage> fillBar;   // fill = progression / allProgression
+    Ref<GameObject> locked; // the lock cover, shown while the quest is locked
+    bool isUnlocked = false;
+    int32_t id = 0; // suffix of the quest's stored keys; unique per quest
+    int32_t levelToUnlock = 0;
+    // Advanced directly by whoever observes a counted event, for every entry of the matching type.
+    int32_t progression = 0;
+    int32_t allProgression = 1; // the goal
+    Type type = Type::destroyBlock;
+    Ref<GameObject> completedIndicator;
+    bool rewardCollected = false;
+    Ref<Button> button; // the reward button
+};
+
+// Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or
+// collected alike; entries whose object is gone are skipped. Does nothing before the wallet exists.
+void AdvanceQuests(Type type, int32_t amount);
+
+} // namespace hailstone
