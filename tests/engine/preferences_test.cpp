@@ -1,0 +1,299 @@
+#include "engine/preferences.hpp"
+#include "support/temp_folder.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+class PreferencesFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path StorePath() const { return folder_ / "preferences.sqlite3"; }
+
+    // Every file in the folder whose name starts with the store's name and `marker`.
+    std::vector<std::filesystem::path> FilesMarked(const std::string& marker) const {
+        std::vector<std::filesystem::path> found;
+        const std::string prefix = StorePath().filename().string() + marker;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    TempFolder folder_;
+};
+
+// Keys that must be stored exactly as given, never read as SQL.
+const std::vector<std::string> kAwkwardKeys = {
+    "SOUND", "QUEST_PROGRESSION_12", "", "it's", "x'); DROP TABLE preferences; --", "ünïcødé"};
+
+TEST_F(PreferencesFileTest, ValuesAndTheirTypesSurviveAReopen) {
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        store.SetString("MONEY", "123456789012345678901234567890");
+        store.SetInt("LOW", std::numeric_limits<std::int32_t>::min());
+        store.SetInt("HIGH", std::numeric_limits<std::int32_t>::max());
+        store.SetString("EMPTY", "");
+        store.SetString("NUL", std::string("a\0b", 3));
+        for (const std::string& key : kAwkwardKeys) {
+            store.SetInt("awkward:" + key, 7);
+            store.SetInt(key, static_cast<std::int32_t>(key.size()));
+        }
+    }
+    Preferences store = Preferences::OpenFile(StorePath());
+    EXPECT_EQ(store.GetString("MONEY"), "123456789012345678901234567890");
+    EXPECT_EQ(store.GetInt("LOW"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store.GetInt("HIGH"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(store.HasKey("EMPTY"));
+    EXPECT_EQ(store.GetString("EMPTY", "default"), "");
+    EXPECT_EQ(store.GetString("NUL"), std::string("a\0b", 3));
+    for (const std::string& key : kAwkwardKeys) {
+        EXPECT_EQ(store.GetInt(key, -1), static_cast<std::int32_t>(key.size())) << key;
+        EXPECT_EQ(store.GetInt("awkward:" + key), 7) << key;
+    }
+    // The integer stays an integer: it is not also readable as text, nor the text as a number.
+    EXPECT_EQ(store.GetString("HIGH", "none"), "none");
+    EXPECT_EQ(store.GetInt("MONEY", -1), -1);
+}
+
+TEST(PreferencesTest, AbsentKeysAndKeysOfTheOtherTypeGiveTheDefault) {
+    Preferences store = Preferences::OpenInMemory();
+    store.SetInt("NUMBER", 5);
+    store.SetString("TEXT", "five");
+
+    struct Case {
+        const char* key;
+        std::int32_t intDefault;
+        std::int32_t expectedInt;
+        const char* stringDefault;
+        std::string expectedString;
+        bool present;
+    };
+    const Case cases[] = {
+        {"ABSENT", 0, 0, "", "", false},
+        {"ABSENT", 42, 42, "fallback", "fallback", false},
+        {"NUMBER", 42, 5, "fallback", "fallback", true},
+        {"TEXT", 42, 42, "fallback", "five", true},
+        {"number", 42, 42, "fallback", "fallback", false}, // keys are case-sensitive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetInt(c.key, c.intDefault), c.expectedInt);
+        EXPECT_EQ(store.GetString(c.key, c.stringDefault), c.expectedString);
+        EXPECT_EQ(store.HasKey(c.key), c.present);
+    }
+    EXPECT_EQ(store.GetInt("ABSENT"), 0);
+    EXPECT_EQ(store.GetString("ABSENT"), "");
+}
+
+TEST_F(PreferencesFileTest, AWriteChangesTheTypeOfItsKey) {
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        store.SetInt("KEY", 3);
+        store.SetString("KEY", "3");
+    }
+    Preferences store = Preferences::OpenFile(StorePath());
+    EXPECT_EQ(store.GetString("KEY"), "3");
+    EXPECT_EQ(store.GetInt("KEY", -1), -1);
+    EXPECT_EQ(store.AllEntries(), (std::vector<PreferenceEntry>{{"KEY", std::string("3")}}));
+}
+
+// A killed process keeps what it wrote when each write is committed before the call returns:
+// a second connection opened while the first is still open sees every write.
+TEST_F(PreferencesFileTest, EveryWriteIsCommittedBeforeTheCallReturns) {
+    Preferences writer = Preferences::OpenFile(StorePath());
+    writer.SetInt("CURRENT_LEVEL", 4);
+    writer.SetString("MONEY", "900");
+    writer.SetInt("CURRENT_LEVEL", 5);
+
+    Preferences reader = Preferences::OpenFile(StorePath());
+    EXPECT_EQ(reader.GetInt("CURRENT_LEVEL"), 5);
+    EXPECT_EQ(reader.GetString("MONEY"), "900");
+    EXPECT_TRUE(FilesMarked(".unreadable").empty());
+}
+
+TEST_F(PreferencesFileTest, WritingTheValueAKeyHoldsTouchesNothing) {
+    Preferences store = Preferences::OpenFile(StorePath());
+    const std::filesystem::path log = std::filesystem::path(StorePath()) += "-wal";
+    store.SetInt("SOUND", 1);
+    store.SetString("MONEY", "10");
+    const auto sizeAfterFirstWrites = std::filesystem::file_size(log);
+    for (int i = 0; i < 50; ++i) {
+        store.SetInt("SOUND", 1);
+        store.SetString("MONEY", "10");
+    }
+    EXPECT_EQ(std::filesystem::file_size(log), sizeAfterFirstWrites);
+
+    // The measure itself is sensitive: a changed value grows the log.
+    store.SetInt("SOUND", 0);
+    EXPECT_GT(std::filesystem::file_size(log), sizeAfterFirstWrites);
+}
+
+TEST(PreferencesTest, AllEntriesListsEveryKeyInOrderWithItsType) {
+    Preferences store = Preferences::OpenInMemory();
+    store.SetString("OLD_LOGIN_TIME", "2026-12-22 10:00:00");
+    store.SetInt("BALLDAMAGE", 3);
+    store.SetString("MONEY", "77");
+    EXPECT_EQ(store.AllEntries(), (std::vector<PreferenceEntry>{
+                                      {"BALLDAMAGE", 3},
+                                      {"MONEY", std::string("77")},
+                                      {"OLD_LOGIN_TIME", std::string("2026-12-22 10:00:00")},
+                                  }));
+}
+
+TEST_F(PreferencesFileTest, DeletedKeysStayDeletedAfterAReopen) {
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        store.SetInt("A", 1);
+        store.SetInt("B", 2);
+        store.DeleteKey("A");
+        store.DeleteKey("NEVER_SET");
+        EXPECT_FALSE(store.HasKey("A"));
+    }
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        EXPECT_FALSE(store.HasKey("A"));
+        EXPECT_EQ(store.GetInt("B"), 2);
+        store.DeleteAll();
+    }
+    EXPECT_TRUE(Preferences::OpenFile(StorePath()).AllEntries().empty());
+}
+
+TEST_F(PreferencesFileTest, WriteAtomicallyStoresAllOrNothing) {
+    Preferences store = Preferences::OpenFile(StorePath());
+    store.SetInt("MAXBALLNUM", 1);
+
+    EXPECT_THROW(store.WriteAtomically([&store] {
+        store.SetInt("MAXBALLNUM", 9);
+        store.SetString("MONEY", "5");
+        throw std::runtime_error("refused halfway");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.GetInt("MAXBALLNUM"), 1);
+    EXPECT_FALSE(store.HasKey("MONEY"));
+    EXPECT_EQ(Preferences::OpenFile(StorePath()).AllEntries(),
+              (std::vector<PreferenceEntry>{{"MAXBALLNUM", 1}}));
+
+    store.WriteAtomically([&store] {
+        store.SetInt("MAXBALLNUM", 9);
+        store.SetString("MONEY", "5");
+    });
+    EXPECT_EQ(Preferences::OpenFile(StorePath()).AllEntries(),
+              (std::vector<PreferenceEntry>{{"MAXBALLNUM", 9}, {"MONEY", std::string("5")}}));
+
+    EXPECT_THROW(store.WriteAtomically([&store] { store.WriteAtomically([] {}); }),
+                 std::logic_error);
+    EXPECT_EQ(store.GetInt("MAXBALLNUM"), 9);
+}
+
+// Writes a real store, then keeps only its first page's header with junk after it.
+std::string DamagedDatabase(const std::filesystem::path& scratch) {
+    {
+        Preferences store = Preferences::OpenFile(scratch);
+        for (int i = 0; i < 200; ++i) {
+            store.SetString("KEY" + std::to_string(i), std::string(100, 'x'));
+        }
+    }
+    std::string bytes = ReadFile(scratch);
+    for (std::size_t i = 100; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    return bytes;
+}
+
+// A database that is readable but is not a store of ours.
+std::string ForeignDatabase(const std::filesystem::path& scratch) {
+    sqlite3* db = nullptr;
+    sqlite3_open(scratch.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, colour TEXT)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    return ReadFile(scratch);
+}
+
+TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"text", "this is not a database\n"},
+        {"damaged", DamagedDatabase(folder_ / "damaged.scratch")},
+        {"foreign", ForeignDatabase(folder_ / "foreign.scratch")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& old : FilesMarked("")) {
+            std::filesystem::remove(old);
+        }
+        WriteFile(StorePath(), c.contents);
+
+        ::testing::internal::CaptureStderr();
+        Preferences store = Preferences::OpenFile(StorePath());
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_NE(logged.find("not a readable store"), std::string::npos) << logged;
+        EXPECT_TRUE(store.AllEntries().empty());
+        store.SetInt("CURRENT_LEVEL", 2);
+        EXPECT_EQ(Preferences::OpenFile(StorePath()).GetInt("CURRENT_LEVEL"), 2);
+
+        const auto kept = FilesMarked(".unreadable-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(ReadFile(kept.front()) == c.contents) << "the kept file differs";
+    }
+}
+
+TEST_F(PreferencesFileTest, AMovedAsideFileIsNeverOverwritten) {
+    // Twice within the same second: the second copy needs a name of its own.
+    WriteFile(StorePath(), "first unreadable file");
+    Preferences::OpenFile(StorePath());
+    std::filesystem::remove(StorePath());
+    WriteFile(StorePath(), "second unreadable file");
+    Preferences::OpenFile(StorePath());
+
+    std::vector<std::string> contents;
+    for (const auto& kept : FilesMarked(".unreadable-")) {
+        contents.push_back(ReadFile(kept));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"first unreadable file", "second unreadable file"}));
+}
+
+TEST_F(PreferencesFileTest, AFileThatCannotBeOpenedIsReportedAndLeftAlone) {
+    const std::filesystem::path inMissingFolder = folder_ / "missing" / "preferences.sqlite3";
+    EXPECT_THROW(Preferences::OpenFile(inMissingFolder), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(inMissingFolder.parent_path()));
+
+    const std::filesystem::path aFolder = folder_ / "folder";
+    std::filesystem::create_directory(aFolder);
+    EXPECT_THROW(Preferences::OpenFile(aFolder), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+}
+
+TEST(PreferencesTest, StoresInMemoryAreSeparate) {
+    Preferences first = Preferences::OpenInMemory();
+    Preferences second;
+    first.SetInt("SOUND", 1);
+    EXPECT_FALSE(second.HasKey("SOUND"));
+    EXPECT_TRUE(first.FilePath().empty());
+
+    Preferences moved = std::move(first);
+    EXPECT_EQ(moved.GetInt("SOUND"), 1);
+}
+
+} // namespace
+} // namespace hailstone
