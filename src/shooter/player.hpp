@@ -1,0 +1,52 @@
+// The cannon at the bottom of the field: it turns towards a held pointer, fires pooled balls on its
+// own at the bought fire rate, and recalls every ball in play on request.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ref.hpp"
+#include "engine/scene.hpp"
+#include "engine/vec2.hpp"
+
+namespace hailstone {
+
+class Player : public Component {
+public:
+    // The one cannon of the game; empty until its object is created.
+    static Ref<Player> _instance;
+
+    // Scene settings.
+    Scene::Template ballPrefab;     // carries Ball, a dynamic body and a circle collider
+    Ref<GameObject> fireTransform;  // balls appear here; recalled balls head for it
+    Ref<GameObject> trajectories;   // the guide, shown and hidden as a whole
+    std::vector<Ref<GameObject>> trajectoryDots;
+
+    // Balls in play: one more per shot here, one fewer when a ball reaches the bottom zone.
+    int32_t ballsInGame = 0;
+    float shooterTimer = 0.0f;  // game seconds since the last shot
+    Vec2 difference{0.0f, 1.0f}; // aim direction; balls leave along it, unclamped
+    float trajectoryTimer = 0.0f; // how long the current press has been held
+    // Set by a block pressed under the pointer: a press that began on a block never aims.
+    bool isBlockTapped = false;
+    float ballReturnTimer = 0.0f; // keeps recalls at least a second apart
+    std::vector<Ref<GameObject>> ballPool; // every ball ever made, in creation order
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Turns the cannon towards a counting press and shows the guide.
+    void Rotate();
+    // Fires one ball when the interval has passed and fewer balls than allowed are in play.
+    void Shoot();
+    // The first inactive ball of the pool, or a fresh clone of the template added to it.
+    Ref<GameObject> GetBallFromPool();
+    // Sends every active ball back towards the fire point as a falling trigger; at most once a
+    // second of game time.
+    void BallsReturn();
+};
+
+} // namespace hailstone
