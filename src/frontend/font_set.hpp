@@ -1,0 +1,72 @@
+// The fonts the game draws with, found at their Debian install paths, and text rendered from them
+// in runs, one per script.
+#pragma once
+
+#include "frontend/sdl_handles.hpp"
+#include "frontend/text_runs.hpp"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace hailstone {
+
+// A font file and the Debian package that installs it, so a missing file can be named with its
+// remedy.
+struct FontFile {
+    std::filesystem::path path;
+    std::string package;
+};
+
+// The three faces: Latin letters and digits (regular and bold), and Hangul with kana and kanji.
+// Order matters: a character goes to the first face that has it.
+struct FontFiles {
+    FontFile latin;
+    FontFile latinBold;
+    FontFile cjk;
+
+    // The files as Debian installs them.
+    static FontFiles Installed();
+};
+
+// Thrown when a font file is missing or unreadable; the message names the file and its package.
+class FontMissing : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FontSet {
+public:
+    // Opens every face once to check it; throws FontMissing when one cannot be read.
+    explicit FontSet(FontFiles files = FontFiles::Installed());
+    ~FontSet();
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
+
+    // The text cut into runs: font index 0 is the Latin face (regular or bold as asked), 1 the CJK
+    // face.
+    std::vector<TextRun> Runs(std::string_view text, bool bold);
+
+    // White text on a transparent RGBA surface, `pixelSize` pixels per em, runs laid side by side
+    // on one shared baseline. Empty text gives a null surface.
+    SurfacePtr Render(std::string_view text, int pixelSize, bool bold);
+
+    // The face for run index `font` at a size; opened on first use and kept.
+    TTF_Font* Face(std::size_t font, bool bold, int pixelSize);
+
+    // Whether the face for run index `font` has a glyph for the character.
+    bool HasGlyph(std::size_t font, bool bold, char32_t codePoint);
+
+private:
+    const FontFile& FileFor(std::size_t font, bool bold) const;
+    TTF_Font* Open(const FontFile& file, int pixelSize);
+
+    FontFiles files_;
+    std::map<std::pair<std::string, int>, FontPtr> faces_;
+};
+
+} // namespace hailstone

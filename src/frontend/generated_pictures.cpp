@@ -1,0 +1,191 @@
+#include "frontend/generated_pictures.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace hailstone {
+
+namespace {
+
+constexpr int kShapeSize = 128;
+constexpr int kBackgroundWidth = 360;
+constexpr int kBackgroundHeight = 640;
+constexpr int kBackgroundCount = 5;
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Signed distance in pixels -> coverage, one pixel of smooth edge.
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+float RoundedBoxDistance(float x, float y, float halfSize, float radius) {
+    const float qx = std::abs(x) - (halfSize - radius);
+    const float qy = std::abs(y) - (halfSize - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// A white picture whose alpha is `alpha(x, y)` with x, y measured from the centre in pixels.
+SurfacePtr WhiteShape(int size, const std::function<float(float, float)>& alpha) {
+    SurfacePtr surface = MakeRgbaSurface(size, size);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const float centre = static_cast<float>(size) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        uint8_t* row = pixels + y * surface->pitch;
+        for (int x = 0; x < size; ++x) {
+            const float a =
+                alpha(static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre);
+            row[x * 4 + 0] = 255;
+            row[x * 4 + 1] = 255;
+            row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return surface;
+}
+
+// The backgrounds share the game's pastel palette: a top and a bottom colour each, and a pattern.
+struct BackgroundStyle {
+    Rgb top;
+    Rgb bottom;
+    int pattern; // 0 stripes, 1 dots, 2 bubbles, 3 grid, 4 chevrons
+};
+
+constexpr std::array<BackgroundStyle, kBackgroundCount> kBackgrounds = {{
+    {{0.56f, 0.80f, 0.98f}, {0.80f, 0.74f, 0.97f}, 0}, // sky to lavender
+    {{0.55f, 0.90f, 0.80f}, {0.33f, 0.72f, 0.80f}, 1}, // mint to teal
+    {{1.00f, 0.80f, 0.64f}, {0.98f, 0.60f, 0.70f}, 2}, // peach to rose
+    {{0.78f, 0.70f, 0.96f}, {0.45f, 0.47f, 0.85f}, 3}, // lilac to indigo
+    {{1.00f, 0.90f, 0.55f}, {0.99f, 0.66f, 0.42f}, 4}, // sun to orange
+}};
+
+// How much lighter the pattern makes a pixel, 0 to 1.
+float PatternLight(int pattern, float x, float y) {
+    switch (pattern) {
+    case 0: { // soft diagonal stripes
+        const float band = std::fmod(x + y + 4000.0f, 64.0f);
+        return band < 26.0f ? 1.0f : 0.0f;
+    }
+    case 1: { // a grid of small dots
+        const float dx = std::fmod(x + 4000.0f, 40.0f) - 20.0f;
+        const float dy = std::fmod(y + 4000.0f, 40.0f) - 20.0f;
+        return Coverage(std::hypot(dx, dy) - 4.0f);
+    }
+    case 2: { // large bubbles, placed by a fixed pattern rather than at random
+        float light = 0;
+        for (int i = 0; i < 9; ++i) {
+            const float cx = std::fmod(97.0f * static_cast<float>(i) + 40.0f, kBackgroundWidth);
+            const float cy = std::fmod(151.0f * static_cast<float>(i) + 70.0f, kBackgroundHeight);
+            const float radius = 26.0f + 9.0f * static_cast<float>(i % 4);
+            light = std::max(light, Coverage(std::hypot(x - cx, y - cy) - radius));
+        }
+        return light;
+    }
+    case 3: { // thin grid lines
+        const float gx = std::fmod(x + 4000.0f, 45.0f);
+        const float gy = std::fmod(y + 4000.0f, 45.0f);
+        return (gx < 2.0f || gy < 2.0f) ? 1.0f : 0.0f;
+    }
+    default: { // chevrons
+        const float v =
+            std::fmod(y + std::abs(std::fmod(x + 4000.0f, 60.0f) - 30.0f) + 4000.0f, 48.0f);
+        return v < 14.0f ? 1.0f : 0.0f;
+    }
+    }
+}
+
+SurfacePtr Background(const BackgroundStyle& style) {
+    SurfacePtr surface = MakeRgbaSurface(kBackgroundWidth, kBackgroundHeight);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < kBackgroundHeight; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(kBackgroundHeight - 1);
+        const Rgb base{style.top.r + (style.bottom.r - style.top.r) * t,
+                       style.top.g + (style.bottom.g - style.top.g) * t,
+                       style.top.b + (style.bottom.b - style.top.b) * t};
+        uint8_t* row = pixels + y * surface->pitch;
+        for (int x = 0; x < kBackgroundWidth; ++x) {
+            const float light =
+                0.09f * PatternLight(style.pattern, static_cast<float>(x), static_cast<float>(y));
+            const float channels[3] = {base.r, base.g, base.b};
+            for (int c = 0; c < 3; ++c) {
+                const float value = channels[c] + (1.0f - channels[c]) * light;
+                row[x * 4 + c] = static_cast<uint8_t>(std::lround(value * 255.0f));
+            }
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return surface;
+}
+
+} // namespace
+
+std::vector<std::string> GeneratedPictureNames() {
+    std::vector<std::string> names = {"square", "rounded", "pill", "circle", "ring", "glow"};
+    for (int i = 0; i < kBackgroundCount; ++i) {
+        names.push_back("background" + std::to_string(i));
+    }
+    return names;
+}
+
+std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
+    const float half = kShapeSize / 2.0f;
+    if (name == "square") {
+        return GeneratedPicture{WhiteShape(8, [](float, float) { return 1.0f; }), 0};
+    }
+    if (name == "rounded") {
+        // Corners of a quarter of the shorter side read as "tile" at every block size.
+        const float radius = kShapeSize * 0.25f;
+        return GeneratedPicture{
+            WhiteShape(
+                kShapeSize,
+                [=](float x, float y) { return Coverage(RoundedBoxDistance(x, y, half, radius)); }),
+            0.25f};
+    }
+    if (name == "pill") {
+        return GeneratedPicture{
+            WhiteShape(
+                kShapeSize,
+                [=](float x, float y) { return Coverage(RoundedBoxDistance(x, y, half, half)); }),
+            0.5f};
+    }
+    if (name == "circle") {
+        return GeneratedPicture{
+            WhiteShape(kShapeSize,
+                       [=](float x, float y) { return Coverage(std::hypot(x, y) - half); }),
+            0};
+    }
+    if (name == "ring") {
+        const float width = kShapeSize * 0.09f;
+        return GeneratedPicture{WhiteShape(kShapeSize,
+                                           [=](float x, float y) {
+                                               const float r = std::hypot(x, y);
+                                               return Coverage(std::abs(r - (half - width)) -
+                                                               width);
+                                           }),
+                                0};
+    }
+    if (name == "glow") {
+        return GeneratedPicture{WhiteShape(kShapeSize,
+                                           [=](float x, float y) {
+                                               const float r = std::hypot(x, y) / half;
+                                               const float fall = std::clamp(1.0f - r, 0.0f, 1.0f);
+                                               return fall * fall;
+                                           }),
+                                0};
+    }
+    if (name.starts_with("background") && name.size() == 11) {
+        const int index = name[10] - '0';
+        if (index >= 0 && index < kBackgroundCount) {
+            return GeneratedPicture{Background(kBackgrounds[index]), 0};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace hailstone

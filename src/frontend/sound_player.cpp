@@ -1,0 +1,167 @@
+#include "frontend/sound_player.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+constexpr int kMaxVoices = 16;
+constexpr int kMaxVoicesPerClip = 4;
+constexpr int kSampleRate = 44100;
+
+// Drivers that a bare machine answers noisily or wrongly: ALSA (and sndio, which plays through it
+// here) and JACK print to stderr when there is no device or server, "disk" writes a file. They are
+// used only when asked for by name, or, for the first two, when the machine has sound hardware.
+bool TriedWithoutAsking(std::string_view driver) {
+    if (driver == "disk" || driver == "dummy" || driver == "jack") {
+        return false;
+    }
+    if (driver == "alsa" || driver == "sndio") {
+        std::error_code ignored;
+        return std::filesystem::exists("/dev/snd", ignored);
+    }
+    return true;
+}
+
+} // namespace
+
+SoundPlayer::SoundPlayer() {
+    if (!OpenDevice()) {
+        return;
+    }
+    // The device was opened with no format changes allowed, so it plays at kSampleRate.
+    clips_.emplace("hit", SynthesiseHit(kSampleRate));
+    clips_.emplace("laser", SynthesiseLaser(kSampleRate));
+    voices_.reserve(kMaxVoices);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SoundPlayer::~SoundPlayer() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+    }
+    if (driverStarted_) {
+        SDL_AudioQuit();
+    }
+}
+
+bool SoundPlayer::OpenDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &SoundPlayer::Mix;
+    wanted.userdata = this;
+
+    // A driver named in SDL_AUDIODRIVER is the only one tried; otherwise SDL's list without the
+    // drivers that make noise on a machine without sound.
+    std::vector<std::string> drivers;
+    if (const char* asked = std::getenv("SDL_AUDIODRIVER"); asked != nullptr && *asked != 0) {
+        drivers.emplace_back(asked);
+    } else {
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+            if (TriedWithoutAsking(SDL_GetAudioDriver(i))) {
+                drivers.emplace_back(SDL_GetAudioDriver(i));
+            }
+        }
+    }
+    for (const std::string& driver : drivers) {
+        if (SDL_AudioInit(driver.c_str()) != 0) {
+            continue;
+        }
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (device_ != 0) {
+            driverStarted_ = true;
+            return true;
+        }
+        SDL_AudioQuit();
+    }
+    return false;
+}
+
+bool SoundPlayer::Knows(std::string_view clip) const {
+    return clips_.find(clip) != clips_.end();
+}
+
+void SoundPlayer::Play(std::string_view clip) {
+    if (device_ == 0 || paused_) {
+        return;
+    }
+    auto found = clips_.find(clip);
+    if (found == clips_.end()) {
+        return;
+    }
+    const SoundSamples* samples = &found->second;
+    SDL_LockAudioDevice(device_);
+    const auto sameClip = [samples](const Voice& voice) { return voice.samples == samples; };
+    const auto oldestOf = [&](auto predicate) {
+        auto oldest = voices_.end();
+        for (auto it = voices_.begin(); it != voices_.end(); ++it) {
+            if (predicate(*it) && (oldest == voices_.end() || it->startedAt < oldest->startedAt)) {
+                oldest = it;
+            }
+        }
+        return oldest;
+    };
+    Voice fresh{samples, 0, ++playCount_};
+    if (std::count_if(voices_.begin(), voices_.end(), sameClip) >= kMaxVoicesPerClip) {
+        *oldestOf(sameClip) = fresh;
+    } else if (static_cast<int>(voices_.size()) >= kMaxVoices) {
+        *oldestOf([](const Voice&) { return true; }) = fresh;
+    } else {
+        voices_.push_back(fresh);
+    }
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SoundPlayer::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (device_ == 0) {
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    if (paused) {
+        voices_.clear(); // a muted game must not resume half a sound later
+    }
+    SDL_UnlockAudioDevice(device_);
+}
+
+int SoundPlayer::ActiveVoices() {
+    if (device_ == 0) {
+        return 0;
+    }
+    SDL_LockAudioDevice(device_);
+    const int count = static_cast<int>(voices_.size());
+    SDL_UnlockAudioDevice(device_);
+    return count;
+}
+
+void SoundPlayer::Mix(void* self, Uint8* stream, int length) {
+    auto& player = *static_cast<SoundPlayer*>(self);
+    auto* out = reinterpret_cast<float*>(stream);
+    const std::size_t count = static_cast<std::size_t>(length) / sizeof(float);
+    std::fill(out, out + count, 0.0f);
+    for (Voice& voice : player.voices_) {
+        const SoundSamples& samples = *voice.samples;
+        const std::size_t take = std::min(count, samples.size() - voice.position);
+        for (std::size_t i = 0; i < take; ++i) {
+            out[i] += samples[voice.position + i];
+        }
+        voice.position += take;
+    }
+    std::erase_if(player.voices_,
+                  [](const Voice& voice) { return voice.position >= voice.samples->size(); });
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+}
+
+} // namespace hailstone

@@ -1,0 +1,107 @@
+#include "frontend/font_set.hpp"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace hailstone {
+namespace {
+
+// A glyph image equal to the face's missing-glyph box means the character was not drawn.
+bool DrawsAsMissingBox(TTF_Font* face, char32_t c) {
+    const SDL_Color white{255, 255, 255, 255};
+    // U+10FFFD is a private-use character no font here has: it always draws the box.
+    SurfacePtr box(TTF_RenderGlyph32_Blended(face, 0x10FFFD, white));
+    SurfacePtr glyph(TTF_RenderGlyph32_Blended(face, c, white));
+    if (!box || !glyph) {
+        return false;
+    }
+    if (box->w != glyph->w || box->h != glyph->h) {
+        return false;
+    }
+    for (int y = 0; y < box->h; ++y) {
+        const auto* a = static_cast<const uint8_t*>(box->pixels) + y * box->pitch;
+        const auto* b = static_cast<const uint8_t*>(glyph->pixels) + y * glyph->pitch;
+        if (std::memcmp(a, b, static_cast<std::size_t>(box->w) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int InkedPixels(const SDL_Surface& surface) {
+    int inked = 0;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            inked += row[x * 4 + 3] > 128 ? 1 : 0;
+        }
+    }
+    return inked;
+}
+
+class FontSetTest : public ::testing::Test {
+protected:
+    FontSet fonts;
+};
+
+TEST_F(FontSetTest, KoreanJapaneseAndEnglishLabelsDrawNoMissingGlyphBox) {
+    const std::string labels[] = {
+        "레벨 업! 보상 12.5K 획득",
+        "レベルアップ！報酬 12.5K を受け取る",
+        "Level up! Reward 12.5K",
+    };
+    for (const std::string& label : labels) {
+        for (bool bold : {false, true}) {
+            const auto runs = fonts.Runs(label, bold);
+            ASSERT_FALSE(runs.empty()) << label;
+            for (const TextRun& run : runs) {
+                TTF_Font* face = fonts.Face(run.font, bold, 32);
+                for (char32_t c : DecodeUtf8(run.text)) {
+                    EXPECT_TRUE(fonts.HasGlyph(run.font, bold, c))
+                        << label << ": U+" << std::hex << static_cast<uint32_t>(c);
+                    EXPECT_FALSE(DrawsAsMissingBox(face, c))
+                        << label << ": U+" << std::hex << static_cast<uint32_t>(c);
+                }
+            }
+            SurfacePtr rendered = fonts.Render(label, 32, bold);
+            ASSERT_TRUE(rendered) << label;
+            EXPECT_GT(InkedPixels(*rendered), 200) << label;
+        }
+    }
+}
+
+TEST_F(FontSetTest, TheBoxDetectorCatchesHangulInTheLatinFace) {
+    // Guards the test above: without runs, the Latin face would draw boxes for these.
+    TTF_Font* latin = fonts.Face(0, false, 32);
+    EXPECT_TRUE(DrawsAsMissingBox(latin, U'레'));
+    EXPECT_TRUE(DrawsAsMissingBox(latin, U'ア'));
+    EXPECT_FALSE(DrawsAsMissingBox(latin, U'L'));
+}
+
+TEST_F(FontSetTest, MixedLabelSharesOneBaselineAcrossRuns) {
+    // Both runs sit on one line: the composed label is no taller than the taller face's line.
+    SurfacePtr mixed = fonts.Render("레벨 12", 40, false);
+    SurfacePtr latin = fonts.Render("12", 40, false);
+    SurfacePtr hangul = fonts.Render("레벨 ", 40, false);
+    ASSERT_TRUE(mixed && latin && hangul);
+    EXPECT_EQ(mixed->w, latin->w + hangul->w);
+    EXPECT_LE(mixed->h, std::max(latin->h, hangul->h) + 8);
+    EXPECT_FALSE(fonts.Render("", 40, false));
+}
+
+TEST(FontSetFiles, AMissingFontNamesItsPackage) {
+    FontFiles files = FontFiles::Installed();
+    files.cjk = {"/nonexistent/DroidSansFallback.ttf", "fonts-droid-fallback"};
+    try {
+        FontSet fonts(files);
+        FAIL() << "a missing font must not open";
+    } catch (const FontMissing& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("/nonexistent/DroidSansFallback.ttf"), std::string::npos);
+        EXPECT_NE(message.find("fonts-droid-fallback"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace hailstone

@@ -1,0 +1,80 @@
+#include "frontend/sound_player.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace hailstone {
+namespace {
+
+TEST(SoundSynth, ClipsAreShortAudibleAndNeverClip) {
+    struct Case {
+        const char* name;
+        SoundSamples samples;
+        float longestSeconds;
+    };
+    const Case cases[] = {
+        {"hit", SynthesiseHit(44100), 0.1f},
+        {"laser", SynthesiseLaser(44100), 0.4f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.samples.empty()) << c.name;
+        EXPECT_LE(c.samples.size(), static_cast<std::size_t>(44100 * c.longestSeconds)) << c.name;
+        float peak = 0;
+        for (float sample : c.samples) {
+            peak = std::max(peak, std::abs(sample));
+        }
+        EXPECT_GT(peak, 0.1f) << c.name;
+        EXPECT_LE(peak, 1.0f) << c.name;
+        // Starting and ending at silence keeps the clip from clicking.
+        EXPECT_EQ(c.samples.front(), 0.0f) << c.name;
+        EXPECT_NEAR(c.samples.back(), 0.0f, 1e-3f) << c.name;
+    }
+}
+
+// SDL reads the driver from the environment; each test sets the one it needs.
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(SoundPlayerTest, PlaysKnownClipsAndStopsEverythingWhilePaused) {
+    UseDriver("dummy");
+    SoundPlayer player;
+    ASSERT_TRUE(player.HasDevice());
+    EXPECT_TRUE(player.Knows("hit"));
+    EXPECT_TRUE(player.Knows("laser"));
+    player.Play("nosuchclip");
+    EXPECT_EQ(player.ActiveVoices(), 0);
+
+    player.Play("laser");
+    for (int i = 0; i < 10; ++i) {
+        player.Play("hit");
+    }
+    // A burst of hits keeps a few voices, not one per hit.
+    EXPECT_LE(player.ActiveVoices(), 5);
+    EXPECT_GE(player.ActiveVoices(), 2);
+
+    player.SetPaused(true);
+    EXPECT_EQ(player.ActiveVoices(), 0);
+    player.Play("hit");
+    EXPECT_EQ(player.ActiveVoices(), 0);
+    player.SetPaused(false);
+    player.Play("hit");
+    EXPECT_EQ(player.ActiveVoices(), 1);
+}
+
+TEST_F(SoundPlayerTest, WithoutASoundDeviceThePlayerIsSilentNotBroken) {
+    UseDriver("nosuchdriver");
+    SoundPlayer player;
+    EXPECT_FALSE(player.HasDevice());
+    player.Play("hit");
+    player.SetPaused(true);
+    player.SetPaused(false);
+    EXPECT_EQ(player.ActiveVoices(), 0);
+}
+
+} // namespace
+} // namespace hailstone
