@@ -1,1 +1,687 @@
 #include "foundation/decimal.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+
+namespace hailstone {
+
+namespace {
+
+using U128 = Uint128;
+
+constexpr U128 kCoefficientLimit = static_cast<U128>(1) << 96;
+constexpr U128 kMaxCoefficient = kCoefficientLimit - 1;
+constexpr int kMaxScale = Decimal::kMaxScale;
+// Most decimals one step of the long division adds; 10^19 still fits in 64 bits.
+constexpr int kMaxDigitsPerStep = 19;
+
+constexpr std::array<U128, 39> MakePowersOfTen() {
+    std::array<U128, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) {
+        powers[i] = powers[i - 1] * 10;
+    }
+    return powers;
+}
+constexpr std::array<U128, 39> kPow10 = MakePowersOfTen();
+
+// kMaxBeforeShift[j]: the largest coefficient that can take j more decimal digits and still
+// fit in 96 bits.
+constexpr std::array<U128, kMaxScale + 1> MakeMaxBeforeShift() {
+    std::array<U128, kMaxScale + 1> limits{};
+    for (std::size_t j = 0; j < limits.size(); ++j) {
+        limits[j] = kMaxCoefficient / kPow10[j];
+    }
+    return limits;
+}
+constexpr std::array<U128, kMaxScale + 1> kMaxBeforeShift = MakeMaxBeforeShift();
+
+uint64_t Pow10Small(int exponent) {
+    return static_cast<uint64_t>(kPow10[exponent]);
+}
+
+// (high:low) / divisor for high < divisor, the one case the CPU divides in one instruction.
+inline uint64_t DivideNarrow(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
+#if defined(__x86_64__)
+    uint64_t quotient;
+    __asm__("divq %[d]" : "=a"(quotient), "=d"(remainder) : [d] "r"(divisor), "a"(low), "d"(high));
+    return quotient;
+#else
+    const U128 dividend = (static_cast<U128>(high) << 64) | low;
+    remainder = static_cast<uint64_t>(dividend % divisor);
+    return static_cast<uint64_t>(dividend / divisor);
+#endif
+}
+
+inline U128 DivideBy64(U128 dividend, uint64_t divisor, uint64_t& remainder) {
+    const uint64_t high = static_cast<uint64_t>(dividend >> 64);
+    const uint64_t upper = high / divisor;
+    const uint64_t lower =
+        DivideNarrow(high % divisor, static_cast<uint64_t>(dividend), divisor, remainder);
+    return (static_cast<U128>(upper) << 64) | lower;
+}
+
+// An unsigned 256-bit integer, wide enough for any exact intermediate: a product of two
+// coefficients (192 bits) or a coefficient moved up by 28 decimals (190 bits).
+struct U256 {
+    std::array<uint64_t, 4> word{}; // least significant first
+
+    static U256 From(U128 value) {
+        U256 result;
+        result.word[0] = static_cast<uint64_t>(value);
+        result.word[1] = static_cast<uint64_t>(value >> 64);
+        return result;
+    }
+
+    static U256 Multiply(U128 a, U128 b) {
+        const uint64_t a0 = static_cast<uint64_t>(a);
+        const uint64_t a1 = static_cast<uint64_t>(a >> 64);
+        const uint64_t b0 = static_cast<uint64_t>(b);
+        const uint64_t b1 = static_cast<uint64_t>(b >> 64);
+        const U128 p00 = static_cast<U128>(a0) * b0;
+        const U128 p01 = static_cast<U128>(a0) * b1;
+        const U128 p10 = static_cast<U128>(a1) * b0;
+        const U128 p11 = static_cast<U128>(a1) * b1;
+        const U128 middle = (p00 >> 64) + static_cast<uint64_t>(p01) + static_cast<uint64_t>(p10);
+        const U128 upper = (middle >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<uint64_t>(p11);
+        U256 result;
+        result.word[0] = static_cast<uint64_t>(p00);
+        result.word[1] = static_cast<uint64_t>(middle);
+        result.word[2] = static_cast<uint64_t>(upper);
+        result.word[3] = static_cast<uint64_t>(upper >> 64) + static_cast<uint64_t>(p11 >> 64);
+        return result;
+    }
+
+    // this * factor + addend; the caller keeps the result within 256 bits.
+    void MultiplyAdd(uint64_t factor, uint64_t addend) {
+        U128 carry = addend;
+        for (uint64_t& w : word) {
+            const U128 step = static_cast<U128>(w) * factor + carry;
+            w = static_cast<uint64_t>(step);
+            carry = step >> 64;
+        }
+    }
+
+    void Add(const U256& other) {
+        U128 carry = 0;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const U128 step = static_cast<U128>(word[i]) + other.word[i] + carry;
+            word[i] = static_cast<uint64_t>(step);
+            carry = step >> 64;
+        }
+    }
+
+    // this - other for this >= other.
+    void Subtract(const U256& other) {
+        uint64_t borrow = 0;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const uint64_t w = word[i];
+            const uint64_t taken = other.word[i] + borrow;
+            borrow = (taken < borrow) || (w < taken) ? 1 : 0;
+            word[i] = w - taken;
+        }
+    }
+
+    // Divides in place and returns the remainder.
+    uint64_t DivideSmall(uint64_t divisor) {
+        uint64_t remainder = 0;
+        for (std::size_t i = word.size(); i-- > 0;) {
+            word[i] = DivideNarrow(remainder, word[i], divisor, remainder);
+        }
+        return remainder;
+    }
+
+    friend std::strong_ordering operator<=>(const U256& a, const U256& b) {
+        for (std::size_t i = a.word.size(); i-- > 0;) {
+            if (a.word[i] != b.word[i]) {
+                return a.word[i] <=> b.word[i];
+            }
+        }
+        return std::strong_ordering::equal;
+    }
+    friend bool operator==(const U256& a, const U256& b) = default;
+
+    bool FitsCoefficient() const { return (word[3] | word[2] | (word[1] >> 32)) == 0; }
+    U128 Low128() const { return (static_cast<U128>(word[1]) << 64) | word[0]; }
+
+    int BitLength() const {
+        for (std::size_t i = word.size(); i-- > 0;) {
+            if (word[i] != 0) {
+                return static_cast<int>(64 * i) + 64 - __builtin_clzll(word[i]);
+            }
+        }
+        return 0;
+    }
+};
+
+// The coefficient of `value` moved up to `scale` (>= its own) as an exact wide integer.
+U256 AlignedMagnitude(Decimal value, int scale) {
+    const int shift = scale - value.Scale();
+    if (shift == 0) {
+        return U256::From(value.Coefficient());
+    }
+    return U256::Multiply(value.Coefficient(), kPow10[shift]);
+}
+
+// Drops decimal digits from an exact magnitude while remembering enough to round it half to
+// even afterwards: the last remainder against its divisor, and whether any earlier digit was
+// not zero.
+class DigitDropper {
+public:
+    explicit DigitDropper(const U256& magnitude) : value_(magnitude) {}
+
+    void Drop(int digits) {
+        while (digits > 0) {
+            const int step = std::min(digits, kMaxDigitsPerStep);
+            sticky_ = sticky_ || remainder_ != 0;
+            divisor_ = Pow10Small(step);
+            remainder_ = value_.DivideSmall(divisor_);
+            digits -= step;
+        }
+    }
+
+    const U256& Truncated() const { return value_; }
+
+    bool RoundsUp() const {
+        if (divisor_ == 1) {
+            return false;
+        }
+        const U128 twice = static_cast<U128>(remainder_) * 2;
+        if (twice != divisor_) {
+            return twice > divisor_;
+        }
+        return sticky_ || (value_.word[0] & 1) != 0;
+    }
+
+private:
+    U256 value_;
+    uint64_t divisor_ = 1;
+    uint64_t remainder_ = 0;
+    bool sticky_ = false;
+};
+
+// Rounds an exact magnitude at `scale` once, half to even, to the largest scale not above
+// `maxScale` at which the coefficient fits in 96 bits. False when it fits not even at scale 0.
+bool RoundToFit(const U256& magnitude, int scale, int maxScale, bool negative, Decimal& result) {
+    int target = std::min(scale, maxScale);
+    DigitDropper dropper(magnitude);
+    dropper.Drop(scale - target);
+    while (!dropper.Truncated().FitsCoefficient()) {
+        if (target == 0) {
+            return false;
+        }
+        // Jump close to the first digit count that fits, never past it: each decimal digit
+        // is at least three bits.
+        const int excessBits = dropper.Truncated().BitLength() - 97;
+        const int digits = std::min(1 + std::max(0, excessBits * 77 / 256), target);
+        dropper.Drop(digits);
+        target -= digits;
+    }
+    U128 coefficient = dropper.Truncated().Low128();
+    if (dropper.RoundsUp()) {
+        ++coefficient;
+        if (coefficient == kCoefficientLimit) {
+            // 2^96 - 1 rounded up: one decimal fewer, and the dropped ...5 plus a non-zero
+            // tail always rounds up again.
+            if (target == 0) {
+                return false;
+            }
+            coefficient = kMaxCoefficient / 10 + 1;
+            --target;
+        }
+    }
+    result = Decimal::FromParts(coefficient, target, negative);
+    return true;
+}
+
+Decimal RoundToFitOrThrow(const U256& magnitude, int scale, int maxScale, bool negative,
+                          const char* what) {
+    Decimal result;
+    if (!RoundToFit(magnitude, scale, maxScale, negative, result)) {
+        throw std::overflow_error(what);
+    }
+    return result;
+}
+
+// Divides by one fixed divisor, with the one-instruction path when it fits in 64 bits.
+class Divider {
+public:
+    explicit Divider(U128 divisor) : divisor_(divisor), narrow_((divisor >> 64) == 0) {}
+
+    U128 DivMod(U128 dividend, U128& remainder) const {
+        if (narrow_) {
+            uint64_t rest;
+            const U128 quotient = DivideBy64(dividend, static_cast<uint64_t>(divisor_), rest);
+            remainder = rest;
+            return quotient;
+        }
+        remainder = dividend % divisor_;
+        return dividend / divisor_;
+    }
+
+    // How many decimals a remainder (below the divisor) can take without leaving 128 bits.
+    int DigitsPerStep() const { return narrow_ ? kMaxDigitsPerStep : 9; }
+    U128 Value() const { return divisor_; }
+
+private:
+    U128 divisor_;
+    bool narrow_;
+};
+
+// Writes the text form into `out` (at least 32 characters) and returns its length.
+int WriteText(Decimal value, char* out) {
+    char digits[40];
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    const auto writeBlock = [&](uint64_t block, int width) {
+        for (int i = 0; i < width; ++i) {
+            *--first = static_cast<char>('0' + block % 10);
+            block /= 10;
+        }
+    };
+    U128 coefficient = value.Coefficient();
+    if ((coefficient >> 64) != 0) {
+        uint64_t lowBlock;
+        coefficient = DivideBy64(coefficient, Pow10Small(19), lowBlock);
+        writeBlock(lowBlock, 19);
+    }
+    // The rest fits in 64 bits.
+    char block[20];
+    const auto [blockEnd, ec] =
+        std::to_chars(block, block + sizeof block, static_cast<uint64_t>(coefficient));
+    (void)ec;
+    const std::size_t blockLength = static_cast<std::size_t>(blockEnd - block);
+    if (!(coefficient == 0 && first != end)) {
+        first -= blockLength;
+        std::memcpy(first, block, blockLength);
+    }
+    const int scale = value.Scale();
+    while (end - first < scale + 1) {
+        *--first = '0';
+    }
+    const int digitCount = static_cast<int>(end - first);
+    int length = 0;
+    if (value.IsNegative()) {
+        out[length++] = '-';
+    }
+    const int integerDigits = digitCount - scale;
+    std::memcpy(out + length, first, static_cast<std::size_t>(integerDigits));
+    length += integerDigits;
+    if (scale > 0) {
+        out[length++] = '.';
+        std::memcpy(out + length, first + integerDigits, static_cast<std::size_t>(scale));
+        length += scale;
+    }
+    return length;
+}
+
+enum class ParseResult { ok, invalid, overflow };
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+ParseResult ParseText(std::string_view text, Decimal& result) {
+    // Decimals beyond the 28 a value can hold only decide the rounding; past this many they are
+    // reduced to "some digit was not zero".
+    constexpr int kKeptDecimals = kMaxScale + 2;
+    constexpr int kMaxIntegerDigits = 29;
+
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    bool signSeen = false;
+    if (i < size && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        signSeen = true;
+        ++i;
+    }
+    U256 digits;
+    bool anyDigit = false;
+    bool afterPoint = false;
+    bool tooLarge = false;
+    bool droppedNonZero = false;
+    int integerDigits = 0; // after leading zeros
+    int decimals = 0;
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            const uint64_t digit = static_cast<uint64_t>(c - '0');
+            if (!afterPoint) {
+                if (integerDigits == 0 && digit == 0) {
+                    continue;
+                }
+                if (++integerDigits > kMaxIntegerDigits) {
+                    tooLarge = true;
+                    continue;
+                }
+                digits.MultiplyAdd(10, digit);
+            } else if (decimals < kKeptDecimals) {
+                digits.MultiplyAdd(10, digit);
+                ++decimals;
+            } else if (digit != 0) {
+                droppedNonZero = true;
+            }
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else if (c == ',' && anyDigit && !afterPoint) {
+            // Group separators are accepted anywhere between the integer digits.
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) {
+        return ParseResult::invalid;
+    }
+    for (; i < size; ++i) {
+        const char c = text[i];
+        if (!signSeen && (c == '+' || c == '-')) {
+            negative = c == '-';
+            signSeen = true;
+        } else if (!IsBlank(c)) {
+            return ParseResult::invalid;
+        }
+    }
+    if (tooLarge) {
+        return ParseResult::overflow;
+    }
+    if (droppedNonZero) {
+        // A trailing 1 past the rounding position stands for the dropped non-zero tail.
+        digits.MultiplyAdd(10, 1);
+        ++decimals;
+    }
+    if (decimals <= kMaxScale && digits.FitsCoefficient()) {
+        result = Decimal::FromParts(digits.Low128(), decimals, negative);
+        return ParseResult::ok;
+    }
+    return RoundToFit(digits, decimals, kMaxScale, negative, result) ? ParseResult::ok
+                                                                     : ParseResult::overflow;
+}
+
+} // namespace
+
+Decimal Decimal::FromParts(Uint128 coefficient, int scale, bool negative) {
+    if (coefficient >= kCoefficientLimit || scale < 0 || scale > kMaxScale) {
+        throw std::invalid_argument("Decimal coefficient above 96 bits or scale outside 0..28");
+    }
+    return Decimal(coefficient, scale, negative);
+}
+
+Decimal Decimal::AddSlow(Decimal a, Decimal b, bool subtract) {
+    const bool bNegative = b.IsNegative() != subtract;
+    const int scale = std::max(a.Scale(), b.Scale());
+    if (a.Scale() == b.Scale()) {
+        const U128 x = a.Coefficient();
+        const U128 y = b.Coefficient();
+        if (a.IsNegative() != bNegative) {
+            return Decimal(x < y ? y - x : x - y, scale, x < y ? bNegative : a.IsNegative());
+        }
+        const U128 sum = x + y;
+        if (sum < kCoefficientLimit) {
+            return Decimal(sum, scale, bNegative);
+        }
+        return RoundToFitOrThrow(U256::From(sum), scale, scale, bNegative, "Decimal sum overflow");
+    }
+    U256 x = AlignedMagnitude(a, scale);
+    const U256 y = AlignedMagnitude(b, scale);
+    bool negative = a.IsNegative();
+    if (a.IsNegative() == bNegative) {
+        x.Add(y);
+    } else if (x >= y) {
+        x.Subtract(y);
+    } else {
+        U256 difference = y;
+        difference.Subtract(x);
+        x = difference;
+        negative = bNegative;
+    }
+    if (x.FitsCoefficient()) {
+        return Decimal(x.Low128(), scale, negative);
+    }
+    return RoundToFitOrThrow(x, scale, scale, negative, "Decimal sum overflow");
+}
+
+Decimal Decimal::MultiplySlow(Decimal a, Decimal b) {
+    const U256 product = U256::Multiply(a.Coefficient(), b.Coefficient());
+    return RoundToFitOrThrow(product, a.Scale() + b.Scale(), kMaxScale,
+                             a.IsNegative() != b.IsNegative(), "Decimal product overflow");
+}
+
+std::weak_ordering Decimal::CompareSlow(Decimal a, Decimal b) noexcept {
+    // Zero is never negative, so different signs decide alone.
+    if (a.IsNegative() != b.IsNegative()) {
+        return a.IsNegative() ? std::weak_ordering::less : std::weak_ordering::greater;
+    }
+    const int scale = std::max(a.Scale(), b.Scale());
+    const std::strong_ordering magnitude =
+        AlignedMagnitude(a, scale) <=> AlignedMagnitude(b, scale);
+    return a.IsNegative() ? 0 <=> magnitude : magnitude <=> 0;
+}
+
+Decimal operator/(Decimal a, Decimal b) {
+    if (b.IsZero()) {
+        throw std::domain_error("Decimal division by zero");
+    }
+    const bool negative = a.IsNegative() != b.IsNegative();
+    const Divider divider(b.Coefficient());
+    U128 remainder;
+    U128 quotient = divider.DivMod(a.Coefficient(), remainder);
+    int scale = a.Scale() - b.Scale();
+
+    // Appends `digits` decimals of the long division to the quotient; the caller has checked
+    // that quotient * 10^digits fits in 96 bits.
+    const auto appendDigits = [&](int digits) {
+        const U128 next = divider.DivMod(remainder * kPow10[digits], remainder);
+        quotient = quotient * kPow10[digits] + next;
+        scale += digits;
+    };
+
+    // A negative starting scale: the quotient is an integer times 10^-scale.
+    while (scale < 0) {
+        const int digits = std::min(-scale, divider.DigitsPerStep());
+        if (quotient > kMaxBeforeShift[digits]) {
+            throw std::overflow_error("Decimal quotient overflow");
+        }
+        appendDigits(digits);
+        if (quotient > kMaxCoefficient) {
+            throw std::overflow_error("Decimal quotient overflow");
+        }
+    }
+    const int startScale = scale;
+
+    // Further decimals only while a remainder is left, up to 28 or as many as 96 bits hold.
+    while (remainder != 0 && scale < kMaxScale) {
+        int digits = std::min(kMaxScale - scale, divider.DigitsPerStep());
+        while (digits > 0 && quotient > kMaxBeforeShift[digits]) {
+            --digits;
+        }
+        if (digits == 0) {
+            break;
+        }
+        const U128 savedQuotient = quotient;
+        const U128 savedRemainder = remainder;
+        appendDigits(digits);
+        if (quotient <= kMaxCoefficient) {
+            continue;
+        }
+        // The last digit overflowed the coefficient: one fewer fits, and then it is full.
+        quotient = savedQuotient;
+        remainder = savedRemainder;
+        scale -= digits;
+        if (digits > 1) {
+            appendDigits(digits - 1);
+        }
+        break;
+    }
+
+    if (remainder == 0) {
+        // A step of several digits may have gone past the exact end; exact quotients get no
+        // trailing zeros of their own.
+        while (scale > startScale && quotient % 10 == 0) {
+            quotient /= 10;
+            --scale;
+        }
+        return Decimal(quotient, scale, negative);
+    }
+    const U128 twice = remainder * 2;
+    const U128 divisor = divider.Value();
+    if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) {
+        ++quotient;
+        if (quotient == kCoefficientLimit) {
+            if (scale == startScale) {
+                throw std::overflow_error("Decimal quotient overflow");
+            }
+            // 2^96 - 1 plus a half or more: one decimal fewer, rounded up again.
+            quotient = kMaxCoefficient / 10 + 1;
+            --scale;
+        }
+    }
+    return Decimal(quotient, scale, negative);
+}
+
+Decimal Decimal::Parse(std::string_view text) {
+    Decimal result;
+    switch (ParseText(text, result)) {
+    case ParseResult::ok:
+        return result;
+    case ParseResult::overflow:
+        throw std::overflow_error("Decimal text above the largest value: " + std::string(text));
+    case ParseResult::invalid:
+        break;
+    }
+    throw std::invalid_argument("Not a decimal number: \"" + std::string(text) + "\"");
+}
+
+std::optional<Decimal> Decimal::TryParse(std::string_view text) noexcept {
+    Decimal result;
+    if (ParseText(text, result) != ParseResult::ok) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::string Decimal::ToString() const {
+    char text[40];
+    return std::string(text, static_cast<std::size_t>(WriteText(*this, text)));
+}
+
+Decimal Decimal::Round() const {
+    const int scale = Scale();
+    if (scale == 0) {
+        return *this;
+    }
+    const U128 divisor = kPow10[scale];
+    const U128 coefficient = Coefficient();
+    U128 quotient = coefficient / divisor;
+    const U128 twice = (coefficient % divisor) * 2;
+    if (twice > divisor || (twice == divisor && (quotient & 1) != 0)) {
+        ++quotient;
+    }
+    return Decimal(quotient, 0, IsNegative());
+}
+
+int32_t Decimal::ToInt32() const {
+    const U128 truncated = Coefficient() / kPow10[Scale()];
+    const U128 limit = IsNegative() ? U128{1} << 31 : (U128{1} << 31) - 1;
+    if (truncated > limit) {
+        throw std::overflow_error("Decimal " + ToString() + " outside the int32 range");
+    }
+    const int64_t magnitude = static_cast<int64_t>(truncated);
+    return static_cast<int32_t>(IsNegative() ? -magnitude : magnitude);
+}
+
+double Decimal::ToDouble() const {
+    static constexpr std::array<double, 23> kExactPowers = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const U128 coefficient = Coefficient();
+    const int scale = Scale();
+    // Both operands exact in a double: the one rounding of the division gives the nearest.
+    if (coefficient < (U128{1} << 53) && scale < static_cast<int>(kExactPowers.size())) {
+        const double magnitude = static_cast<double>(coefficient) / kExactPowers[scale];
+        return IsNegative() ? -magnitude : magnitude;
+    }
+    char text[40];
+    const int length = WriteText(*this, text);
+    double value = 0;
+    std::from_chars(text, text + length, value);
+    return value;
+}
+
+float Decimal::ToFloat() const {
+    return static_cast<float>(ToDouble());
+}
+
+std::ostream& operator<<(std::ostream& out, Decimal value) {
+    return out << value.ToString();
+}
+
+std::string GetSuffix(Decimal num) {
+    char text[40];
+    const int length = WriteText(num, text);
+    if (num < Decimal(1000)) {
+        return std::string(text, static_cast<std::size_t>(length));
+    }
+    static constexpr std::array<std::string_view, 8> kSuffixes = {"",  "K",  "M",  "B",
+                                                                  "T", "Qa", "Qi", "S"};
+    const int group = (length - 1) / 3;
+    const std::string_view suffix =
+        group < static_cast<int>(kSuffixes.size()) ? kSuffixes[group] : std::string_view{};
+    // Three characters of the text and the point, cut off, not rounded.
+    char form[8];
+    switch (length % 3) {
+    case 1:
+        form[0] = text[0];
+        form[1] = '.';
+        form[2] = text[1];
+        form[3] = text[2];
+        break;
+    case 2:
+        form[0] = text[0];
+        form[1] = text[1];
+        form[2] = '.';
+        form[3] = text[2];
+        break;
+    default:
+        form[0] = text[0];
+        form[1] = text[1];
+        form[2] = text[2];
+        return std::string(form, 3).append(suffix);
+    }
+    return std::string(form, 4).append(suffix);
+}
+
+Decimal DecPow(Decimal num, int32_t p) {
+    if (p <= 1) {
+        return num;
+    }
+    if (num.Scale() != 0) {
+        // Each product rounds on its own when the scale runs past 28, so the order of the
+        // multiplications shows in the result: keep it one factor at a time.
+        Decimal result = num;
+        for (int32_t i = 1; i < p; ++i) {
+            result = result * num;
+        }
+        return result;
+    }
+    // Integers multiply exactly or overflow, so squaring gives the same result sooner. From the
+    // top bit down, every partial power stays at or below |num|^p.
+    Decimal result = num;
+    for (int bit = 30 - __builtin_clz(static_cast<uint32_t>(p)); bit >= 0; --bit) {
+        result = result * result;
+        if ((static_cast<uint32_t>(p) >> bit) & 1U) {
+            result = result * num;
+        }
+    }
+    return result;
+}
+
+} // namespace hailstone
