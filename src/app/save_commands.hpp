@@ -1,0 +1,22 @@
+// `hailstone save export FILE` and `hailstone save import FILE`: the saved progress in and out of
+// the data directory as one JSON object.
+#pragma once
+
+#include <filesystem>
+#include <iostream>
+
+namespace hailstone {
+
+// Writes every stored key with its value to `file` (replacing it). A data directory without a
+// store yet gives an empty object and is left as it was. Returns 0, or 1 after telling `err` why.
+int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                  std::ostream& out = std::cout, std::ostream& err = std::cerr);
+
+// Checks `file` (see ReadSaveFile) and, when it is sound, makes it the saved progress in one
+// transaction: its keys with their values, and no others. A file with problems is refused with
+// every problem listed on `err`, and the store is left untouched. Returns 0, or 1 when refused
+// or failed.
+int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                  std::ostream& out = std::cout, std::ostream& err = std::cerr);
+
+} // namespace hailstone

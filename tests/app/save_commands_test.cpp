@@ -1,0 +1,174 @@
+#include "app/save_commands.hpp"
+#include "engine/data_dir.hpp"
+#include "engine/preferences.hpp"
+#include "support/temp_folder.hpp"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+
+class SaveCommandsTest : public ::testing::Test {
+protected:
+    std::filesystem::path DataDir() const { return folder_ / "data"; }
+    std::filesystem::path File() const { return folder_ / "save.json"; }
+
+    Preferences OpenStore() const {
+        return Preferences::OpenFile(PreferencesFilePath(PrepareDataDir(DataDir())));
+    }
+
+    std::vector<PreferenceEntry> StoredEntries() const { return OpenStore().AllEntries(); }
+
+    int Export() { return RunSaveExport(DataDir(), File(), out_, err_); }
+    int Import() { return RunSaveImport(DataDir(), File(), out_, err_); }
+
+    TempFolder folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+// A store as a player's game leaves it, with the extremes each type allows.
+void FillLikeAGame(Preferences& store) {
+    store.SetString("MONEY", "79228162514264337593543950335");
+    store.SetInt("MAXBALLNUM", 12);
+    store.SetInt("BALLDAMAGE", kHighest);
+    store.SetInt("TAPDAMAGE", 20);
+    store.SetInt("BALLSPEED", 0);
+    store.SetInt("OFFLINE", kLowest);
+    store.SetInt("FIRERATE", 3);
+    store.SetInt("DESTROYEDBLOCKS", 41);
+    store.SetInt("CURRENT_LEVEL", 7);
+    store.SetInt("SOUND", 1);
+    store.SetInt("FIRST_LAUNCH", 1);
+    store.SetString("OLD_LOGIN_TIME", "12/22/2026 23:04:38");
+    store.SetInt("QUEST_PROGRESSION_0", 5);
+    store.SetInt("QUEST_PROGRESSION_12", 300);
+    store.SetInt("QUEST_COLLECTED_12", 1);
+}
+
+TEST_F(SaveCommandsTest, ExportThenImportGivesTheSameProgress) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> original = StoredEntries();
+    ASSERT_EQ(Export(), 0) << err_.str();
+
+    // Strings stay JSON strings and integers JSON numbers.
+    const nlohmann::json written = nlohmann::json::parse(ReadFile(File()));
+    EXPECT_EQ(written.size(), original.size());
+    EXPECT_EQ(written.at("MONEY"), "79228162514264337593543950335");
+    EXPECT_EQ(written.at("OFFLINE"), kLowest);
+    EXPECT_EQ(written.at("QUEST_PROGRESSION_12"), 300);
+    EXPECT_TRUE(written.at("OLD_LOGIN_TIME").is_string());
+
+    const std::string exported = ReadFile(File());
+    std::filesystem::remove_all(DataDir());
+    ASSERT_EQ(Import(), 0) << err_.str();
+    EXPECT_EQ(StoredEntries(), original);
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(ReadFile(File()), exported);
+    EXPECT_NE(out_.str().find("Imported 15 saved values"), std::string::npos) << out_.str();
+}
+
+TEST_F(SaveCommandsTest, ImportMakesTheFileTheWholeProgress) {
+    {
+        Preferences store = OpenStore();
+        store.SetInt("CURRENT_LEVEL", 9);
+        store.SetInt("QUEST_COLLECTED_3", 1);
+    }
+    WriteFile(File(), R"({"CURRENT_LEVEL": 2, "MONEY": "0012"})");
+    ASSERT_EQ(Import(), 0) << err_.str();
+    EXPECT_EQ(StoredEntries(),
+              (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 2}, {"MONEY", std::string("0012")}}));
+}
+
+TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> expectedProblems;
+    };
+    const Case cases[] = {
+        {R"({"MONEY": "5",)", {"not valid JSON"}},
+        {"", {"not valid JSON"}},
+        {R"([{"MONEY": "5"}])", {"expected one JSON object of key: value pairs, found an array"}},
+        {R"("MONEY")", {"expected one JSON object", "found the string \"MONEY\""}},
+        {R"({"GOLD": 5})", {R"("GOLD": not a key the game saves)"}},
+        {R"({"money": "5"})", {R"("money": not a key the game saves)"}},
+        {R"({"QUEST_PROGRESSION_": 1})", {R"("QUEST_PROGRESSION_": not a key)"}},
+        {R"({"QUEST_COLLECTED_07": 1})", {R"("QUEST_COLLECTED_07": not a key)"}},
+        {R"({"QUEST_COLLECTED_-1": 1})", {R"("QUEST_COLLECTED_-1": not a key)"}},
+        {R"({"QUEST_COLLECTED_2147483648": 1})", {R"("QUEST_COLLECTED_2147483648": not a key)"}},
+        {R"({"SOUND": "1"})", {R"("SOUND": expected a whole number, found the string "1")"}},
+        {R"({"SOUND": true})", {R"("SOUND": expected a whole number, found true)"}},
+        {R"({"CURRENT_LEVEL": 2.5})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
+        {R"({"CURRENT_LEVEL": 2.0})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
+        {R"({"MAXBALLNUM": 2147483648})", {"from -2147483648 to 2147483647, found 2147483648"}},
+        {R"({"MAXBALLNUM": -2147483649})", {"from -2147483648 to 2147483647, found -2147483649"}},
+        {R"({"MAXBALLNUM": 18446744073709551616})", {R"("MAXBALLNUM": expected a whole number)"}},
+        {R"({"MONEY": 100})", {R"("MONEY": expected a string, found 100)"}},
+        {R"({"OLD_LOGIN_TIME": null})", {R"("OLD_LOGIN_TIME": expected a string, found a null)"}},
+        {R"({"MONEY": "-5"})", {R"("MONEY": expected a whole non-negative amount in digits)"}},
+        {R"({"MONEY": "1.5"})", {"non-negative amount in digits"}},
+        {R"({"MONEY": ""})", {"non-negative amount in digits"}},
+        {R"({"MONEY": " 12"})", {"non-negative amount in digits"}},
+        {R"({"MONEY": "1.23K"})", {"non-negative amount in digits"}},
+        {R"({"MONEY": "79228162514264337593543950336"})",
+         {R"("MONEY": expected an amount of at most 79228162514264337593543950335)"}},
+        {R"({"SOUND": 1, "SOUND": 0})", {R"("SOUND": appears more than once)"}},
+        // One bad entry holds back the good ones, and every problem is named.
+        {R"({"SOUND": 0, "GOLD": 1, "FIRERATE": "high"})",
+         {R"("GOLD": not a key)", R"("FIRERATE": expected a whole number)"}},
+    };
+
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        err_.str("");
+        WriteFile(File(), c.file);
+        EXPECT_EQ(Import(), 1);
+        const std::string message = err_.str();
+        EXPECT_NE(message.find("the saved progress is unchanged"), std::string::npos) << message;
+        for (const std::string& problem : c.expectedProblems) {
+            EXPECT_NE(message.find(problem), std::string::npos) << message;
+        }
+        EXPECT_EQ(StoredEntries(), before);
+    }
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(SaveCommandsTest, AFileThatCannotBeReadOrWrittenIsReported) {
+    EXPECT_EQ(Import(), 1);
+    EXPECT_NE(err_.str().find("cannot read"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+
+    err_.str("");
+    EXPECT_EQ(RunSaveExport(DataDir(), folder_ / "missing" / "save.json", out_, err_), 1);
+    EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
+}
+
+TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());
+    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+}
+
+} // namespace
+} // namespace hailstone
