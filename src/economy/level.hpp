@@ -7,6 +7,7 @@
 #include "engine/widgets.hpp"
 
 #include <cstdint>
+#include <string>
 
 namespace hailstone {
 
@@ -40,6 +41,16 @@ public:
     Ref<GameObject> completedIndicator;
     bool rewardCollected = false;
     Ref<Button> button; // the reward button
+
+    // Loads the stored progress and the collected mark, and unlocks the quest if the player's
+    // level allows.
+    void Setup();
+    // Marks the reward as taken, for good: shows the completed mark, hides the reward button.
+    void SetCompletedStatus();
+
+    // The stored keys of the quest with `id`.
+    static std::string ProgressionKey(int32_t id);
+    static std::string CollectedKey(int32_t id);
 };
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or

@@ -10,8 +10,10 @@
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
 
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hailstone {
@@ -125,6 +127,9 @@ public:
     Routine UpgradeButtonDisableRoutine(); // the tint, every 0.5 seconds of game time
     Routine SaveQuestProgression();        // quest set-up and periodic save
 
+    // Stores money and the block count at once, as the delayed save does.
+    void SaveMoneyAndBlocksNow();
+
     // The value of the ball-damage track at level L.
     static int32_t BallDamageAt(int32_t L);
 
@@ -132,6 +137,14 @@ public:
     static Decimal DecPow(const Decimal& num, int32_t p) { return hailstone::DecPow(num, p); }
     static Decimal DMin(const Decimal& d1, const Decimal& d2) { return hailstone::DMin(d1, d2); }
     static Decimal DMax(const Decimal& d1, const Decimal& d2) { return hailstone::DMax(d1, d2); }
+
+private:
+    static constexpr int32_t kUncapped = INT32_MAX;
+
+    // Buys one level of a track whose level is below `topLevel`: pays, raises the level,
+    // refreshes the track and stores the level with the money left.
+    bool Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
+             void (Statistics::*refresh)());
 };
 
 } // namespace hailstone

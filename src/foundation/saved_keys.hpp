@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace hailstone {
@@ -30,6 +31,9 @@ inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_"
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
 
 } // namespace saved_keys
+
+// The key of the player's level, fixed before any scene object runs.
+inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
 // The two quest entries are prefixes: the stored key is the prefix followed by the quest's id.
 inline constexpr std::array<SavedKey, 14> kSavedKeys{{

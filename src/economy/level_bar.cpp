@@ -1,0 +1,133 @@
+#include "economy/level_bar.hpp"
+
+#include "economy/level.hpp"
+#include "economy/statistics.hpp"
+#include "engine/scene.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_progress.hpp"
+#include "offers/ads.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+void Show(const Ref<UiText>& label, const std::string& text) {
+    if (UiText* shown = label.Get()) {
+        shown->text = text;
+    }
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* target = object.Get()) {
+        target->SetActive(shown);
+    }
+}
+
+std::string Caption(int32_t level) {
+    return "LEVEL  " + std::to_string(level);
+}
+
+} // namespace
+
+Ref<LevelBar> LevelBar::_instance;
+
+int32_t LevelBar::BlocksNeededFor(int32_t level) {
+    return std::min(15 * (level / 15) + 10 * level, 750) + 100;
+}
+
+Decimal LevelBar::LevelUpBonus(int32_t level) {
+    return Statistics::DMax(Decimal(850) * DecPow(Decimal(level), 2), Decimal(800));
+}
+
+void LevelBar::OnCreate() {
+    _instance = RefTo<LevelBar>();
+}
+
+void LevelBar::OnStart() {
+    if (Slider* bar = fillImage.Get()) {
+        bar->SetValue(0.0f);
+    }
+    SetShown(upgradeButton, false);
+    const Preferences& store = GetScene().preferences;
+    level = store.GetInt(CURRENT_LEVEL, 0);
+    Show(lv1, Caption(level));
+    destroyedBlocks = store.GetInt(saved_keys::kDestroyedBlocks, 0);
+    allBlocksToUpgrade = BlocksNeededFor(level);
+}
+
+void LevelBar::OnFrame() {
+    const float destroyed = static_cast<float>(destroyedBlocks);
+    const float needed = static_cast<float>(allBlocksToUpgrade);
+    const float fill = destroyed / needed;
+    // The bar clamps what it is given; the level-up reads the clamped value back.
+    float shownFill = std::clamp(fill, 0.0f, 1.0f);
+    if (Slider* bar = fillImage.Get()) {
+        bar->SetValue(fill);
+        shownFill = bar->Value();
+    }
+    const GameObject* gate = upgradeButton.Get();
+    if (shownFill >= 1.0f && (gate == nullptr || !gate->ActiveSelf())) {
+        level += 1;
+        Show(upgradeBonus, Statistics::GetSuffix(LevelUpBonus(level)));
+        OnUpgrade();
+        GetScene().time.timeScale = 0.0f;
+    }
+    if (destroyedBlocks < 0) {
+        destroyedBlocks = 0;
+        GetScene().time.timeScale = 0.0f;
+        OnGameOver();
+    }
+    Show(progress, std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
+}
+
+void LevelBar::OnUpgrade() {
+    SetShown(upgradeEffect, true);
+    SetShown(upgradePanel, true);
+    SetShown(upgradeButton, false);
+    Statistics* wallet = Statistics::_instance.Get();
+    if (wallet != nullptr) {
+        wallet->AddMoney(LevelUpBonus(level));
+    }
+    if (Slider* bar = fillImage.Get()) {
+        bar->SetValue(0.0f);
+    }
+    destroyedBlocks = 0;
+    Show(lv1, Caption(level));
+    // The bonus just credited is stored with the new level, so closing the game on the level-up
+    // panel keeps both.
+    Preferences& store = GetScene().preferences;
+    WriteTogether(store, [&] {
+        store.SetInt(saved_keys::kDestroyedBlocks, 0);
+        store.SetInt(CURRENT_LEVEL, level);
+        if (wallet != nullptr) {
+            StoreMoney(store, wallet->money);
+        }
+    });
+    allBlocksToUpgrade = BlocksNeededFor(level);
+    AdvanceQuests(Type::completeLevel, 1);
+}
+
+void LevelBar::OnGameOver() {
+    destroyedBlocks = 5;
+    SetShown(gameOverPanel, true);
+    SetShown(gameOverEffect, true);
+}
+
+void LevelBar::DoubleMoney() {
+    ADs* offers = ADs::_instance.Get();
+    if (offers == nullptr) {
+        return;
+    }
+    // The level was raised already: the offer pays the bonus of the level before it.
+    offers->moneyToAdd = LevelUpBonus(level - 1);
+    offers->ShowRewardedGetMoney();
+}
+
+void LevelBar::SetTimeScaleBack() {
+    GetScene().time.timeScale = 1.0f;
+}
+
+} // namespace hailstone

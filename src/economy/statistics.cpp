@@ -1,0 +1,344 @@
+#include "economy/statistics.hpp"
+
+#include "economy/level_bar.hpp"
+#include "engine/color.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_progress.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace hailstone {
+
+namespace {
+
+// Buttons whose price the money covers, and those it does not.
+constexpr Color kAffordableTint{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
+
+void Show(const Ref<UiText>& label, const std::string& text) {
+    if (UiText* shown = label.Get()) {
+        shown->text = text;
+    }
+}
+
+// A float with at most seven significant digits and no trailing zeros: 6.7, 2, 13.5.
+std::string FloatText(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return buffer;
+}
+
+// Money in full with "." between groups of three digits, inserted from the right so earlier
+// positions stay valid.
+std::string GroupedMoneyText(const std::string& moneyString) {
+    std::string grouped = moneyString;
+    const size_t n = moneyString.size();
+    for (size_t i = 1; i < n; ++i) {
+        if (i % 3 == 0) {
+            grouped.insert(n - i, ".");
+        }
+    }
+    return grouped;
+}
+
+// The level label of a value label: the first text below the value label's own object, depth
+// first in child order.
+Ref<UiText> LevelLabelOf(const Ref<UiText>& valueLabel) {
+    UiText* value = valueLabel.Get();
+    if (value == nullptr) {
+        return {};
+    }
+    for (const Ref<GameObject>& child : value->Object().Children()) {
+        if (GameObject* object = child.Get()) {
+            if (UiText* found = object->GetComponentInChildren<UiText>(true)) {
+                return found->RefTo<UiText>();
+            }
+        }
+    }
+    return {};
+}
+
+void ShowLevel(const Ref<UiText>& valueLabel, int32_t level) {
+    Show(LevelLabelOf(valueLabel), std::to_string(level) + " lv");
+}
+
+// The button image tinted for a track: on the price label's object or its nearest ancestor.
+void Tint(const Ref<UiText>& priceLabel, bool tooExpensive) {
+    UiText* label = priceLabel.Get();
+    if (label == nullptr) {
+        return;
+    }
+    if (UiImage* image = label->Object().GetComponentInParent<UiImage>(true)) {
+        image->color = tooExpensive ? kTooExpensiveTint : kAffordableTint;
+    }
+}
+
+} // namespace
+
+Ref<Statistics> Statistics::_instance;
+
+void Statistics::OnCreate() {
+    _instance = RefTo<Statistics>();
+}
+
+void Statistics::OnStart() {
+    LoadPrefs();
+    AddMoney(Decimal(0));
+    SetMaxBallNum();
+    SetBallDamage();
+    SetBallSpeed();
+    SetOfflineIncome();
+    SetTapDamage();
+    SetFireRate();
+    StartRoutine(DelayedSave());
+    StartRoutine(GetDay());
+    StartRoutine(UpgradeButtonDisableRoutine());
+    StartRoutine(SaveQuestProgression());
+}
+
+void Statistics::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveMoneyAndBlocksNow();
+    }
+}
+
+void Statistics::OnApplicationQuit() {
+    SaveMoneyAndBlocksNow();
+}
+
+void Statistics::SaveMoneyAndBlocksNow() {
+    Preferences& store = GetScene().preferences;
+    if (LevelBar* levelBar = LevelBar::_instance.Get()) {
+        StoreMoneyAndBlocks(store, money, levelBar->destroyedBlocks);
+    } else {
+        StoreMoney(store, money);
+    }
+}
+
+void Statistics::AddMoney(const Decimal& m) {
+    money = money + m;
+    moneyString = money.ToString();
+    Show(moneyText, GroupedMoneyText(moneyString));
+    Show(moneySuffixText, GetSuffix(money));
+}
+
+bool Statistics::Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
+                     void (Statistics::*refresh)()) {
+    if (!(money >= price) || level >= topLevel) {
+        return false;
+    }
+    AddMoney(-price);
+    level += 1;
+    (this->*refresh)();
+    // The level and the money paid for it reach the store together, so a game closed right after
+    // a purchase never keeps the level and the money both.
+    Preferences& store = GetScene().preferences;
+    WriteTogether(store, [&] {
+        store.SetInt(key, level);
+        StoreMoney(store, money);
+    });
+    return true;
+}
+
+void Statistics::UpgradeMaxBallNum() {
+    Buy(priceBallNum, maxBallNumLevel, kMaxBallNumTopLevel, saved_keys::kMaxBallNum,
+        &Statistics::SetMaxBallNum);
+}
+
+void Statistics::UpgradeBallDamage() {
+    Buy(priceBallDamage, damageLevel, kUncapped, saved_keys::kBallDamage,
+        &Statistics::SetBallDamage);
+}
+
+void Statistics::UpgradeTapDamage() {
+    Buy(priceTapDamage, tapDamageLevel, kUncapped, saved_keys::kTapDamage,
+        &Statistics::SetTapDamage);
+}
+
+void Statistics::UpgradeBallSpeed() {
+    Buy(priceBallSpeed, ballSpeedLevel, kBallSpeedTopLevel, saved_keys::kBallSpeed,
+        &Statistics::SetBallSpeed);
+}
+
+void Statistics::UpgradeOfflineIncome() {
+    Buy(priceOfflineEarning, offlineLevel, kOfflineTopLevel, saved_keys::kOffline,
+        &Statistics::SetOfflineIncome);
+}
+
+void Statistics::UpgradeFireRate() {
+    Buy(priceFireRate, fireRateLevel, kFireRateTopLevel, saved_keys::kFireRate,
+        &Statistics::SetFireRate);
+}
+
+void Statistics::SetMaxBallNum() {
+    const int32_t L = maxBallNumLevel;
+    priceBallNum = basePriceMaxBallNum * DecPow(Decimal(L + 1), 3) / Decimal(2);
+    Show(maxBallPrice, GetSuffix(priceBallNum));
+    maxBallNum = L + 10;
+    Show(maxBallPieces, std::to_string(maxBallNum));
+    ShowLevel(maxBallPieces, L);
+    if (L == kMaxBallNumTopLevel) {
+        Show(maxBallPrice, "MAX");
+    }
+}
+
+void Statistics::SetBallDamage() {
+    const int32_t L = damageLevel;
+    priceBallDamage = basePriceBallDamage * DecPow(Decimal(L + 1), 3);
+    Show(ballDamagePrice, GetSuffix(priceBallDamage));
+    ballDamage = Decimal(BallDamageAt(L));
+    Show(ballDamagePieces, ballDamage.ToString());
+    ShowLevel(ballDamagePieces, L);
+}
+
+void Statistics::SetTapDamage() {
+    const int32_t L = tapDamageLevel;
+    const Decimal a = basePriceTapDamage * DecPow(Decimal(L + 1), 2);
+    priceTapDamage = a + (basePriceTapDamage / Decimal(2)) * DecPow(Decimal(L), 2);
+    if (L > 10) {
+        priceTapDamage = priceTapDamage + basePriceTapDamage * DecPow(Decimal(L + 1), 2);
+    }
+    Show(tapDamagePrice, GetSuffix(priceTapDamage));
+    tapDamage = Decimal(L + L / 4 + 1);
+    Show(tapDamagePieces, tapDamage.ToString());
+    ShowLevel(tapDamagePieces, L);
+}
+
+void Statistics::SetBallSpeed() {
+    const int32_t L = ballSpeedLevel;
+    priceBallSpeed = basePriceBallSpeed * DecPow(Decimal(L + 1), 4);
+    Show(ballSpeedPrice, GetSuffix(priceBallSpeed));
+    // Single precision, one step at a time.
+    const float levelAsFloat = static_cast<float>(L);
+    const float fifth = levelAsFloat / 5.0f;
+    ballSpeed = fifth + 6.5f;
+    Show(ballSpeedPieces, FloatText(ballSpeed) + " m/s");
+    ShowLevel(ballSpeedPieces, L);
+    if (L == kBallSpeedTopLevel) {
+        Show(ballSpeedPrice, "MAX");
+    }
+}
+
+void Statistics::SetOfflineIncome() {
+    const int32_t L = offlineLevel;
+    priceOfflineEarning = basePriceOfflinePercent * DecPow(Decimal(L + 1), 6);
+    Show(offlinePrice, GetSuffix(priceOfflineEarning));
+    offlinePercent = 5 * L;
+    Show(offlinePercentText, std::to_string(offlinePercent) + "%");
+    // At the top level the level label says so; the price label keeps its price.
+    if (L == kOfflineTopLevel) {
+        Show(LevelLabelOf(offlinePercentText), "MAX");
+    } else {
+        ShowLevel(offlinePercentText, L);
+    }
+}
+
+void Statistics::SetFireRate() {
+    const int32_t L = fireRateLevel;
+    priceFireRate = basePriceFireRate * DecPow(Decimal(L + 1), 4);
+    Show(fireRatePrice, GetSuffix(priceFireRate));
+    // Single precision, one step at a time.
+    const float levelAsFloat = static_cast<float>(L);
+    const float half = levelAsFloat * 0.5f;
+    fireRate = half + 2.0f;
+    Show(fireRatePieces, FloatText(fireRate) + " /sec");
+    ShowLevel(fireRatePieces, L);
+    if (L == kFireRateTopLevel) {
+        Show(fireRatePrice, "MAX");
+    }
+}
+
+void Statistics::LoadPrefs() {
+    const Preferences& store = GetScene().preferences;
+    const std::string storedMoney = store.GetString(saved_keys::kMoney, "0");
+    try {
+        money = Decimal::Parse(storedMoney);
+    } catch (const std::exception& error) {
+        // The game never writes such a text; start from nothing rather than not at all.
+        Log::Error("stored money \"" + storedMoney + "\" is unreadable (" + error.what() +
+                   "); starting from 0");
+        money = Decimal(0);
+    }
+    fireRateLevel = store.GetInt(saved_keys::kFireRate, 0);
+    damageLevel = store.GetInt(saved_keys::kBallDamage, 0);
+    ballSpeedLevel = store.GetInt(saved_keys::kBallSpeed, 0);
+    maxBallNumLevel = store.GetInt(saved_keys::kMaxBallNum, 0);
+    tapDamageLevel = store.GetInt(saved_keys::kTapDamage, 0);
+    offlineLevel = store.GetInt(saved_keys::kOffline, 0);
+}
+
+void Statistics::TapDamageBoost() {
+    tapDamageLevel = 20;
+    GetScene().preferences.SetInt(saved_keys::kTapDamage, tapDamageLevel);
+    SetTapDamage();
+}
+
+void Statistics::SetBlockSpeed(const Slider& s) {
+    const float t = std::clamp(s.Value(), 0.0f, 1.0f);
+    const float span = 0.6f - 0.2f;
+    const float offset = span * t;
+    blockSpeed = 0.2f + offset;
+}
+
+void Statistics::UpgradeButtonDisableCheck() {
+    GameObject* holder = upgradeHolder.Get();
+    if (holder == nullptr || !holder->ActiveSelf()) {
+        return;
+    }
+    Tint(maxBallPrice, priceBallNum > money);
+    Tint(ballDamagePrice, priceBallDamage > money);
+    Tint(tapDamagePrice, priceTapDamage > money);
+    Tint(ballSpeedPrice, priceBallSpeed > money);
+    Tint(offlinePrice, priceOfflineEarning > money);
+    Tint(fireRatePrice, priceFireRate > money);
+}
+
+Routine Statistics::DelayedSave() {
+    for (;;) {
+        co_await WaitSeconds{10.0f};
+        Log::Debug("DELAYED SAVE");
+        SaveMoneyAndBlocksNow();
+    }
+}
+
+Routine Statistics::GetDay() {
+    // Offline earnings need a trusted clock, which is not connected yet: nothing to pay.
+    co_return;
+}
+
+Routine Statistics::UpgradeButtonDisableRoutine() {
+    for (;;) {
+        UpgradeButtonDisableCheck();
+        co_await WaitSeconds{0.5f};
+    }
+}
+
+Routine Statistics::SaveQuestProgression() {
+    co_await WaitSeconds{0.5f};
+    for (const Ref<Level>& entry : levels) {
+        if (Level* quest = entry.Get()) {
+            quest->Setup();
+        }
+    }
+    co_await WaitSeconds{1.0f};
+    for (;;) {
+        Preferences& store = GetScene().preferences;
+        for (const Ref<Level>& entry : levels) {
+            if (const Level* quest = entry.Get()) {
+                store.SetInt(Level::ProgressionKey(quest->id), quest->progression);
+            }
+        }
+        co_await WaitSeconds{7.0f};
+    }
+}
+
+int32_t Statistics::BallDamageAt(int32_t L) {
+    return (L / 100) * 110 + (L / 60) * 45 + (L / 4) * 2 + (L / 8) * 3 + 3 * L - (L % 30) -
+           (L % 15) + 1;
+}
+
+} // namespace hailstone

@@ -1,0 +1,30 @@
+#include "foundation/saved_progress.hpp"
+
+#include "engine/log.hpp"
+#include "foundation/saved_keys.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace hailstone {
+
+void WriteTogether(Preferences& store, const std::function<void()>& writes) {
+    try {
+        store.WriteAtomically(writes);
+    } catch (const std::runtime_error& error) {
+        Log::Error(std::string("progress not saved: ") + error.what());
+    }
+}
+
+void StoreMoney(Preferences& store, const Decimal& money) {
+    store.SetString(saved_keys::kMoney, money.ToString());
+}
+
+void StoreMoneyAndBlocks(Preferences& store, const Decimal& money, int32_t destroyedBlocks) {
+    WriteTogether(store, [&] {
+        StoreMoney(store, money);
+        store.SetInt(saved_keys::kDestroyedBlocks, destroyedBlocks);
+    });
+}
+
+} // namespace hailstone

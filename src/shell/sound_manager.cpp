@@ -1,0 +1,11 @@
+#include "shell/sound_manager.hpp"
+
+namespace hailstone {
+
+Ref<SoundManager> SoundManager::_instance;
+
+void SoundManager::OnCreate() {
+    _instance = RefTo<SoundManager>();
+}
+
+} // namespace hailstone
