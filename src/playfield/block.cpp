@@ -1,0 +1,259 @@
+#include "playfield/block.hpp"
+
+#include "economy/level.hpp"
+#include "economy/level_bar.hpp"
+#include "economy/statistics.hpp"
+#include "playfield/game_manager.hpp"
+#include "shooter/ball.hpp"
+#include "shooter/player.hpp"
+
+#include <algorithm>
+
+namespace hailstone {
+
+namespace {
+
+void Credit(const Decimal& amount) {
+    if (auto* wallet = Statistics::_instance.Get()) {
+        wallet->AddMoney(amount);
+    }
+}
+
+void Unlist(const GameObject& object) {
+    GameManager* director = GameManager::_instance.Get();
+    if (director == nullptr) {
+        return;
+    }
+    auto& listed = director->blocks;
+    const auto entry = std::find_if(listed.begin(), listed.end(), [&](const Ref<GameObject>& ref) {
+        return ref.Get() == &object;
+    });
+    if (entry != listed.end()) {
+        listed.erase(entry);
+    }
+}
+
+void SetBlockTapped(bool tapped) {
+    if (auto* player = Player::_instance.Get()) {
+        player->isBlockTapped = tapped;
+    }
+}
+
+Color Blend(const Color& from, const Color& to, float weight) {
+    return Color{from.r + (to.r - from.r) * weight, from.g + (to.g - from.g) * weight,
+                 from.b + (to.b - from.b) * weight, from.a + (to.a - from.a) * weight};
+}
+
+Vec2 BlendScale(Vec2 from, Vec2 to, float t) {
+    const float weight = std::clamp(t, 0.0f, 1.0f);
+    return Vec2{from.x + (to.x - from.x) * weight, from.y + (to.y - from.y) * weight};
+}
+
+// Hit points and money never go through a Decimal of the wallet before it exists, so a block
+// in a scene without one simply takes no damage from those sources.
+Decimal WalletValue(Decimal Statistics::*member) {
+    const Statistics* wallet = Statistics::_instance.Get();
+    return wallet != nullptr ? wallet->*member : Decimal(0);
+}
+
+} // namespace
+
+void Block::OnStart() {
+    gm = GameManager::_instance;
+    rb = Object().GetComponentRef<RigidBody>();
+    if (auto* text = Object().GetComponentInChildren<WorldText>()) {
+        hpText = text->RefTo<WorldText>();
+        text->text = GetSuffix(hp);
+    }
+    if (auto* sprite = Object().GetComponent<SpriteRenderer>()) {
+        sr = sprite->RefTo<SpriteRenderer>();
+        startColor = sprite->color;
+    }
+    maxHp = hp;
+    SetFontSize();
+    baseScale = Object().LocalScale();
+}
+
+void Block::OnCollisionBegin(const Contact& contact) {
+    const GameObject* other = contact.other.Get();
+    if (other == nullptr || other->tag != "Ball") {
+        return;
+    }
+    if (const auto* ball = other->GetComponent<Ball>()) {
+        HitByBallOf(*ball);
+    }
+}
+
+void Block::OnTriggerBegin(const Contact& contact) {
+    const GameObject* other = contact.other.Get();
+    if (other == nullptr) {
+        return;
+    }
+    if (other->tag == "Merge") {
+        HitByLaser();
+    } else if (other->tag == "Boundary") {
+        TouchBottom();
+    }
+}
+
+void Block::OnPointerDown() {
+    Tap();
+}
+
+void Block::OnPointerExit() {
+    SetBlockTapped(false);
+}
+
+void Block::OnRemoved() {
+    SetBlockTapped(false);
+}
+
+void Block::HitByBallOf(const Ball& ball) {
+    const Decimal d = ball.damage;
+    // Both credits are taken from the hit points before the hit.
+    const Decimal credit = DMin(hp, d);
+    Credit(credit);
+    Credit(credit);
+    hp = hp - d;
+    const GameManager* director = GameManager::_instance.Get();
+    if (director != nullptr && director->boostTime > 0.0f) {
+        Credit(Decimal(3) * d);
+        hp = hp - d;
+    }
+    HitByBall(kHitPulse);
+}
+
+void Block::HitByLaser() {
+    const Decimal d(WalletValue(&Statistics::ballDamage).ToInt32());
+    const Decimal credit = DMin(hp, d);
+    Credit(credit);
+    Credit(credit);
+    hp = hp - d;
+    if (hp <= Decimal(0)) {
+        AdvanceQuests(Type::laserDestroy, 1);
+    }
+    HitByBall(kHitPulse);
+}
+
+void Block::TouchBottom() {
+    Unlist(Object());
+    LevelBar* levelBar = LevelBar::_instance.Get();
+    if (levelBar == nullptr || levelBar->destroyedBlocks < 0) {
+        return;
+    }
+    float penalty = static_cast<float>(levelBar->allBlocksToUpgrade);
+    penalty = penalty * 0.1f;
+    levelBar->destroyedBlocks -= static_cast<int32_t>(penalty);
+
+    const GameManager* director = GameManager::_instance.Get();
+    if (director == nullptr || !director->minusText) {
+        return;
+    }
+    Scene& scene = GetScene();
+    GameObject& text = scene.Instantiate(director->minusText, director->minusTextParent);
+    const int x = scene.random.Range(-250, 250);
+    const int y = scene.random.Range(140, 167);
+    text.SetLocalPosition({static_cast<float>(x), static_cast<float>(y)});
+    text.SetLocalScale({1.0f, 1.0f});
+    text.SetActive(true);
+}
+
+void Block::Tap() {
+    const GameManager* director = GameManager::_instance.Get();
+    if (director != nullptr && director->isPaused) {
+        return;
+    }
+    SetBlockTapped(true);
+    const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
+    AdvanceQuests(Type::tapDamage, tapDamage.ToInt32());
+    const int32_t m = director != nullptr && director->tapBoostTime > 0.0f ? 5 : 1;
+    const Decimal d = tapDamage * Decimal(m);
+    // The credit cap is five times the tap damage whether or not the boost runs.
+    Credit(DMin(hp, Decimal(5) * tapDamage));
+    hp = hp - d;
+    HitByBall(kHitPulse);
+}
+
+void Block::HitByBall(float scaleDif) {
+    SetFontSize();
+    if (hp <= Decimal(0)) {
+        Unlist(Object());
+        if (auto* levelBar = LevelBar::_instance.Get()) {
+            levelBar->destroyedBlocks += 1;
+        }
+        AdvanceQuests(Type::destroyBlock, 1);
+        DestroyBlock();
+    }
+    if (auto* text = hpText.Get()) {
+        text->text = GetSuffix(hp);
+    }
+    // A block that started without hit points has no fraction to show; it keeps its tint.
+    SpriteRenderer* main = sr.Get();
+    if (coloring && main != nullptr && maxHp != Decimal(0)) {
+        const float f = (hp / maxHp).ToFloat();
+        main->color = Blend(startColor, fadeColor, std::clamp(1.0f - f, 0.0f, 1.0f));
+        if (auto* text = hpText.Get()) {
+            text->color = main->color;
+        }
+        if (auto* secondary = sp.Get()) {
+            secondary->color = Color{main->color.r, main->color.g, main->color.b, kSecondaryAlpha};
+        }
+    }
+    StopAllRoutines();
+    StartRoutine(Scale(scaleDif));
+}
+
+void Block::DestroyBlock() {
+    Scene& scene = GetScene();
+    const GameManager* director = GameManager::_instance.Get();
+    // The index comes from scene data: anything outside the list, at either end, shows nothing.
+    if (director != nullptr && ParticleNum >= 0 &&
+        static_cast<std::size_t>(ParticleNum) < director->explosionPrefab.size()) {
+        GameObject& effect =
+            scene.Instantiate(director->explosionPrefab[static_cast<std::size_t>(ParticleNum)], {},
+                              Object().Position());
+        scene.Remove(effect, 1.0f);
+    }
+    scene.Remove(Object());
+}
+
+void Block::SetFontSize() {
+    auto* text = hpText.Get();
+    if (text == nullptr) {
+        return;
+    }
+    int32_t size = font3;
+    if (hp < Decimal(10)) {
+        size = font1;
+    } else if (hp < Decimal(100)) {
+        size = font2;
+    }
+    text->fontSize = static_cast<float>(size);
+}
+
+Decimal Block::DMin(const Decimal& d1, const Decimal& d2) {
+    return d1 < d2 ? d1 : d2;
+}
+
+Routine Block::Scale(float scaleDif) {
+    float t = 0.0f;
+    const Vec2 shrunk{baseScale.x - scaleDif, baseScale.y - scaleDif};
+    do {
+        t = t + 17.0f * GetScene().time.deltaTime;
+        Object().SetLocalScale(BlendScale(baseScale, shrunk, t));
+        co_await WaitNextFrame{};
+    } while (t < 1.0f);
+    StartRoutine(ScaleBack(-scaleDif));
+}
+
+Routine Block::ScaleBack(float scaleDif) {
+    float t = 0.0f;
+    const Vec2 from{baseScale.x - scaleDif, baseScale.y - scaleDif};
+    do {
+        t = t + 17.0f * GetScene().time.deltaTime;
+        Object().SetLocalScale(BlendScale(from, baseScale, t));
+        co_await WaitNextFrame{};
+    } while (t < 1.0f);
+}
+
+} // namespace hailstone

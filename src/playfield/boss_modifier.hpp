@@ -1,0 +1,19 @@
+// Multiplies the hit points of a boss block once, as soon as the block has copied them.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/routine.hpp"
+
+#include <cstdint>
+
+namespace hailstone {
+
+class BossModifier : public Component {
+public:
+    int32_t multiplier = 1; // scene setting per block of a boss map
+
+    void OnStart() override;
+    Routine Multiply();
+};
+
+} // namespace hailstone

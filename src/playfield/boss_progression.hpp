@@ -1,0 +1,43 @@
+// The boss hit-point bar: shows the hit points left in the current boss wave as a fraction of its
+// starting total, and counts the boss quest the first time the bar runs empty.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ref.hpp"
+#include "engine/routine.hpp"
+#include "engine/slider.hpp"
+#include "foundation/decimal.hpp"
+
+#include <vector>
+
+namespace hailstone {
+
+class Block;
+
+class BossProgression : public Component {
+public:
+    Ref<GameObject> bossHolder; // the boss map of the current boss wave
+    Ref<Slider> fillImage;      // the bar, range 0 to 1
+
+    // The boss blocks, taken once per boss wave, and the hit points each last showed: a block
+    // destroyed since it was taken keeps counting with those (0 or below after its last hit).
+    std::vector<Ref<Block>> blocks;
+    std::vector<Decimal> lastHp;
+    bool blocksAssigned = false;
+
+    float allHp = 0.0f;        // the sum when the blocks were taken
+    float currentHp = 0.0f;    // the sum now
+    bool questCounted = false; // the boss quest counts at most once per run
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+    void GetHPs();
+    Routine AssignBlocks();
+
+    static constexpr float kAssignDelay = 0.15f;
+    static constexpr float kEmptyBar = 0.01f;
+};
+
+} // namespace hailstone

@@ -1,0 +1,104 @@
+// The wave director: counts the boost timers down, starts a new wave when the field needs one,
+// keeps the list of live blocks, holds the pause flag and the first-launch tutorial, and
+// cross-fades the background picture on request.
+#pragma once
+
+#include "engine/color.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ref.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene.hpp"
+#include "engine/vec2.hpp"
+#include "foundation/decimal.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+
+class GameManager : public Component {
+public:
+    // The one wave director of the game; empty until its object is created.
+    static Ref<GameManager> _instance;
+
+    // Scene settings that no behaviour reads; kept so the scene can carry them.
+    std::vector<Color> colors;
+    std::vector<Color> fadeColors;
+
+    // The listed blocks: members of ordinary waves that are not laser blocks, and the blocks of
+    // boss maps. A block removes its own entry when it is destroyed by damage or reaches the
+    // bottom; a block that goes away with its wave group leaves its entry behind, so entries may
+    // refer to objects that are gone and still count towards the size of the list.
+    std::vector<Ref<GameObject>> blocks;
+
+    // Scene settings: entry 0 is the ordinary block, entries 1 and up the other kinds (at least
+    // two entries); the laser block; the boss maps (at least one).
+    std::vector<Scene::Template> blocksToSpawn;
+    Scene::Template laser;
+    std::vector<Scene::Template> blockMaps;
+    int32_t blocksPerWave = 0; // scene setting; the size of a wave is drawn at random instead
+
+    int64_t averageHp = 0; // the average hit points of the current wave
+
+    // Explosion effects, indexed by a block's ParticleNum.
+    std::vector<Scene::Template> explosionPrefab;
+
+    // The root of the most recently started wave: its wave group or its boss map.
+    Ref<GameObject> prevWaveCenter;
+    int32_t waveNum = 0; // waves started since the scene was loaded
+
+    // Seconds of boost left; a boost is active while its value is above 0. Neither has a lower
+    // bound: after a boost ends the value keeps falling until a new boost assigns a fresh one.
+    float boostTime = 0.0f;
+    float tapBoostTime = 0.0f;
+
+    std::vector<std::string> bgs; // background pictures, at least two with different names
+    Ref<GameObject> bg;           // shows one picture of bgs through its SpriteRenderer
+
+    // The floating penalty text: clones of this recipe become children of minusTextParent (the
+    // interface layer the text lives in).
+    Scene::Template minusText;
+    Ref<GameObject> minusTextParent;
+
+    Ref<GameObject> bossProgress; // the boss hit-point bar, carrying BossProgression
+    bool isPaused = false;
+    bool hasBackground = true; // no behaviour reads it
+    std::string square;        // scene setting; no behaviour reads it
+    bool firstLaunch = false;  // true while the first-launch tutorial keeps waves back
+    Ref<GameObject> tutorialMsg;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Starts a wave when one is due: at once when no listed block is left, otherwise when the
+    // previous wave's root has descended below y = -8.
+    void StartNewWave();
+    // Builds an ordinary wave of at least 52 members on the 8 x 13 grid under a new wave group.
+    void Spawn();
+    // Draws a free grid cell, records it in `pos` and returns its local position in the group.
+    Vec2 GetBlockPosition(std::vector<Vec2>& pos);
+    // Clones a boss map, shows the boss bar and gives every block of the map its hit points.
+    void BossWave();
+
+    // Interface controls.
+    void ChangeBg();
+    void DestroyAllBlocks();
+    void Pause(bool pause);
+
+    // Keeps waves back for the 8 seconds of the first-launch tutorial.
+    Routine FirstLaunch();
+    // Fades the background out, changes the picture and fades it back in.
+    Routine FadeBg();
+
+    // The averageHp of a wave at `level` with the whole-number ball damage taken from
+    // `ballDamage`; every step in the precision the wave director uses.
+    static int64_t AverageHpFor(int32_t level, const Decimal& ballDamage);
+
+    // The preferences key that marks the tutorial as shown.
+    static constexpr const char* kFirstLaunchKey = "FIRST_LAUNCH";
+};
+
+} // namespace hailstone
