@@ -1,0 +1,358 @@
+#include "scene/economy_scene.hpp"
+
+#include "economy/level.hpp"
+#include "economy/level_bar.hpp"
+#include "economy/statistics.hpp"
+#include "engine/color.hpp"
+#include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
+#include "offers/ads.hpp"
+#include "scene/layout.hpp"
+#include "shell/sound_manager.hpp"
+#include "shell/toast.hpp"
+
+#include <array>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+using layout::kCanvasHeight;
+using layout::kCanvasWidth;
+using layout::kTopBarHeight;
+using layout::kUpgradePanelHeight;
+
+constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.94f};
+constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
+constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
+constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
+
+// A widget pinned by its bottom-left corner at `min` (parent units) with `size`.
+GameObject& Widget(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size) {
+    GameObject& object = scene.CreateObject(name, parent.SelfRef());
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {0.0f, 0.0f};
+    rect.pivot = {0.0f, 0.0f};
+    rect.anchoredPosition = min;
+    rect.sizeDelta = size;
+    return object;
+}
+
+// A widget covering its whole parent.
+GameObject& Stretched(Scene& scene, const std::string& name, GameObject& parent) {
+    GameObject& object = scene.CreateObject(name, parent.SelfRef());
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return object;
+}
+
+UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rounded") {
+    auto& image = object.AddComponent<UiImage>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
+                 const std::string& text, float fontSize, Color color = Color::White(),
+                 TextAlignment alignment = TextAlignment::Center) {
+    GameObject& object = Widget(scene, name, parent, min, size);
+    auto& label = object.AddComponent<UiText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = alignment;
+    return label.RefTo<UiText>();
+}
+
+// A button whose caption is a child text; returns the caption.
+Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
+                              Vec2 size, const std::string& caption, Color color,
+                              std::function<void()> onClick) {
+    GameObject& object = Widget(scene, name, parent, min, size);
+    Image(object, color);
+    object.AddComponent<Button>().AddClickHandler(std::move(onClick));
+    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
+                Color::Black());
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* target = object.Get()) {
+        target->SetActive(shown);
+    }
+}
+
+// One cell of the upgrade panel: the track's name, its value with the level label below it, and
+// the buy button carrying the price label.
+struct UpgradeCell {
+    Ref<UiText> value;
+    Ref<UiText> price;
+};
+
+UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const std::string& track,
+                            const std::string& title, Vec2 min, Vec2 size,
+                            std::function<void()> buy) {
+    GameObject& cell = Widget(scene, track + "Cell", panel, min, size);
+    Image(cell, kCellColor);
+    const float w = size.x;
+    const float h = size.y;
+    Text(scene, track + "Name", cell, {14.0f, h - 40.0f}, {w - 28.0f, 34.0f}, title, 30.0f,
+         kDimText, TextAlignment::Left);
+    UpgradeCell made;
+    made.value = Text(scene, track + "Value", cell, {14.0f, 68.0f}, {w - 28.0f, 40.0f}, "", 36.0f,
+                      Color::White(), TextAlignment::Left);
+    // The level label lies below the value label's object, where the wallet looks for it; it
+    // shares the value's line, on the right.
+    Text(scene, track + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 40.0f}, "0 lv",
+         28.0f, kDimText, TextAlignment::Right);
+    made.price = ButtonWithCaption(scene, "Buy" + track + "Button", cell, {14.0f, 8.0f},
+                                   {w - 28.0f, 54.0f}, "", kGold, std::move(buy));
+    return made;
+}
+
+void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
+    GameObject& panel =
+        Widget(scene, "UpgradePanel", canvas, {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
+    Image(panel, kPanelColor, "square");
+    wallet.upgradeHolder = panel.SelfRef();
+
+    // A strip for the block-speed slider on top, then two rows of three cells.
+    constexpr float kSliderStrip = 56.0f;
+    constexpr float kGap = 8.0f;
+    const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
+    const float cellHeight = (kUpgradePanelHeight - kSliderStrip - 3 * kGap) / 2;
+    auto cellAt = [&](int column, int row) {
+        return Vec2{kGap + column * (cellWidth + kGap), kGap + (1 - row) * (cellHeight + kGap)};
+    };
+    const Vec2 cellSize{cellWidth, cellHeight};
+    const Ref<Statistics> w = wallet.RefTo<Statistics>();
+    auto call = [w](void (Statistics::*operation)()) {
+        return [w, operation] {
+            if (Statistics* target = w.Get()) {
+                (target->*operation)();
+            }
+        };
+    };
+
+    UpgradeCell balls = MakeUpgradeCell(scene, panel, "MaxBallNum", "Max Ball Num", cellAt(0, 0),
+                                        cellSize, call(&Statistics::UpgradeMaxBallNum));
+    wallet.maxBallPieces = balls.value;
+    wallet.maxBallPrice = balls.price;
+    UpgradeCell damage = MakeUpgradeCell(scene, panel, "BallDamage", "Ball Damage", cellAt(1, 0),
+                                         cellSize, call(&Statistics::UpgradeBallDamage));
+    wallet.ballDamagePieces = damage.value;
+    wallet.ballDamagePrice = damage.price;
+    UpgradeCell tap = MakeUpgradeCell(scene, panel, "TapDamage", "Tap Damage", cellAt(2, 0),
+                                      cellSize, call(&Statistics::UpgradeTapDamage));
+    wallet.tapDamagePieces = tap.value;
+    wallet.tapDamagePrice = tap.price;
+    UpgradeCell speed = MakeUpgradeCell(scene, panel, "BallSpeed", "Ball Speed", cellAt(0, 1),
+                                        cellSize, call(&Statistics::UpgradeBallSpeed));
+    wallet.ballSpeedPieces = speed.value;
+    wallet.ballSpeedPrice = speed.price;
+    UpgradeCell offline =
+        MakeUpgradeCell(scene, panel, "OfflineIncome", "Offline Earning", cellAt(1, 1), cellSize,
+                        call(&Statistics::UpgradeOfflineIncome));
+    wallet.offlinePercentText = offline.value;
+    wallet.offlinePrice = offline.price;
+    UpgradeCell fire = MakeUpgradeCell(scene, panel, "FireRate", "Fire Rate", cellAt(2, 1),
+                                       cellSize, call(&Statistics::UpgradeFireRate));
+    wallet.fireRatePieces = fire.value;
+    wallet.fireRatePrice = fire.price;
+
+    const float stripY = kUpgradePanelHeight - kSliderStrip;
+    Text(scene, "BlockSpeedLabel", panel, {kGap, stripY}, {300.0f, kSliderStrip}, "Block Speed",
+         30.0f, kDimText, TextAlignment::Left);
+    GameObject& sliderObject =
+        Widget(scene, "BlockSpeedSlider", panel, {320.0f, stripY + 12.0f}, {720.0f, 32.0f});
+    auto& slider = sliderObject.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
+    slider.SetValueWithoutNotify(0.125f);
+    const Ref<Slider> s = slider.RefTo<Slider>();
+    slider.AddChangeHandler([w, s](float) {
+        Statistics* target = w.Get();
+        const Slider* changed = s.Get();
+        if (target != nullptr && changed != nullptr) {
+            target->SetBlockSpeed(*changed);
+        }
+    });
+}
+
+void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
+    const float top = kCanvasHeight - kTopBarHeight;
+    GameObject& bar = Widget(scene, "TopBar", canvas, {0.0f, top}, {kCanvasWidth, kTopBarHeight});
+    Image(bar, kPanelColor, "square");
+    wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
+                            kGold, TextAlignment::Left);
+    wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
+                                  "0", 54.0f, kGold, TextAlignment::Right);
+    levelBar.lv1 =
+        Text(scene, "LevelCaption", bar, {30.0f, 64.0f}, {1020.0f, 48.0f}, "LEVEL  0", 40.0f);
+    GameObject& fill = Widget(scene, "LevelBarFill", bar, {90.0f, 16.0f}, {900.0f, 40.0f});
+    auto& slider = fill.AddComponent<Slider>();
+    slider.interactable = false; // it only shows progress
+    slider.fillColor = kGold;
+    levelBar.fillImage = slider.RefTo<Slider>();
+    levelBar.progress = Text(scene, "LevelProgressText", fill, {0.0f, 0.0f}, {900.0f, 40.0f},
+                             "0 / 100", 30.0f, Color::Black());
+}
+
+// A full-screen overlay holding a centred box; returns the box.
+GameObject& Overlay(Scene& scene, const std::string& name, GameObject& canvas) {
+    GameObject& overlay = Stretched(scene, name, canvas);
+    Image(overlay, kOverlay, "square"); // takes every press while it is open
+    GameObject& box = Widget(scene, name + "Box", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
+    Image(box, kPanelColor);
+    overlay.SetActive(false);
+    return overlay;
+}
+
+void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
+    GameObject& effect = Stretched(scene, "LevelUpEffect", canvas);
+    Image(effect, Color{kGold.r, kGold.g, kGold.b, 0.25f}, "square").raycastTarget = false;
+    effect.SetActive(false);
+    GameObject& panel = Overlay(scene, "LevelUpPanel", canvas);
+    GameObject& box = panel.Child(0);
+    Text(scene, "LevelUpTitle", box, {0.0f, 470.0f}, {800.0f, 90.0f}, "LEVEL UP!", 80.0f, kGold);
+    Text(scene, "LevelUpBonusCaption", box, {0.0f, 380.0f}, {800.0f, 60.0f}, "Bonus reward", 44.0f,
+         kDimText);
+    levelBar.upgradeBonus =
+        Text(scene, "LevelUpBonusText", box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
+    levelBar.upgradePanel = panel.SelfRef();
+    levelBar.upgradeEffect = effect.SelfRef();
+
+    const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
+    const Ref<GameObject> panelRef = panel.SelfRef();
+    const Ref<GameObject> effectRef = effect.SelfRef();
+    ButtonWithCaption(scene, "LevelUpContinueButton", box, {80.0f, 60.0f}, {300.0f, 110.0f},
+                      "COLLECT", kGold, [bar, panelRef, effectRef] {
+                          SetShown(panelRef, false);
+                          SetShown(effectRef, false);
+                          if (LevelBar* target = bar.Get()) {
+                              target->SetTimeScaleBack();
+                          }
+                      });
+    ButtonWithCaption(scene, "LevelUpDoubleButton", box, {420.0f, 60.0f}, {300.0f, 110.0f},
+                      "DOUBLE", Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
+                          if (LevelBar* target = bar.Get()) {
+                              target->DoubleMoney();
+                          }
+                      });
+
+    // Nothing in this scene switches the gate on: the count starts again from 0 at each
+    // level-up, so a second level-up cannot follow while the panel is open.
+    GameObject& gate = scene.CreateObject("LevelUpGate", box.SelfRef());
+    gate.SetActive(false);
+    levelBar.upgradeButton = gate.SelfRef();
+}
+
+void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
+    GameObject& effect = Stretched(scene, "GameOverEffect", canvas);
+    Image(effect, Color{0.9f, 0.1f, 0.1f, 0.25f}, "square").raycastTarget = false;
+    effect.SetActive(false);
+    GameObject& panel = Overlay(scene, "GameOverPanel", canvas);
+    GameObject& box = panel.Child(0);
+    Text(scene, "GameOverTitle", box, {0.0f, 380.0f}, {800.0f, 120.0f}, "You ran out of points",
+         60.0f);
+    levelBar.gameOverPanel = panel.SelfRef();
+    levelBar.gameOverEffect = effect.SelfRef();
+
+    const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
+    const Ref<GameObject> panelRef = panel.SelfRef();
+    const Ref<GameObject> effectRef = effect.SelfRef();
+    ButtonWithCaption(scene, "GameOverTryAgainButton", box, {200.0f, 80.0f}, {400.0f, 120.0f},
+                      "TRY AGAIN", kGold, [bar, panelRef, effectRef] {
+                          SetShown(panelRef, false);
+                          SetShown(effectRef, false);
+                          if (LevelBar* target = bar.Get()) {
+                              target->SetTimeScaleBack();
+                          }
+                      });
+}
+
+// The quests: goals that count what the play field reports. Kept in a hidden panel until the
+// quests screen exists.
+struct QuestSetting {
+    int32_t id;
+    Type type;
+    int32_t levelToUnlock;
+    int32_t allProgression;
+    const char* description;
+};
+
+constexpr std::array<QuestSetting, 4> kQuests{{
+    {0, Type::destroyBlock, 0, 500, "Destroy 500 blocks"}, // reachable in the first levels
+    {1, Type::completeLevel, 0, 3, "Complete 3 LEVELS"},   // a goal for the first session
+    {2, Type::perfectWave, 2, 100, "Do 100 PERFECT WAVE"}, // rewards clean play later on
+    {3, Type::tapLevel, 3, 20, "TAP DAMAGE level 20"},     // pulls toward the tap track
+}};
+
+void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
+    GameObject& panel = Widget(scene, "QuestsPanel", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
+    Image(panel, kPanelColor);
+    float y = 1100.0f - 260.0f;
+    for (const QuestSetting& setting : kQuests) {
+        GameObject& row = Widget(scene, "Quest" + std::to_string(setting.id), panel, {20.0f, y},
+                                 {960.0f, 240.0f});
+        Image(row, kCellColor);
+        Text(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f}, setting.description,
+             36.0f);
+        GameObject& barObject = Widget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
+        auto& bar = Image(barObject, kGold, "square");
+        bar.fillMethod = FillMethod::Horizontal;
+        bar.fillAmount = 0.0f;
+        GameObject& reward =
+            Widget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
+        Image(reward, kGold);
+        auto& button = reward.AddComponent<Button>();
+        reward.SetActive(false);
+        GameObject& done = Widget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
+        done.AddComponent<UiText>().text = "COMPLETE";
+        done.SetActive(false);
+        GameObject& lock = Stretched(scene, "QuestLocked", row);
+        Image(lock, kOverlay, "square");
+
+        auto& quest = row.AddComponent<Level>();
+        quest.id = setting.id;
+        quest.type = setting.type;
+        quest.levelToUnlock = setting.levelToUnlock;
+        quest.allProgression = setting.allProgression;
+        quest.fillBar = bar.RefTo<UiImage>();
+        quest.button = button.RefTo<Button>();
+        quest.completedIndicator = done.SelfRef();
+        quest.locked = lock.SelfRef();
+        wallet.levels.push_back(quest.RefTo<Level>());
+        y -= 260.0f;
+    }
+    panel.SetActive(false);
+}
+
+} // namespace
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    // The small single instances first, so the wallet and the level bar find them.
+    scene.CreateObject("LanguageMgr", gameRoot.SelfRef()).AddComponent<LanguageMgr>();
+    scene.CreateObject("SoundManager", gameRoot.SelfRef()).AddComponent<SoundManager>();
+    scene.CreateObject("Toast", gameRoot.SelfRef()).AddComponent<Toast>();
+    scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
+
+    auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
+    auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();
+
+    BuildTopBar(scene, canvas, wallet, levelBar);
+    BuildUpgradePanel(scene, canvas, wallet);
+    BuildQuests(scene, canvas, wallet);
+    BuildLevelUpPanel(scene, canvas, levelBar);
+    BuildGameOverPanel(scene, canvas, levelBar);
+    wallet.offlineIncomeText =
+        Text(scene, "OfflineIncomeText", canvas, {140.0f, 900.0f}, {800.0f, 100.0f}, "", 60.0f);
+    wallet.offlineIncomeText->Object().SetActive(false);
+}
+
+} // namespace hailstone

@@ -1,0 +1,16 @@
+// The wallet, the level bar and their interface: the upgrade panel in the bottom band, money and
+// level in the top bar, the level-up and game-over panels, the block-speed slider and the quests.
+#pragma once
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+namespace hailstone {
+
+// Creates the economy's objects: its components under `gameRoot` and its widgets under `canvas`
+// (a 1080 x 1920 reference canvas). Buttons are named so a bot can find and press them:
+// "Buy<Track>Button" for the six tracks, "LevelUpContinueButton", "LevelUpDoubleButton" and
+// "GameOverTryAgainButton"; the slider is "BlockSpeedSlider".
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas);
+
+} // namespace hailstone
