@@ -1,0 +1,54 @@
+#include "engine/component.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace hailstone {
+
+Scene& Component::GetScene() const {
+    return object_->GetScene();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) {
+        return;
+    }
+    enabled = value;
+    GetScene().RefreshComponent(*this);
+}
+
+void Component::StartRoutine(Routine routine) {
+    GetScene().StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this);
+}
+
+void Component::Invoke(std::function<void()> call, float seconds) {
+    GetScene().AddDelayedCall(*this, std::move(call), seconds);
+}
+
+void Component::CancelInvokes() {
+    GetScene().CancelDelayedCalls(*this);
+}
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    constexpr std::string_view kNamespace = "hailstone::";
+    if (name.starts_with(kNamespace)) {
+        name.erase(0, kNamespace.size());
+    }
+    return name;
+}
+
+} // namespace hailstone

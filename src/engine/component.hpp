@@ -1,0 +1,114 @@
+// The base of every behaviour and every piece of data attached to a scene object.
+#pragma once
+
+#include "engine/contact.hpp"
+#include "engine/ref.hpp"
+#include "engine/routine.hpp"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace hailstone {
+
+class GameObject;
+class Scene;
+
+// A component belongs to exactly one object, which owns it; it is made with
+// GameObject::AddComponent (not in a constructor of its own: Object() is not set there yet).
+//
+// Lifecycle, per component (the frame order itself is written down in scene.hpp):
+//   OnCreate    once, the first time its object is active in the hierarchy, even if the component
+//               is disabled; for a clone, after the template recipe has run. Single instances
+//               register here. All components of an activated subtree get OnCreate before any
+//               of them gets OnEnable.
+//   OnEnable    each time it becomes enabled and active in the hierarchy (after OnCreate).
+//   OnDisable   each time it stops being so (deactivation, SetEnabled(false), removal).
+//   OnStart     once, at the start of the first frame in which it is enabled and active, before
+//               its first OnFixedStep or OnFrame. A component made inside a callback gets it only
+//               after that callback returned, so the code that cloned it can still set fields.
+//   OnFixedStep every fixed step (0.02 game seconds), once started.
+//   OnFrame     every frame, once started.
+//   OnCollisionBegin / OnTriggerBegin  after the physics step in which the contact began.
+//   OnPointerDown  the primary pointer went down on this object's collider.
+//   OnPointerExit  the held pointer left the collider it went down on.
+//   OnRemoved   at the removal flush, for a component that had OnCreate.
+//   OnApplicationPause / OnApplicationQuit  sent by the front end or the runner.
+// Inactive objects and disabled components get no callbacks (delayed calls excepted). An exception
+// leaving a callback is caught by the scene, logged as an error line, and the game goes on.
+class Component {
+public:
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& Object() const { return *object_; }
+    Scene& GetScene() const;
+
+    // A disabled component gets no callbacks. Writing the field directly sends no OnEnable or
+    // OnDisable; SetEnabled does.
+    bool enabled = true;
+    void SetEnabled(bool value);
+
+    // A handle to this component as `T` (its own type or a base); throws std::logic_error when it
+    // is not a T.
+    template <class T = Component>
+    Ref<T> RefTo() {
+        T* typed = dynamic_cast<T*>(this);
+        if (typed == nullptr) {
+            throw std::logic_error("RefTo: the component is not of the requested type");
+        }
+        return Ref<T>(std::shared_ptr<T>(self_.lock(), typed));
+    }
+
+    // True once OnStart has run.
+    bool Started() const { return started_; }
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedStep() {}
+    virtual void OnFrame() {}
+    virtual void OnCollisionBegin(const Contact& /*contact*/) {}
+    virtual void OnTriggerBegin(const Contact& /*contact*/) {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerExit() {}
+    virtual void OnRemoved() {}
+    // `paused` true: the game went to the background or lost focus; false: it came back.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Runs the routine's first step at once, inside this call, then resumes it after each wait.
+    // The routine ends with this component and when its object is deactivated. Starting one on
+    // an inactive object logs an error and drops it.
+    void StartRoutine(Routine routine);
+    // Ends every routine of this component (also the one calling this, at its next wait).
+    void StopAllRoutines();
+
+    // Calls `call` after `seconds` of game time, even while the object is inactive; dropped when
+    // the component is removed. Never in the frame that asked.
+    void Invoke(std::function<void()> call, float seconds);
+    // Drops every pending delayed call of this component.
+    void CancelInvokes();
+
+    // The name of the component's type, for error lines.
+    std::string TypeName() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    // The owning object outlives its components, so this never dangles.
+    GameObject* object_ = nullptr;
+    std::weak_ptr<Component> self_;
+    bool created_ = false;
+    bool live_ = false; // OnEnable sent and no OnDisable since
+    bool started_ = false;
+};
+
+} // namespace hailstone

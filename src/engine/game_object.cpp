@@ -1,0 +1,163 @@
+#include "engine/game_object.hpp"
+
+#include "engine/scene.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace hailstone {
+
+struct GameObject::Affine {
+    // | a c tx |
+    // | b d ty |
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static Affine Local(Vec2 position, float degrees, Vec2 scale) {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosine = std::cos(radians);
+        const float sine = std::sin(radians);
+        return {cosine * scale.x, sine * scale.x, -sine * scale.y,
+                cosine * scale.y, position.x,     position.y};
+    }
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 ApplyDirection(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+    float Determinant() const { return a * d - b * c; }
+};
+
+GameObject::GameObject(ConstructionKey, Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* object = this; object != nullptr; object = object->ParentObject()) {
+        if (!object->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    scene_->RefreshLifecycle(*this);
+    scene_->physics.HierarchyChanged(*this);
+}
+
+Ref<GameObject> GameObject::Parent() const {
+    return Ref<GameObject>(parent_.lock());
+}
+
+std::vector<Ref<GameObject>> GameObject::Children() const {
+    std::vector<Ref<GameObject>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) {
+        children.emplace_back(child);
+    }
+    return children;
+}
+
+bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
+    for (const GameObject* object = ParentObject(); object != nullptr;
+         object = object->ParentObject()) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
+    GameObject* newParent = parent.Get();
+    if (newParent == ParentObject()) {
+        return;
+    }
+    if (newParent == this || (newParent != nullptr && newParent->IsDescendantOf(*this))) {
+        throw std::logic_error("SetParent: an object cannot become a child of itself or of one of "
+                               "its descendants; re-parent the descendant first");
+    }
+    if (newParent != nullptr && &newParent->GetScene() != scene_) {
+        throw std::logic_error("SetParent: the parent belongs to another scene");
+    }
+    const Vec2 worldPosition = Position();
+    const float worldRotation = Rotation();
+    const Vec2 worldScale = WorldScale();
+    scene_->Adopt(*this, newParent);
+    if (keepWorldPlacement) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vec2 parentScale = newParent != nullptr ? newParent->WorldScale() : Vec2{1, 1};
+        localScale_ = {parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                       parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y};
+    }
+    scene_->RefreshLifecycle(*this);
+    scene_->physics.HierarchyChanged(*this);
+}
+
+GameObject::Affine GameObject::WorldMatrix() const {
+    const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
+    const GameObject* parent = ParentObject();
+    return parent != nullptr ? parent->WorldMatrix() * local : local;
+}
+
+Vec2 GameObject::Position() const {
+    const GameObject* parent = ParentObject();
+    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(Vec2 world) {
+    const GameObject* parent = ParentObject();
+    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+}
+
+float GameObject::Rotation() const {
+    const GameObject* parent = ParentObject();
+    return parent != nullptr ? parent->Rotation() + localRotation_ : localRotation_;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    const GameObject* parent = ParentObject();
+    localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
+}
+
+Vec2 GameObject::WorldScale() const {
+    const GameObject* parent = ParentObject();
+    return parent != nullptr ? parent->WorldScale().Scaled(localScale_) : localScale_;
+}
+
+Vec2 GameObject::TransformPoint(Vec2 local) const {
+    return WorldMatrix().Apply(local);
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+    const Affine m = WorldMatrix();
+    const float determinant = m.Determinant();
+    const Vec2 offset{world.x - m.tx, world.y - m.ty};
+    if (std::fabs(determinant) < 1e-12f) {
+        return offset;
+    }
+    return {(m.d * offset.x - m.c * offset.y) / determinant,
+            (-m.b * offset.x + m.a * offset.y) / determinant};
+}
+
+Vec2 GameObject::Up() const {
+    return WorldMatrix().ApplyDirection({0, 1}).Normalized();
+}
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+    component->object_ = this;
+    component->self_ = component;
+    Component& attached = *component;
+    components_.push_back(std::move(component));
+    scene_->ComponentAttached(attached);
+}
+
+} // namespace hailstone

@@ -1,0 +1,203 @@
+// A scene object: name, tag, activation, a place in the hierarchy, a transform and components.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/ref.hpp"
+#include "engine/vec2.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+
+class Scene;
+
+// Objects are made by Scene::CreateObject or Scene::Instantiate and destroyed only by the removal
+// flush at the end of a frame. Keep Ref<GameObject>, not pointers, across frames.
+//
+// Transform: a local position, a rotation in degrees about the axis out of the screen
+// (counter-clockwise positive) and a scale, relative to the parent; world values are composed
+// through the parents. A rotated parent with an uneven scale shears its children: WorldScale() is
+// then the product of the local scales, an approximation.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+    friend class Scene;
+
+public:
+    GameObject(ConstructionKey, Scene& scene, std::string objectName);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag;
+
+    Scene& GetScene() const { return *scene_; }
+    Ref<GameObject> SelfRef() { return Ref<GameObject>(shared_from_this()); }
+
+    // Activation. An object is active in the hierarchy when it and all its ancestors are active.
+    // Deactivating sends OnDisable and ends the routines of every component that goes inactive.
+    void SetActive(bool active);
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+
+    // True from the moment removal was requested (with or without a delay); the object stays
+    // usable until the removal flush destroys it.
+    bool IsRemoved() const { return removalRequested_; }
+
+    // Hierarchy. Children keep the order in which they were attached.
+    Ref<GameObject> Parent() const;
+    std::vector<Ref<GameObject>> Children() const;
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject& Child(std::size_t index) const { return *children_.at(index); }
+    // An empty `parent` makes the object a root. With `keepWorldPlacement` the world position,
+    // rotation and scale stay as they were; without it the local values stay. Throws
+    // std::logic_error for a parent that is this object or one of its descendants, or that is
+    // being destroyed.
+    void SetParent(Ref<GameObject> parent, bool keepWorldPlacement = true);
+    // True when `ancestor` is this object's parent, grandparent, ...
+    bool IsDescendantOf(const GameObject& ancestor) const;
+
+    // Transform.
+    Vec2 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec2 position) { localPosition_ = position; }
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec2 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec2 scale) { localScale_ = scale; }
+    Vec2 Position() const;
+    void SetPosition(Vec2 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec2 WorldScale() const;
+    // Moves the object by `delta` in world units.
+    void Translate(Vec2 delta) { SetPosition(Position() + delta); }
+    // A point in this object's local space to world space, and back. A zero scale makes the
+    // inverse undefined; InverseTransformPoint then ignores scale and rotation.
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    // The object's up direction (local +y) in world space.
+    Vec2 Up() const;
+
+    // Components. A component added to an active object gets OnCreate and OnEnable at once (inside
+    // a template recipe: once the recipe has run).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    // The first component of type T (or derived from it) on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    // A handle to the first component of type T on this object; empty when there is none.
+    template <class T>
+    Ref<T> GetComponentRef() const {
+        for (const auto& component : components_) {
+            if (auto* typed = dynamic_cast<T*>(component.get())) {
+                return Ref<T>(std::shared_ptr<T>(component, typed));
+            }
+        }
+        return {};
+    }
+    // This object first, then its descendants depth-first in child order. Without
+    // `includeInactive` only objects active in the hierarchy are searched.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitSubtree(includeInactive, [&found](const GameObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        VisitSubtree(includeInactive, [&found](const GameObject& object) {
+            for (T* component : object.GetComponents<T>()) {
+                found.push_back(component);
+            }
+            return true;
+        });
+        return found;
+    }
+    // This object first, then its parent, grandparent, ... Without `includeInactive` only
+    // objects active in the hierarchy are searched.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* object = this; object != nullptr; object = object->ParentObject()) {
+            if (!includeInactive && !object->ActiveInHierarchy()) {
+                continue;
+            }
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    std::size_t ComponentCount() const { return components_.size(); }
+    Component& ComponentAt(std::size_t index) const { return *components_.at(index); }
+
+private:
+    struct Affine; // the world transform as a 2 x 3 matrix
+
+    GameObject* ParentObject() const { return parent_.lock().get(); }
+    void Attach(std::shared_ptr<Component> component);
+    Affine WorldMatrix() const;
+    // Calls `visit(object)` on this object and its descendants in depth-first child order until it
+    // returns false; returns false when stopped.
+    template <class Visit>
+    bool VisitSubtree(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !ActiveInHierarchy()) {
+            return true;
+        }
+        if (!visit(*this)) {
+            return false;
+        }
+        for (const auto& child : children_) {
+            if (!child->VisitSubtree(includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The scene outlives every object it owns.
+    Scene* scene_;
+    std::weak_ptr<GameObject> parent_;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Vec2 localPosition_;
+    float localRotation_ = 0.0f;
+    Vec2 localScale_{1.0f, 1.0f};
+    bool activeSelf_ = true;
+    bool removalRequested_ = false;
+    bool destroying_ = false; // in the removal flush: no new children
+    int instantiating_ = 0;   // a template recipe is running on it: lifecycle waits
+    double removeAt_ = 0.0;   // game time when a requested removal falls due
+};
+
+} // namespace hailstone

@@ -1,0 +1,48 @@
+// A burst of particles. The engine moves the particles every frame; the front end draws them.
+#pragma once
+
+#include "engine/color.hpp"
+#include "engine/component.hpp"
+#include "engine/vec2.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace hailstone {
+
+struct Particle {
+    Vec2 position; // world units
+    Vec2 velocity; // world units per game second
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 0.1f;
+    Color color;
+};
+
+class ParticleEffect : public Component {
+public:
+    Color color;
+    int count = 20;
+    float lifetime = 0.6f;
+    float speed = 2.5f;
+    float size = 0.12f;
+    // Plays when its object becomes active (an explosion cloned where a block died).
+    bool playOnEnable = true;
+
+    // Emits `count` particles from the object's world position, spread evenly around it with a
+    // little jitter of speed. The jitter comes from the effect itself, not the scene's random
+    // source, so effects never change the game's random sequence.
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return !particles_.empty(); }
+    const std::vector<Particle>& Particles() const { return particles_; }
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+private:
+    std::vector<Particle> particles_;
+    std::uint32_t plays_ = 0;
+};
+
+} // namespace hailstone

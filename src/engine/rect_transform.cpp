@@ -1,0 +1,31 @@
+#include "engine/rect_transform.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/scene.hpp"
+
+namespace hailstone {
+
+Rect RectTransform::ParentRect() const {
+    if (const GameObject* parent = Object().Parent().Get()) {
+        if (const auto* parentRect = parent->GetComponentInParent<RectTransform>(true)) {
+            return parentRect->CanvasRect();
+        }
+    }
+    return {Vec2{}, GetScene().ui.CanvasSize()};
+}
+
+Rect RectTransform::CanvasRect() const {
+    const Rect parent = ParentRect();
+    const Vec2 anchorSpan = (anchorMax - anchorMin).Scaled(parent.size);
+    const Vec2 size = anchorSpan + sizeDelta;
+    const Vec2 anchorPoint =
+        parent.min + (anchorMin + (anchorMax - anchorMin).Scaled(pivot)).Scaled(parent.size);
+    const Vec2 pivotPoint = anchorPoint + anchoredPosition;
+    return {pivotPoint - pivot.Scaled(size), size};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    sizeDelta = size - (anchorMax - anchorMin).Scaled(ParentRect().size);
+}
+
+} // namespace hailstone

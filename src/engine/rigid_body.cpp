@@ -1,0 +1,1 @@
+#include "engine/rigid_body.hpp"

@@ -1,0 +1,438 @@
+#include "engine/scene.hpp"
+
+#include "engine/log.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace hailstone {
+
+namespace {
+
+constexpr double kTimeTolerance = 1e-5;
+// OnStart and OnRemoved may create more work of their kind; a chain longer than this is left for
+// the next frame rather than hanging the game.
+constexpr int kMaxRounds = 64;
+
+// Restores a value when the scope ends, also by an exception.
+template <class T>
+class ScopedValue {
+public:
+    ScopedValue(T& target, T value) : target_(target), saved_(target) { target_ = value; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+    ~ScopedValue() { target_ = saved_; }
+
+private:
+    T& target_;
+    T saved_;
+};
+
+void CollectSubtree(const std::shared_ptr<GameObject>& root,
+                    std::vector<std::shared_ptr<GameObject>>& into) {
+    into.push_back(root);
+    for (std::size_t i = 0; i < root->ChildCount(); ++i) {
+        CollectSubtree(root->Child(i).shared_from_this(), into);
+    }
+}
+
+} // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    routines_.Clear();
+    objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Ref<GameObject> parent) {
+    GameObject* parentObject = parent.Get();
+    if (parentObject == nullptr && parent.Raw() != nullptr) {
+        throw std::invalid_argument("CreateObject: the parent was removed");
+    }
+    auto object =
+        std::make_shared<GameObject>(GameObject::ConstructionKey{}, *this, std::move(name));
+    if (parentObject != nullptr) {
+        Adopt(*object, parentObject);
+    }
+    objects_.push_back(object);
+    return *object;
+}
+
+void Scene::Adopt(GameObject& child, GameObject* parent) {
+    if (parent != nullptr && parent->destroying_) {
+        throw std::logic_error("an object that is being removed cannot take new children");
+    }
+    if (GameObject* old = child.ParentObject()) {
+        std::erase_if(old->children_,
+                      [&child](const auto& entry) { return entry.get() == &child; });
+    }
+    if (parent != nullptr) {
+        child.parent_ = parent->weak_from_this();
+        parent->children_.push_back(child.shared_from_this());
+    } else {
+        child.parent_.reset();
+    }
+}
+
+void Scene::RegisterTemplate(std::string name, Template recipe) {
+    templates_[std::move(name)] = std::move(recipe);
+}
+
+Scene::Template Scene::FindTemplate(std::string_view name) const {
+    const auto found = templates_.find(name);
+    return found != templates_.end() ? found->second : Template{};
+}
+
+bool Scene::HasTemplate(std::string_view name) const {
+    return templates_.contains(name);
+}
+
+GameObject& Scene::Instantiate(const Template& recipe, Ref<GameObject> parent,
+                               std::optional<Vec2> worldPosition,
+                               std::optional<float> worldRotation) {
+    if (!recipe) {
+        throw std::invalid_argument("Instantiate: the template is empty (is it registered under "
+                                    "that name?)");
+    }
+    GameObject& object = CreateObject("", parent);
+    ++object.instantiating_;
+    try {
+        recipe(object);
+    } catch (...) {
+        --object.instantiating_;
+        // A half-built clone must not take part in the game.
+        object.SetActive(false);
+        Remove(object);
+        throw;
+    }
+    --object.instantiating_;
+    if (worldPosition) {
+        object.SetPosition(*worldPosition);
+    }
+    if (worldRotation) {
+        object.SetRotation(*worldRotation);
+    }
+    RefreshLifecycle(object);
+    physics.HierarchyChanged(object);
+    return object;
+}
+
+bool Scene::IsInstantiating(const GameObject& object) const {
+    for (const GameObject* current = &object; current != nullptr;
+         current = current->ParentObject()) {
+        if (current->instantiating_ > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scene::Remove(GameObject& object, float delaySeconds) {
+    if (object.destroying_) {
+        return;
+    }
+    const double due = time.time + std::max(0.0f, delaySeconds);
+    if (!object.removalRequested_ || due < object.removeAt_) {
+        object.removeAt_ = due;
+    }
+    object.removalRequested_ = true;
+    anyRemovalRequested_ = true;
+}
+
+void Scene::ComponentAttached(Component& component) {
+    GameObject& object = component.Object();
+    if (!object.ActiveInHierarchy() || IsInstantiating(object) || object.destroying_) {
+        return;
+    }
+    component.created_ = true;
+    Call(component, "OnCreate", [&component] { component.OnCreate(); });
+    RefreshComponent(component);
+}
+
+void Scene::RefreshComponent(Component& component) {
+    GameObject& object = component.Object();
+    const bool active = object.ActiveInHierarchy();
+    const bool live = component.created_ && component.enabled && active &&
+                      !IsInstantiating(object) && !object.destroying_;
+    if (live && !component.live_) {
+        component.live_ = true;
+        Call(component, "OnEnable", [&component] { component.OnEnable(); });
+    } else if (!live && component.live_) {
+        component.live_ = false;
+        Call(component, "OnDisable", [&component] { component.OnDisable(); });
+    }
+    if (!active) {
+        routines_.Stop(component);
+    }
+}
+
+void Scene::RefreshLifecycle(GameObject& root) {
+    std::vector<std::shared_ptr<GameObject>> subtree;
+    CollectSubtree(root.shared_from_this(), subtree);
+    for (const auto& object : subtree) {
+        // Checked again for every component: an OnCreate may deactivate its object.
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            if (!object->ActiveInHierarchy() || IsInstantiating(*object) || object->destroying_) {
+                break;
+            }
+            const std::shared_ptr<Component> component = object->components_[i];
+            if (!component->created_) {
+                component->created_ = true;
+                Call(*component, "OnCreate", [&component] { component->OnCreate(); });
+            }
+        }
+    }
+    for (const auto& object : subtree) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            const std::shared_ptr<Component> component = object->components_[i];
+            RefreshComponent(*component);
+        }
+    }
+}
+
+std::vector<Ref<GameObject>> Scene::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<Ref<GameObject>> found;
+    for (const auto& object : objects_) {
+        if (object->tag == tag && object->ActiveInHierarchy()) {
+            found.emplace_back(object);
+        }
+    }
+    return found;
+}
+
+Ref<GameObject> Scene::FindObject(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->name == name && object->ActiveInHierarchy()) {
+            return Ref<GameObject>(object);
+        }
+    }
+    return {};
+}
+
+void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
+        const std::shared_ptr<GameObject> object = objects_[i];
+        visit(*object);
+    }
+}
+
+void Scene::ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visit) const {
+    const std::function<void(GameObject&)> walk = [&](GameObject& object) {
+        visit(object);
+        for (const auto& child : object.children_) {
+            walk(*child);
+        }
+    };
+    for (const auto& object : objects_) {
+        if (object->ParentObject() == nullptr) {
+            walk(*object);
+        }
+    }
+}
+
+template <class F>
+void Scene::ForEachStartedComponent(std::string_view what, F&& call) {
+    // Objects made during the walk are appended and wait for the next walk.
+    const std::size_t count = objects_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<GameObject> object = objects_[i];
+        for (std::size_t j = 0; j < object->components_.size(); ++j) {
+            const std::shared_ptr<Component> component = object->components_[j];
+            if (component->live_ && component->started_) {
+                Call(*component, what, [&] { call(*component); });
+            }
+        }
+    }
+}
+
+void Scene::RunPendingStarts() {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        bool startedAny = false;
+        const std::size_t count = objects_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<GameObject> object = objects_[i];
+            for (std::size_t j = 0; j < object->components_.size(); ++j) {
+                const std::shared_ptr<Component> component = object->components_[j];
+                if (component->live_ && !component->started_) {
+                    component->started_ = true;
+                    startedAny = true;
+                    Call(*component, "OnStart", [&component] { component->OnStart(); });
+                }
+            }
+        }
+        if (!startedAny) {
+            return;
+        }
+    }
+}
+
+void Scene::RunFixedStep() {
+    const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
+    ForEachStartedComponent("OnFixedStep", [](Component& component) { component.OnFixedStep(); });
+    try {
+        physics.Step(time.fixedDeltaTime);
+        physics.DispatchContacts();
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("physics step failed: ") + failure.what());
+    }
+}
+
+void Scene::FlushRemovals() {
+    for (int round = 0; round < kMaxRounds && anyRemovalRequested_; ++round) {
+        anyRemovalRequested_ = false;
+        std::vector<std::shared_ptr<GameObject>> doomed;
+        for (const auto& object : objects_) {
+            if (!object->removalRequested_ || object->destroying_) {
+                continue;
+            }
+            if (object->removeAt_ > time.time + kTimeTolerance) {
+                anyRemovalRequested_ = true; // still waiting for its delay
+                continue;
+            }
+            const std::size_t first = doomed.size();
+            CollectSubtree(object, doomed);
+            for (std::size_t i = first; i < doomed.size(); ++i) {
+                doomed[i]->destroying_ = true;
+            }
+        }
+        if (doomed.empty()) {
+            return;
+        }
+        Destroy(doomed);
+    }
+}
+
+void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
+    for (const auto& object : doomed) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            RefreshComponent(*object->components_[i]); // sends OnDisable: destroying_ is set
+        }
+    }
+    for (const auto& object : doomed) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            const std::shared_ptr<Component> component = object->components_[i];
+            routines_.Stop(*component);
+            routines_.CancelDelayedCalls(*component);
+            if (component->created_) {
+                Call(*component, "OnRemoved", [&component] { component->OnRemoved(); });
+            }
+        }
+    }
+    for (const auto& object : doomed) {
+        try {
+            physics.ObjectRemoved(*object);
+        } catch (const std::exception& failure) {
+            Log::Error(std::string("physics could not drop a removed object: ") + failure.what());
+        }
+    }
+    for (const auto& object : doomed) {
+        GameObject* parent = object->ParentObject();
+        if (parent != nullptr && !parent->destroying_) {
+            Adopt(*object, nullptr);
+        }
+    }
+    std::erase_if(objects_, [](const auto& object) { return object->destroying_; });
+    for (const auto& object : doomed) {
+        object->children_.clear();
+    }
+    // The last owners go with `doomed`; every handle to these objects now reads empty.
+    doomed.clear();
+}
+
+void Scene::Frame(float realDeltaSeconds) {
+    if (inFrame_) {
+        throw std::logic_error("Scene::Frame was called from inside a frame");
+    }
+    const ScopedValue<bool> inFrame(inFrame_, true);
+    const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
+    const float scale = std::isfinite(time.timeScale) ? std::max(0.0f, time.timeScale) : 0.0f;
+    time.unscaledDeltaTime = real;
+    time.deltaTime = real * scale;
+    time.time += time.deltaTime;
+    time.unscaledTime += real;
+    ++time.frameCount;
+    camera.SetScreenSize(input.ScreenSize());
+
+    RunPendingStarts();
+
+    if (time.fixedDeltaTime > 0.0f) {
+        fixedAccumulator_ += time.deltaTime;
+        int steps = 0;
+        while (fixedAccumulator_ + 1e-7 >= time.fixedDeltaTime) {
+            if (steps >= time.maxFixedStepsPerFrame) {
+                fixedAccumulator_ = 0.0;
+                break;
+            }
+            RunFixedStep();
+            fixedAccumulator_ -= time.fixedDeltaTime;
+            ++steps;
+        }
+    }
+
+    pointer_.Process();
+    ForEachStartedComponent("OnFrame", [](Component& component) { component.OnFrame(); });
+    routines_.ResumeFrameWaits();
+    routines_.ResumeEndOfFrameWaits();
+    FlushRemovals();
+    routines_.Sweep();
+    input.EndFrame();
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachObject([&](GameObject& object) {
+        SendToComponents(object, "OnApplicationPause",
+                         [paused](Component& component) { component.OnApplicationPause(paused); });
+    });
+}
+
+void Scene::SendApplicationQuit() {
+    ForEachObject([&](GameObject& object) {
+        SendToComponents(object, "OnApplicationQuit",
+                         [](Component& component) { component.OnApplicationQuit(); });
+    });
+}
+
+void Scene::SendToComponents(GameObject& object, std::string_view what,
+                             const std::function<void(Component&)>& call) {
+    const std::shared_ptr<GameObject> keep = object.shared_from_this();
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        const std::shared_ptr<Component> component = object.components_[i];
+        if (component->live_) {
+            Call(*component, what, [&] { call(*component); });
+        }
+    }
+}
+
+void Scene::ReportFailure(Component& component, std::string_view what, std::exception_ptr failure) {
+    std::string reason = "an unknown exception";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& exception) {
+        reason = exception.what();
+    } catch (...) {
+    }
+    Log::Error(std::string(what) + " of " + component.TypeName() + " on \"" +
+               component.Object().name + "\" failed: " + reason);
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    routines_.Start(owner, std::move(routine));
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    routines_.Stop(owner);
+}
+
+void Scene::AddDelayedCall(Component& owner, std::function<void()> call, float seconds) {
+    routines_.AddDelayedCall(owner, std::move(call), seconds);
+}
+
+void Scene::CancelDelayedCalls(const Component& owner) {
+    routines_.CancelDelayedCalls(owner);
+}
+
+} // namespace hailstone

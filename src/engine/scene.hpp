@@ -1,0 +1,198 @@
+// The scene: it owns every object, drives the frame and holds the services the game uses.
+#pragma once
+
+#include "engine/audio_system.hpp"
+#include "engine/camera.hpp"
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/game_time.hpp"
+#include "engine/input.hpp"
+#include "engine/physics_world.hpp"
+#include "engine/pointer_router.hpp"
+#include "engine/preferences.hpp"
+#include "engine/random.hpp"
+#include "engine/ref.hpp"
+#include "engine/routine_scheduler.hpp"
+#include "engine/ui_system.hpp"
+#include "engine/vec2.hpp"
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hailstone {
+
+// One frame, Frame(realDeltaSeconds), runs in this order:
+//   1. the clock advances: deltaTime = realDelta * timeScale, time += deltaTime, frameCount + 1;
+//   2. pending OnStart calls (also of components those calls create);
+//   3. the fixed steps that the accumulated game time allows (none, one or several; none at
+//      time scale 0), each: every OnFixedStep, then physics.Step, then physics.DispatchContacts
+//      (OnCollisionBegin / OnTriggerBegin);
+//   4. pointer events: a press goes to the topmost widget under the pointer (a Button clicks, a
+//      Slider takes the value), else through the camera and physics.QueryPoint to the hit
+//      object's OnPointerDown; OnPointerExit when the held pointer leaves that object;
+//   5. every OnFrame;
+//   6. routines waiting one frame or seconds, then delayed calls that fell due;
+//   7. routines waiting for the end of the frame;
+//   8. the removal flush: objects whose removal fell due, with their descendants, get OnDisable
+//      and OnRemoved and are destroyed; handles to them read empty from now on;
+//   9. the input's one-frame events are cleared.
+// Drawing is the front end's, after Frame returns. Callbacks run in object creation order, and
+// in the order components were added on one object. Objects made during a phase join in the next
+// phase that walks objects. Everything runs on one thread.
+class Scene {
+public:
+    // A template is a recipe: it adds the components to a fresh object and sets their fields
+    // (and may make children). Cloning runs the recipe again.
+    using Template = std::function<void(GameObject&)>;
+
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Destroys every object without further callbacks.
+    ~Scene();
+
+    GameTime time;
+    Random random;
+    Input input;
+    PhysicsWorld physics{*this};
+    UiSystem ui{*this};
+    Camera camera;
+    AudioSystem audio;
+    // In memory until the app puts a store opened on a file here.
+    Preferences preferences;
+    // The frame rate the front end should aim for.
+    int targetFrameRate = 60;
+
+    // A new active object (a root when `parent` is empty) with an identity transform.
+    GameObject& CreateObject(std::string name, Ref<GameObject> parent = {});
+
+    // Named resource templates ("load a named resource template").
+    void RegisterTemplate(std::string name, Template recipe);
+    // The template registered under `name`; an empty function when there is none.
+    Template FindTemplate(std::string_view name) const;
+    bool HasTemplate(std::string_view name) const;
+
+    // Clones a template: makes an object (a child of `parent` when given), runs the recipe on it,
+    // then places it at the world position and rotation when given (else the recipe's placement,
+    // relative to the parent, stays). OnCreate / OnEnable of the clone run when the recipe is done,
+    // OnStart at the next frame start, so the caller can still set fields. Throws
+    // std::invalid_argument for an empty template.
+    GameObject& Instantiate(const Template& recipe, Ref<GameObject> parent = {},
+                            std::optional<Vec2> worldPosition = std::nullopt,
+                            std::optional<float> worldRotation = std::nullopt);
+
+    // Removes the object and its descendants at the end of the frame in which `delaySeconds` of
+    // game time have passed (0: this frame). Until then it stays fully usable and findable. A
+    // second request keeps the earlier due time.
+    void Remove(GameObject& object, float delaySeconds = 0.0f);
+
+    // The first component of type T on an object active in the hierarchy, in creation order.
+    template <class T>
+    Ref<T> FindSingle() const {
+        for (const auto& object : objects_) {
+            if (object->ActiveInHierarchy()) {
+                if (Ref<T> found = object->template GetComponentRef<T>()) {
+                    return found;
+                }
+            }
+        }
+        return {};
+    }
+    // Every component of type T on objects active in the hierarchy, in creation order.
+    template <class T>
+    std::vector<Ref<T>> FindAll(bool includeInactive = false) const {
+        std::vector<Ref<T>> found;
+        for (const auto& object : objects_) {
+            if (includeInactive || object->ActiveInHierarchy()) {
+                for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+                    if (auto* typed = dynamic_cast<T*>(&object->ComponentAt(i))) {
+                        found.push_back(typed->template RefTo<T>());
+                    }
+                }
+            }
+        }
+        return found;
+    }
+    // Objects active in the hierarchy with this tag, in creation order.
+    std::vector<Ref<GameObject>> FindObjectsWithTag(std::string_view tag) const;
+    // The first active object with this name, or an empty handle.
+    Ref<GameObject> FindObject(std::string_view name) const;
+
+    // Every object (active or not) in creation order; for the front end and tools.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // Root objects and their descendants depth-first in child order: the drawing order of widgets.
+    void ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visit) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // Advances one frame (see the order above). Not reentrant.
+    void Frame(float realDeltaSeconds);
+
+    // Application events, to every enabled component on an active object.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Runs `call` for `component`, catching what it throws: the exception is logged as an error
+    // line naming `what`, the object and the component type, and false is returned.
+    template <class F>
+    bool Call(Component& component, std::string_view what, F&& call) noexcept {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            ReportFailure(component, what, std::current_exception());
+            return false;
+        }
+    }
+    template <class F>
+    bool Call(Component& component, F&& call) noexcept {
+        return Call(component, "callback", std::forward<F>(call));
+    }
+    // Calls `call` for every enabled component of `object` if it is active in the hierarchy,
+    // each contained as above; the object's component list may grow meanwhile.
+    void SendToComponents(GameObject& object, std::string_view what,
+                          const std::function<void(Component&)>& call);
+    void ReportFailure(Component& component, std::string_view what, std::exception_ptr failure);
+
+    // Used by Component.
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+    void CancelDelayedCalls(const Component& owner);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Adopt(GameObject& child, GameObject* parent);
+    void ComponentAttached(Component& component);
+    // Brings the lifecycle of `root`'s subtree up to date after its activation, parent, enabled
+    // flags or template state changed: OnCreate for everything newly active, then OnEnable /
+    // OnDisable where the state changed.
+    void RefreshLifecycle(GameObject& root);
+    void RefreshComponent(Component& component);
+    bool IsInstantiating(const GameObject& object) const;
+    void RunPendingStarts();
+    void RunFixedStep();
+    void RunFrameSteps();
+    void FlushRemovals();
+    void Destroy(std::vector<std::shared_ptr<GameObject>>& doomed);
+    template <class F>
+    void ForEachStartedComponent(std::string_view what, F&& call);
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::map<std::string, Template, std::less<>> templates_;
+    RoutineScheduler routines_{*this};
+    PointerRouter pointer_{*this};
+    double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
+    bool anyRemovalRequested_ = false;
+};
+
+} // namespace hailstone

@@ -1,0 +1,26 @@
+// Draws a named, generated picture at its object's placement. Data only: the front end draws it.
+#pragma once
+
+#include "engine/color.hpp"
+#include "engine/component.hpp"
+#include "engine/vec2.hpp"
+
+#include <string>
+
+namespace hailstone {
+
+class SpriteRenderer : public Component {
+public:
+    // A generated shape ("square", "rounded", "circle", ...) or a named picture the front end
+    // knows how to generate.
+    std::string sprite = "square";
+    Color color;
+    // Local size before the object's world scale.
+    Vec2 size{1.0f, 1.0f};
+    // Higher draws later (on top); ties keep creation order.
+    int sortingOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+} // namespace hailstone

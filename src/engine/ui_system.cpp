@@ -1,0 +1,89 @@
+#include "engine/ui_system.hpp"
+
+#include "engine/button.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene.hpp"
+#include "engine/slider.hpp"
+#include "engine/ui_image.hpp"
+#include "engine/ui_text.hpp"
+
+#include <cmath>
+
+namespace hailstone {
+
+namespace {
+
+bool TakesPointer(const GameObject& object) {
+    if (object.GetComponent<Button>() != nullptr || object.GetComponent<Slider>() != nullptr) {
+        return true;
+    }
+    for (const UiImage* image : object.GetComponents<UiImage>()) {
+        if (image->enabled && image->raycastTarget) {
+            return true;
+        }
+    }
+    for (const UiText* text : object.GetComponents<UiText>()) {
+        if (text->enabled && text->raycastTarget) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+float UiSystem::CanvasScale() const {
+    const Vec2 screen = scene_->input.ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) {
+        return 1.0f;
+    }
+    const float byWidth = std::log(screen.x / referenceSize.x);
+    const float byHeight = std::log(screen.y / referenceSize.y);
+    return std::exp(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+}
+
+Vec2 UiSystem::CanvasSize() const {
+    const Vec2 screen = scene_->input.ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) {
+        return referenceSize;
+    }
+    return screen / CanvasScale();
+}
+
+Vec2 UiSystem::ScreenToCanvas(Vec2 pixels) const {
+    return pixels / CanvasScale();
+}
+
+Vec2 UiSystem::CanvasToScreen(Vec2 canvas) const {
+    return canvas * CanvasScale();
+}
+
+Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
+    const Vec2 point = ScreenToCanvas(pixels);
+    Ref<GameObject> topmost;
+    scene_->ForEachInHierarchyOrder([&](GameObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (rect != nullptr && TakesPointer(object) && rect->CanvasRect().Contains(point)) {
+            topmost = object.SelfRef();
+        }
+    });
+    return topmost;
+}
+
+bool UiSystem::IsPointerOverInterface() const {
+    return IsOverInterface(scene_->input.PointerPosition());
+}
+
+bool UiSystem::IsPointerOverInterface(int fingerId) const {
+    for (const Touch& touch : scene_->input.Touches()) {
+        if (touch.fingerId == fingerId) {
+            return IsOverInterface(touch.position);
+        }
+    }
+    return false;
+}
+
+} // namespace hailstone

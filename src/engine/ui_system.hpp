@@ -1,0 +1,43 @@
+// The interface canvas: a 1080 x 1920 reference canvas scaled to the screen, and the widget under
+// the pointer.
+#pragma once
+
+#include "engine/ref.hpp"
+#include "engine/vec2.hpp"
+
+namespace hailstone {
+
+class GameObject;
+class Scene;
+
+class UiSystem {
+public:
+    explicit UiSystem(Scene& scene) : scene_(&scene) {}
+
+    Vec2 referenceSize{1080.0f, 1920.0f};
+    // 0: the canvas keeps the reference width (its height follows the screen's shape);
+    // 1: it keeps the reference height; between: a blend.
+    float matchWidthOrHeight = 0.0f;
+
+    // Pixels per canvas unit.
+    float CanvasScale() const;
+    // The canvas in canvas units: the reference size adapted to the screen's shape.
+    Vec2 CanvasSize() const;
+    Vec2 ScreenToCanvas(Vec2 pixels) const;
+    Vec2 CanvasToScreen(Vec2 canvas) const;
+
+    // The topmost active widget that takes the pointer (an image or text marked as a raycast
+    // target, a button or a slider) at a screen point in pixels; drawing order decides, later in
+    // the hierarchy on top.
+    Ref<GameObject> WidgetAt(Vec2 pixels) const;
+    bool IsOverInterface(Vec2 pixels) const { return static_cast<bool>(WidgetAt(pixels)); }
+    // Whether the primary pointer is over a widget.
+    bool IsPointerOverInterface() const;
+    // Whether the touch with this finger is over a widget; false when there is no such touch.
+    bool IsPointerOverInterface(int fingerId) const;
+
+private:
+    Scene* scene_; // the scene owns the canvas
+};
+
+} // namespace hailstone

@@ -1,0 +1,23 @@
+// A text in the interface.
+#pragma once
+
+#include "engine/color.hpp"
+#include "engine/component.hpp"
+#include "engine/text_alignment.hpp"
+
+#include <string>
+
+namespace hailstone {
+
+class UiText : public Component {
+public:
+    std::string text;
+    // Line height in canvas units.
+    float fontSize = 40.0f;
+    Color color;
+    TextAlignment alignment = TextAlignment::Center;
+    // Labels let the pointer through unless asked otherwise.
+    bool raycastTarget = false;
+};
+
+} // namespace hailstone
