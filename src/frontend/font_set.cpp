@@ -79,7 +79,7 @@ std::vector<TextRun> FontSet::Runs(std::string_view text, bool bold) {
     });
 }
 
-SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold) {
+SurfacePtr FontSet::RenderLine(std::string_view text, int pixelSize, bool bold) {
     const SDL_Color white{255, 255, 255, 255};
     struct Piece {
         SurfacePtr surface;
@@ -118,6 +118,147 @@ SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold) {
         SDL_Rect at{x, maxAscent - piece.ascent, piece.surface->w, piece.surface->h};
         SDL_BlitSurface(piece.surface.get(), nullptr, out.get(), &at);
         x += piece.surface->w;
+    }
+    return out;
+}
+
+} // namespace hailstone
+
+namespace hailstone {
+
+namespace {
+
+// Hangul, kana and CJK ideographs break anywhere; other scripts between words.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+} // namespace
+
+int FontSet::LineWidth(std::string_view line, int pixelSize, bool bold) {
+    int width = 0;
+    for (const TextRun& run : Runs(line, bold)) {
+        TTF_Font* face = Face(run.font, bold, pixelSize);
+        TTF_SetFontStyle(face, bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(face, run.text.c_str(), &w, &h) == 0) {
+            width += w;
+        }
+    }
+    return width;
+}
+
+int FontSet::LineSkip(int pixelSize) {
+    int skip = 0;
+    for (std::size_t font = 0; font < kFaceCount; ++font) {
+        skip = std::max(skip, TTF_FontLineSkip(Face(font, false, pixelSize)));
+    }
+    return skip;
+}
+
+std::vector<std::string> FontSet::Wrap(std::string_view paragraph, int pixelSize, bool bold,
+                                       int wrapWidth) {
+    if (wrapWidth <= 0 || LineWidth(paragraph, pixelSize, bold) <= wrapWidth) {
+        return {std::string(paragraph)};
+    }
+    // Pieces that may not be split: a word with the spaces after it, or one CJK character.
+    std::vector<std::u32string> pieces;
+    std::u32string piece;
+    for (char32_t c : DecodeUtf8(paragraph)) {
+        if (BreaksAnywhere(c)) {
+            if (!piece.empty()) {
+                pieces.push_back(piece);
+            }
+            pieces.push_back(std::u32string(1, c));
+            piece.clear();
+        } else if (c != U' ' && !piece.empty() && piece.back() == U' ') {
+            pieces.push_back(piece);
+            piece.assign(1, c);
+        } else {
+            piece.push_back(c);
+        }
+    }
+    if (!piece.empty()) {
+        pieces.push_back(piece);
+    }
+    std::vector<std::string> lines;
+    std::u32string line;
+    for (const std::u32string& next : pieces) {
+        std::u32string candidate = line + next;
+        std::u32string trimmed = candidate;
+        while (!trimmed.empty() && trimmed.back() == U' ') {
+            trimmed.pop_back();
+        }
+        if (!line.empty() && LineWidth(EncodeUtf8(trimmed), pixelSize, bold) > wrapWidth) {
+            while (!line.empty() && line.back() == U' ') {
+                line.pop_back();
+            }
+            lines.push_back(EncodeUtf8(line));
+            line = next;
+        } else {
+            line = std::move(candidate);
+        }
+    }
+    while (!line.empty() && line.back() == U' ') {
+        line.pop_back();
+    }
+    lines.push_back(EncodeUtf8(line));
+    return lines;
+}
+
+SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold, LineAlignment alignment,
+                           int wrapWidth) {
+    if (text.find('\n') == std::string_view::npos && wrapWidth <= 0) {
+        return RenderLine(text, pixelSize, bold);
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        for (std::string& line :
+             Wrap(text.substr(start, end - start), pixelSize, bold, wrapWidth)) {
+            lines.push_back(std::move(line));
+        }
+        start = end + 1;
+    }
+    std::vector<SurfacePtr> rendered;
+    int width = 0;
+    for (const std::string& line : lines) {
+        rendered.push_back(RenderLine(line, pixelSize, bold));
+        if (rendered.back()) {
+            width = std::max(width, rendered.back()->w);
+        }
+    }
+    const int skip = LineSkip(pixelSize);
+    int height = skip * static_cast<int>(lines.size() - 1);
+    if (rendered.back()) {
+        height += rendered.back()->h;
+    } else {
+        height += skip;
+    }
+    if (width == 0 || height <= 0) {
+        return nullptr;
+    }
+    SurfacePtr out = MakeRgbaSurface(width, height);
+    if (!out) {
+        return nullptr;
+    }
+    SDL_FillRect(out.get(), nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        if (!rendered[i]) {
+            continue;
+        }
+        const int free = width - rendered[i]->w;
+        const int x = alignment == LineAlignment::Left     ? 0
+                      : alignment == LineAlignment::Center ? free / 2
+                                                           : free;
+        // Blended, since a tall line may reach into the next one's space.
+        SDL_SetSurfaceBlendMode(rendered[i].get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect at{x, skip * static_cast<int>(i), rendered[i]->w, rendered[i]->h};
+        SDL_BlitSurface(rendered[i].get(), nullptr, out.get(), &at);
     }
     return out;
 }

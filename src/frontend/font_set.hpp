@@ -39,6 +39,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+enum class LineAlignment { Left, Center, Right };
+
 class FontSet {
 public:
     // Opens every face once to check it; throws FontMissing when one cannot be read.
@@ -51,9 +53,18 @@ public:
     // face.
     std::vector<TextRun> Runs(std::string_view text, bool bold);
 
-    // White text on a transparent RGBA surface, `pixelSize` pixels per em, runs laid side by side
-    // on one shared baseline. Empty text gives a null surface.
-    SurfacePtr Render(std::string_view text, int pixelSize, bool bold);
+    // White text on a transparent RGBA surface, `pixelSize` pixels per em. Runs lie side by side
+    // on one shared baseline; "\n" starts a new line, and lines longer than `wrapWidth` pixels
+    // (when above 0) break between words, or between any two CJK characters. Lines are aligned
+    // within the widest one. Empty text gives a null surface.
+    SurfacePtr Render(std::string_view text, int pixelSize, bool bold,
+                      LineAlignment alignment = LineAlignment::Left, int wrapWidth = 0);
+
+    // One line, no wrapping.
+    SurfacePtr RenderLine(std::string_view line, int pixelSize, bool bold);
+    int LineWidth(std::string_view line, int pixelSize, bool bold);
+    // Distance between baselines of two lines.
+    int LineSkip(int pixelSize);
 
     // The face for run index `font` at a size; opened on first use and kept.
     TTF_Font* Face(std::size_t font, bool bold, int pixelSize);
@@ -64,6 +75,8 @@ public:
 private:
     const FontFile& FileFor(std::size_t font, bool bold) const;
     TTF_Font* Open(const FontFile& file, int pixelSize);
+    std::vector<std::string> Wrap(std::string_view paragraph, int pixelSize, bool bold,
+                                  int wrapWidth);
 
     FontFiles files_;
     std::map<std::pair<std::string, int>, FontPtr> faces_;

@@ -1,0 +1,227 @@
+#include "frontend/widget_painter.hpp"
+
+#include "frontend/world_painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace hailstone {
+
+namespace {
+
+constexpr float kLineHeightPerEm = 1.17f;
+
+// A 2 x 3 affine map of canvas points: (x, y) -> (a x + b y + tx, c x + d y + ty).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Vec2 ApplyToDirection(Vec2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    // this after other
+    Affine After(const Affine& o) const {
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    }
+
+    // Scaling and turning about `pivot`.
+    static Affine About(Vec2 pivot, Vec2 scale, float degrees) {
+        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cs = std::cos(radians);
+        const float sn = std::sin(radians);
+        Affine m{cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, 0, 0};
+        const Vec2 moved = m.ApplyToDirection(pivot);
+        m.tx = pivot.x - moved.x;
+        m.ty = pivot.y - moved.y;
+        return m;
+    }
+};
+
+bool IsIdentityPlacement(const GameObject& object) {
+    return object.LocalScale() == Vec2{1, 1} && object.LocalRotation() == 0;
+}
+
+// The canvas map of a widget: every ancestor widget's own scale and turn, about its pivot.
+Affine CanvasMapOf(const GameObject& widget) {
+    Affine map;
+    for (const GameObject* object = &widget; object != nullptr; object = object->Parent().Get()) {
+        if (IsIdentityPlacement(*object)) {
+            continue;
+        }
+        const auto* rect = object->GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const Rect area = rect->CanvasRect();
+        const Vec2 pivot = area.min + rect->pivot.Scaled(area.size);
+        map = Affine::About(pivot, object->LocalScale(), object->LocalRotation()).After(map);
+    }
+    return map;
+}
+
+LineAlignment LineAlignmentOf(TextAlignment alignment) {
+    switch (static_cast<int>(alignment) % 3) {
+    case 0:
+        return LineAlignment::Left;
+    case 1:
+        return LineAlignment::Center;
+    default:
+        return LineAlignment::Right;
+    }
+}
+
+} // namespace
+
+struct WidgetPainter::Placement {
+    Rect canvas;             // the rectangle in canvas units
+    Affine toScreen;         // canvas units -> output pixels, y down
+    float pixelsPerUnit = 1; // along the rectangle's width, for text sizes
+
+    // The part of the rectangle from (s0, t0) to (s1, t1), as fractions, on the screen.
+    ScreenQuad Quad(float s0 = 0, float t0 = 0, float s1 = 1, float t1 = 1) const {
+        const Vec2 bottomLeft = canvas.min + canvas.size.Scaled({s0, t0});
+        const Vec2 bottomRight = canvas.min + canvas.size.Scaled({s1, t0});
+        const Vec2 topLeft = canvas.min + canvas.size.Scaled({s0, t1});
+        const Vec2 origin = toScreen.Apply(bottomLeft);
+        return {origin, toScreen.Apply(bottomRight) - origin, toScreen.Apply(topLeft) - origin};
+    }
+};
+
+void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
+    const Vec2 screen = scene.input.ScreenSize();
+    const float scale = scene.ui.CanvasScale();
+    // Canvas -> engine pixels (bottom-left origin) -> output pixels (top-left origin).
+    const Vec2 outputPerPixel{screen.x > 0 ? outputPixels.x / screen.x : 1.0f,
+                              screen.y > 0 ? outputPixels.y / screen.y : 1.0f};
+    const Affine canvasToOutput{scale * outputPerPixel.x,  0, 0,
+                                -scale * outputPerPixel.y, 0, outputPixels.y};
+    // The widget the held pointer went down on looks pressed.
+    Ref<GameObject> pressed;
+    if (scene.input.PointerHeld()) {
+        pressed = scene.ui.WidgetAt(scene.input.PointerPosition());
+    }
+
+    scene.ForEachInHierarchyOrder([&](GameObject& object) {
+        if (!object.ActiveInHierarchy()) {
+            return;
+        }
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (rect == nullptr || !rect->enabled) {
+            return;
+        }
+        Placement placement;
+        placement.canvas = rect->CanvasRect();
+        const Affine map =
+            IsIdentityPlacement(object) && !object.Parent() ? Affine{} : CanvasMapOf(object);
+        placement.toScreen = canvasToOutput.After(map);
+        placement.pixelsPerUnit = placement.toScreen.ApplyToDirection({1, 0}).Length();
+        const bool isPressed = pressed.Is(object) && object.GetComponent<Button>() != nullptr &&
+                               object.GetComponent<Button>()->interactable;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            const Component& component = object.ComponentAt(i);
+            if (!component.enabled) {
+                continue;
+            }
+            if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+                DrawImage(*image, placement, isPressed);
+            } else if (const auto* text = dynamic_cast<const UiText*>(&component)) {
+                DrawText(*text, placement);
+            } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
+                DrawSlider(*slider, placement);
+            }
+        }
+    });
+}
+
+void WidgetPainter::DrawImage(const UiImage& image, const Placement& placement, bool pressed) {
+    const Picture& picture = pictures_->Get(image.sprite);
+    Color color = image.color;
+    if (pressed) {
+        // A pressed button darkens a little, so a tap is seen before its effect.
+        color.r *= 0.82f;
+        color.g *= 0.82f;
+        color.b *= 0.82f;
+    }
+    const ScreenQuad quad = placement.Quad();
+    switch (image.fillMethod) {
+    case FillMethod::None:
+        quads_->Draw(picture, quad, color);
+        break;
+    case FillMethod::Horizontal:
+        quads_->Draw(picture, quad, color, image.fillAmount, QuadPainter::FillAxis::Across);
+        break;
+    case FillMethod::Vertical:
+        quads_->Draw(picture, quad, color, image.fillAmount, QuadPainter::FillAxis::Up);
+        break;
+    case FillMethod::Radial:
+        quads_->DrawRadial(picture, quad, color, image.fillAmount);
+        break;
+    }
+}
+
+void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
+    if (text.text.empty() || text.color.a <= 0) {
+        return;
+    }
+    const float ppu = placement.pixelsPerUnit;
+    const Vec2 box = placement.canvas.size * ppu;
+    float emPixels = text.fontSize * ppu / kLineHeightPerEm;
+    if (emPixels < 2.0f || box.x < 1.0f) {
+        return;
+    }
+    const LineAlignment lines = LineAlignmentOf(text.alignment);
+    const int wrap = static_cast<int>(box.x);
+    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap);
+    if (image->texture == nullptr) {
+        return;
+    }
+    float shrink = emPixels / static_cast<float>(image->pixelSize);
+    Vec2 size{static_cast<float>(image->width) * shrink,
+              static_cast<float>(image->height) * shrink};
+    // A word wider than its box (a long amount of money) is drawn smaller rather than spilling out;
+    // so is a text taller than its box by more than a little.
+    const float fit = std::min({1.0f, box.x / size.x, box.y * 1.25f / size.y});
+    if (fit < 0.98f) {
+        size = size * fit;
+    }
+    // The alignment point of the box, and the turn of the whole widget.
+    const int index = static_cast<int>(text.alignment);
+    const float column = static_cast<float>(index % 3) / 2.0f;
+    const float row = 1.0f - static_cast<float>(index / 3) / 2.0f;
+    const ScreenQuad whole = placement.Quad();
+    const Vec2 anchor = whole.origin + whole.across * column + whole.up * row;
+    const Vec2 across = whole.across.Normalized();
+    const float degrees = std::atan2(-across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
+    DrawTextImage(*quads_, *image, AlignedTextQuad(anchor, size, text.alignment, degrees),
+                  text.color);
+}
+
+void WidgetPainter::DrawSlider(const Slider& slider, const Placement& placement) {
+    const Picture& pill = pictures_->Get("pill");
+    const float value = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+    quads_->Draw(pill, placement.Quad(), slider.backgroundColor);
+    quads_->Draw(pill, placement.Quad(), slider.fillColor, value);
+    if (!slider.interactable) {
+        return;
+    }
+    // A knob a little taller than the bar, centred on the value.
+    const float height = placement.canvas.size.y;
+    const float width = placement.canvas.size.x;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const float knob = height * 1.6f;
+    const float s0 = value - knob / 2.0f / width;
+    const float t0 = 0.5f - knob / 2.0f / height;
+    const ScreenQuad quad = placement.Quad(s0, t0, s0 + knob / width, t0 + knob / height);
+    quads_->Draw(pictures_->Get("circle"), quad, {0.15f, 0.2f, 0.35f, 0.25f});
+    ScreenQuad inner = quad;
+    const float margin = 0.12f;
+    inner.origin += inner.across * margin + inner.up * margin;
+    inner.across *= 1 - 2 * margin;
+    inner.up *= 1 - 2 * margin;
+    quads_->Draw(pictures_->Get("circle"), inner, Color::White());
+}
+
+} // namespace hailstone
