@@ -1,7 +1,8 @@
 // The preferences store over SQLite.
 #include "engine/preferences.hpp"
 
-#include <cstdio>
+#include "engine/log.hpp"
+
 #include <ctime>
 #include <limits>
 #include <sqlite3.h>
@@ -33,11 +34,6 @@ public:
         : std::runtime_error(message), unreadable(isUnreadable) {}
     bool unreadable;
 };
-
-// Until the engine log is in place, errors go to stderr.
-void LogError(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-}
 
 bool IsUnreadableCode(int code) {
     const int primary = code & 0xff;
@@ -144,7 +140,7 @@ void Preferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
 }
 
 Preferences Preferences::OpenFile(const std::filesystem::path& path) {
-    // One attempt: connect, set the journal up, check the file and its shape, load it.
+    // One attempt: connect, check the file and its shape, set the journal up, load it.
     const auto attempt = [&path] {
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(
@@ -155,6 +151,11 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path) {
             throw StoreError("opening " + path.string() + ": " +
                                  (raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"),
                              false);
+        }
+        // SQLite falls back to reading only when it may not write; a store that keeps nothing
+        // would lose the whole run's progress without a word.
+        if (sqlite3_db_readonly(raw, "main") == 1) {
+            throw StoreError(path.string() + " cannot be written", false);
         }
         sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
         // Everything is read and checked before anything is written, so a file that turns out
@@ -188,8 +189,8 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path) {
                                      " is not a readable store and cannot be moved aside (" +
                                      moveError.what() + "); move or delete it by hand");
         }
-        LogError("preferences: " + path.string() + " is not a readable store (" + error.what() +
-                 "); kept it as " + movedTo.string() + " and started a fresh one");
+        Log::Error("preferences: " + path.string() + " is not a readable store (" + error.what() +
+                   "); kept it as " + movedTo.string() + " and started a fresh one");
     }
     try {
         return attempt();
@@ -262,8 +263,8 @@ void Preferences::LoadCache() {
             continue;
         }
         // Only an outside tool can have put it there; the game reads such a key as absent.
-        LogError("preferences: ignoring \"" + key + "\", which holds neither a 32-bit integer " +
-                 "nor a string");
+        Log::Error("preferences: ignoring \"" + key + "\", which holds neither a 32-bit integer " +
+                   "nor a string");
     }
     if (result != SQLITE_DONE) {
         ThrowFailure(db, "reading the store");
@@ -353,7 +354,7 @@ void Preferences::ReportFailedWrite(const std::string& what) const {
     if (inTransaction_) {
         throw std::runtime_error(message);
     }
-    LogError(message);
+    Log::Error(message);
 }
 
 std::vector<PreferenceEntry> Preferences::AllEntries() const {
@@ -390,8 +391,8 @@ void Preferences::WriteAtomically(const std::function<void()>& writes) {
         try {
             LoadCache();
         } catch (const std::exception& reloadError) {
-            LogError(std::string("preferences: rereading after a rollback failed: ") +
-                     reloadError.what());
+            Log::Error(std::string("preferences: rereading after a rollback failed: ") +
+                       reloadError.what());
         }
         throw;
     }
