@@ -1,0 +1,36 @@
+#include "playfield/float_away.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene.hpp"
+#include "engine/ui_text.hpp"
+#include "engine/world_text.hpp"
+
+#include <algorithm>
+
+namespace hailstone {
+
+void FloatAway::OnStart() {
+    GetScene().Remove(Object(), lifetime);
+}
+
+void FloatAway::OnFrame() {
+    const float dt = GetScene().time.deltaTime;
+    age_ += dt;
+    // A widget is placed by its rectangle, anything else by its transform.
+    if (auto* rect = Object().GetComponent<RectTransform>()) {
+        rect->anchoredPosition.y += riseSpeed * dt;
+    } else {
+        const Vec2 at = Object().LocalPosition();
+        Object().SetLocalPosition({at.x, at.y + riseSpeed * dt});
+    }
+    const float alpha = std::clamp(1.0f - age_ / lifetime, 0.0f, 1.0f);
+    for (UiText* text : Object().GetComponentsInChildren<UiText>()) {
+        text->color.a = alpha;
+    }
+    for (WorldText* text : Object().GetComponentsInChildren<WorldText>()) {
+        text->color.a = alpha;
+    }
+}
+
+} // namespace hailstone

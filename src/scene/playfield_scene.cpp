@@ -1,0 +1,385 @@
+#include "scene/playfield_scene.hpp"
+
+#include "engine/audio_source.hpp"
+#include "engine/collider.hpp"
+#include "engine/color.hpp"
+#include "engine/line_renderer.hpp"
+#include "engine/particle_effect.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/sprite_renderer.hpp"
+#include "engine/widgets.hpp"
+#include "engine/world_text.hpp"
+#include "playfield/block.hpp"
+#include "playfield/boss_modifier.hpp"
+#include "playfield/boss_progression.hpp"
+#include "playfield/float_away.hpp"
+#include "playfield/game_manager.hpp"
+#include "playfield/laser.hpp"
+#include "playfield/move_down.hpp"
+#include "scene/layout.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hailstone {
+
+namespace {
+
+using Template = Scene::Template;
+
+// Drawing order on the field: background, block faces, numbers, beams and effects on top.
+constexpr int kBackgroundOrder = -100;
+constexpr int kBlockOrder = 10;
+constexpr int kNumberOrder = 14;
+constexpr int kBeamOrder = 20;
+constexpr int kEffectOrder = 30;
+
+// The look of one block kind. The border carries the tint; a dark panel inside it keeps the
+// number (which takes the border's tint) readable, and the translucent wash over the panel is
+// the secondary sprite.
+struct BlockLook {
+    std::string shape;
+    Color color;
+    Color fadeColor; // the tint at zero hit points
+    int particleNum; // its explosion in the wave director's list
+};
+
+constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
+
+// The number is drawn in hundredths of the block, so the whole-number font sizes read well:
+// a single digit fills half the block, "1.23K" still fits across it.
+constexpr float kNumberScale = 0.01f;
+constexpr int32_t kFontOneDigit = 52;
+constexpr int32_t kFontTwoDigits = 44;
+constexpr int32_t kFontLong = 30;
+
+void AddSprite(GameObject& object, const std::string& shape, Color color, int order,
+               Vec2 size = {1.0f, 1.0f}) {
+    auto& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = shape;
+    sprite.color = color;
+    sprite.sortingOrder = order;
+    sprite.size = size;
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPosition = {},
+                  Vec2 localScale = {1.0f, 1.0f}) {
+    GameObject& child = parent.GetScene().CreateObject(name, parent.SelfRef());
+    child.SetLocalPosition(localPosition);
+    child.SetLocalScale(localScale);
+    return child;
+}
+
+Template BlockTemplate(BlockLook look) {
+    return [look = std::move(look)](GameObject& object) {
+        object.name = "Block";
+        object.tag = "Block";
+        AddSprite(object, look.shape, look.color, kBlockOrder);
+        // Solid: balls bounce off it. The block has no body of its own; the collider rides on
+        // its wave group's kinematic body.
+        object.AddComponent<BoxCollider>();
+
+        GameObject& panel = Child(object, "Panel", {}, {0.84f, 0.84f});
+        AddSprite(panel, look.shape, kPanelInside, kBlockOrder + 1);
+        GameObject& wash = Child(object, "Wash", {}, {0.84f, 0.84f});
+        AddSprite(wash, look.shape,
+                  {look.color.r, look.color.g, look.color.b, Block::kSecondaryAlpha},
+                  kBlockOrder + 2);
+        GameObject& number = Child(object, "Number", {}, {kNumberScale, kNumberScale});
+        auto& text = number.AddComponent<WorldText>();
+        text.fontSize = static_cast<float>(kFontOneDigit);
+        text.color = look.color;
+        text.sortingOrder = kNumberOrder;
+
+        auto& block = object.AddComponent<Block>();
+        block.font1 = kFontOneDigit;
+        block.font2 = kFontTwoDigits;
+        block.font3 = kFontLong;
+        block.coloring = true;
+        block.fadeColor = look.fadeColor;
+        block.sp = wash.GetComponentRef<SpriteRenderer>();
+        block.ParticleNum = look.particleNum;
+    };
+}
+
+// The three block kinds: the ordinary tile and two rarer looks, each with its own explosion.
+const BlockLook kOrdinaryLook{"rounded", {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0};
+const BlockLook kGemLook{"circle", {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 1};
+const BlockLook kCrateLook{"square", {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 2};
+// Boss blocks stand out in red and gold.
+const BlockLook kBossLook{"rounded", {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 3};
+
+Template ExplosionTemplate(Color color, int count) {
+    return [color, count](GameObject& object) {
+        object.name = "Explosion";
+        auto& burst = object.AddComponent<ParticleEffect>();
+        burst.color = color;
+        burst.count = count;
+        burst.lifetime = 0.6f; // gone well before the effect object's 1 s removal
+        burst.speed = 2.5f;
+        burst.size = 0.12f;
+        burst.playOnEnable = true;
+    };
+}
+
+// Laser blocks: a ring face for a horizontal beam, a disc for a vertical one, with a bar across
+// the face that shows the beam's direction.
+const std::vector<std::string> kLaserFaces{"ring", "circle"};
+constexpr Color kLaserColor{0.3f, 1.0f, 0.95f, 1.0f};
+// The beam collider's base size. Along the beam it is stretched by 40 x the half-length and
+// shrunk by the laser's scale of 0.5, so 0.1 makes it exactly as long as the drawn line; across
+// the beam it stays 0.05 world units, enough to touch every block whose centre lies in the row.
+constexpr float kBeamBase = 0.1f;
+
+Template LaserTemplate() {
+    return [](GameObject& object) {
+        object.name = "Laser";
+        object.tag = "Laser";
+        AddSprite(object, kLaserFaces[0], kLaserColor, kBlockOrder);
+        // Balls pass through the laser block; the overlap fires it.
+        object.AddComponent<BoxCollider>().SetTrigger(true);
+        auto& sound = object.AddComponent<AudioSource>();
+        sound.clip = "laser";
+
+        auto& line = object.AddComponent<LineRenderer>();
+        line.useWorldSpace = true;
+        line.width = 0.12f;
+        line.color = kLaserColor;
+        line.sortingOrder = kBeamOrder;
+
+        GameObject& effect = Child(object, "BeamEffect");
+        AddSprite(effect, "pill", {1.0f, 1.0f, 1.0f, 0.9f}, kBlockOrder + 1, {0.8f, 0.22f});
+        auto& sparks = effect.AddComponent<ParticleEffect>();
+        sparks.color = kLaserColor;
+        sparks.count = 16;
+        sparks.playOnEnable = false; // only when the laser fires
+
+        GameObject& beam = Child(object, "Beam", {}, {0.0f, 1.0f});
+        beam.tag = "Merge";
+        auto& beamCollider = beam.AddComponent<BoxCollider>();
+        beamCollider.size = {kBeamBase, kBeamBase};
+        beamCollider.SetTrigger(true);
+
+        auto& laser = object.AddComponent<Laser>();
+        laser.BoomImage = kLaserFaces;
+        laser.sp1 = object.GetComponentRef<SpriteRenderer>();
+        laser.lineRenderer = object.GetComponentRef<LineRenderer>();
+        laser.collider = beam.SelfRef();
+        laser.Fxrot = effect.SelfRef();
+        laser.particle = effect.GetComponentRef<ParticleEffect>();
+    };
+}
+
+// A boss block of the map at a grid cell of the wave grid, optionally multiplied.
+struct BossCell {
+    int x;
+    int y;
+    float scale;
+    int32_t multiplier; // 1: no BossModifier
+};
+
+// Boss maps descend like waves (a kinematic body and MoveDown of their own), so a boss that is
+// not beaten in time reaches the bottom and costs progress, and a beaten boss pays the
+// perfect-wave bonus.
+Template BossMapTemplate(std::string name, std::vector<BossCell> cells) {
+    return [name = std::move(name), cells = std::move(cells)](GameObject& map) {
+        map.name = name;
+        map.AddComponent<RigidBody>().type = BodyType::Kinematic;
+        map.AddComponent<MoveDown>();
+        const Template block = BlockTemplate(kBossLook);
+        for (const BossCell& cell : cells) {
+            GameObject& member = map.GetScene().Instantiate(block, map.SelfRef());
+            member.SetLocalPosition(
+                {0.67f * static_cast<float>(cell.x) - 0.3f, 0.67f * static_cast<float>(cell.y)});
+            member.SetLocalScale({cell.scale, cell.scale});
+            if (cell.multiplier != 1) {
+                member.AddComponent<BossModifier>().multiplier = cell.multiplier;
+            }
+        }
+    };
+}
+
+// "Fortress": a wall of 18 blocks guarding two triple-strength cores.
+std::vector<BossCell> FortressCells() {
+    std::vector<BossCell> cells;
+    for (int x = -3; x <= 4; ++x) {
+        cells.push_back({x, -2, 0.55f, 1});
+    }
+    for (int x = -2; x <= 3; ++x) {
+        if (x == 0 || x == 1) {
+            cells.push_back({x, 0, 0.62f, 3});
+        } else {
+            cells.push_back({x, 0, 0.55f, 1});
+        }
+    }
+    for (int x = -1; x <= 2; ++x) {
+        cells.push_back({x, 2, 0.55f, 1});
+    }
+    return cells;
+}
+
+// "Diamond": a ring of blocks around one large core worth five.
+std::vector<BossCell> DiamondCells() {
+    return {{0, -3, 0.55f, 1}, {-1, -2, 0.55f, 1}, {1, -2, 0.55f, 1}, {-2, -1, 0.55f, 1},
+            {2, -1, 0.55f, 1}, {-3, 0, 0.55f, 1},  {3, 0, 0.55f, 1},  {-2, 1, 0.55f, 1},
+            {2, 1, 0.55f, 1},  {-1, 2, 0.55f, 1},  {1, 2, 0.55f, 1},  {0, 3, 0.55f, 1},
+            {0, 0, 1.1f, 5}};
+}
+
+// The shown amount is the second world text; the first is the title.
+Template PerfectWaveTemplate(std::string title, Color color) {
+    return [title = std::move(title), color](GameObject& object) {
+        object.name = "PerfectWave";
+        auto& fade = object.AddComponent<FloatAway>();
+        fade.lifetime = 1.6f; // long enough to read the amount
+        fade.riseSpeed = 0.6f;
+        GameObject& heading = Child(object, "Title", {0.0f, 0.45f});
+        auto& titleText = heading.AddComponent<WorldText>();
+        titleText.text = title;
+        titleText.fontSize = 0.55f;
+        titleText.color = color;
+        titleText.sortingOrder = kEffectOrder;
+        GameObject& amount = Child(object, "Amount", {0.0f, -0.25f});
+        auto& amountText = amount.AddComponent<WorldText>();
+        amountText.fontSize = 0.45f;
+        amountText.color = Color::White();
+        amountText.sortingOrder = kEffectOrder;
+        auto& burst = object.AddComponent<ParticleEffect>();
+        burst.color = color;
+        burst.count = 40;
+        burst.speed = 4.0f;
+    };
+}
+
+// The penalty text floats up from just above the bottom zone and fades within a second.
+Template PenaltyTextTemplate() {
+    return [](GameObject& object) {
+        object.name = "PenaltyText";
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.sizeDelta = {300.0f, 80.0f};
+        auto& text = object.AddComponent<UiText>();
+        text.text = "-10%"; // a block that gets through costs a tenth of the level's requirement
+        text.fontSize = 64.0f;
+        text.color = {1.0f, 0.3f, 0.3f, 1.0f};
+        auto& fade = object.AddComponent<FloatAway>();
+        fade.lifetime = 1.0f;
+        fade.riseSpeed = 120.0f;
+        object.SetActive(false); // the template is inactive; the block activates each clone
+    };
+}
+
+GameObject& CanvasWidget(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
+                         Vec2 position, Vec2 size) {
+    GameObject& object = scene.CreateObject(name, parent.SelfRef());
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+void AddWall(Scene& scene, GameObject& gameRoot, const std::string& name, Vec2 position,
+             Vec2 size) {
+    GameObject& wall = scene.CreateObject(name, gameRoot.SelfRef());
+    wall.SetPosition(position);
+    wall.AddComponent<RigidBody>().type = BodyType::Static;
+    wall.AddComponent<BoxCollider>().size = size;
+}
+
+} // namespace
+
+void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    using namespace layout;
+
+    // Background: taller than the 9:16 view so taller screens show no edge.
+    GameObject& background = scene.CreateObject("Background", gameRoot.SelfRef());
+    AddSprite(background, "background0", Color::White(), kBackgroundOrder,
+              {kFieldWidth + 0.4f, 2.0f * kCameraSize + 3.0f});
+
+    // Side walls reach far above the view, so balls stay in the field while waves enter; the top
+    // wall closes the view, so every ball comes back down.
+    const float wallHeight = 40.0f;
+    const float sideX = kFieldRight + kWallThickness / 2.0f;
+    AddWall(scene, gameRoot, "LeftWall", {-sideX, 0.0f}, {kWallThickness, wallHeight});
+    AddWall(scene, gameRoot, "RightWall", {sideX, 0.0f}, {kWallThickness, wallHeight});
+    AddWall(scene, gameRoot, "TopWall", {0.0f, kFieldTop + kWallThickness / 2.0f},
+            {kFieldWidth + 2.0f * kWallThickness, kWallThickness});
+
+    // The bottom zone: from the field's bottom edge up to the interface band, 2 units thick so no
+    // falling ball crosses it unseen.
+    GameObject& bottom = scene.CreateObject("BottomZone", gameRoot.SelfRef());
+    bottom.tag = "Boundary";
+    const float zoneHeight = kBottomZoneY - kFieldBottom;
+    bottom.SetPosition({0.0f, kBottomZoneY - zoneHeight / 2.0f});
+    bottom.AddComponent<RigidBody>().type = BodyType::Static;
+    auto& zone = bottom.AddComponent<BoxCollider>();
+    zone.size = {kFieldWidth + 2.0f * kWallThickness, zoneHeight};
+    zone.SetTrigger(true);
+
+    // Tutorial: the catalogue's first-launch hint, over the empty field.
+    GameObject& tutorial = CanvasWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
+                                        {0.0f, 120.0f}, {960.0f, 520.0f});
+    auto& hint = tutorial.AddComponent<UiText>();
+    hint.text = "Touch to aim and shoot or Tap on the blocks to pop them\n"
+                "Upgrade your stats and use BOOSTERS to reach higher levels\n"
+                "Don't let the blocks to reach the bottom!";
+    hint.fontSize = 44.0f;
+    tutorial.SetActive(false);
+
+    // The penalty texts appear about 140 to 167 canvas units above the bottom zone's screen
+    // height, spread across the middle of the field.
+    const float zoneCanvasY = (kBottomZoneY - kFieldBottom) / (2.0f * kCameraSize) * kCanvasHeight;
+    GameObject& penaltyLayer = CanvasWidget(scene, "PenaltyLayer", canvas, {0.5f, 0.0f},
+                                            {0.0f, zoneCanvasY}, {0.0f, 0.0f});
+
+    // The boss bar, just under the top bar.
+    GameObject& bossBar = CanvasWidget(scene, "BossBar", canvas, {0.5f, 1.0f},
+                                       {0.0f, -kTopBarHeight - 60.0f}, {820.0f, 44.0f});
+    auto& bar = bossBar.AddComponent<Slider>();
+    bar.minValue = 0.0f;
+    bar.maxValue = 1.0f;
+    bar.interactable = false;
+    bar.backgroundColor = {0.15f, 0.05f, 0.08f, 0.9f};
+    bar.fillColor = kBossLook.color;
+    GameObject& bossLabel =
+        CanvasWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
+    auto& label = bossLabel.AddComponent<UiText>();
+    label.text = "BOSS";
+    label.fontSize = 42.0f;
+    label.color = kBossLook.color;
+    auto& progression = bossBar.AddComponent<BossProgression>();
+    progression.fillImage = bossBar.GetComponentRef<Slider>();
+    bossBar.SetActive(false); // shown for boss waves only
+
+    GameObject& director = scene.CreateObject("GameManager", gameRoot.SelfRef());
+    auto& gm = director.AddComponent<GameManager>();
+    gm.colors = {kOrdinaryLook.color, kGemLook.color, kCrateLook.color};
+    gm.fadeColors = {kOrdinaryLook.fadeColor, kGemLook.fadeColor, kCrateLook.fadeColor};
+    gm.blocksToSpawn = {BlockTemplate(kOrdinaryLook), BlockTemplate(kGemLook),
+                        BlockTemplate(kCrateLook)};
+    gm.laser = LaserTemplate();
+    gm.blockMaps = {BossMapTemplate("FortressBoss", FortressCells()),
+                    BossMapTemplate("DiamondBoss", DiamondCells())};
+    gm.blocksPerWave = 61; // the mean size of a drawn wave; nothing reads it
+    gm.explosionPrefab = {
+        ExplosionTemplate(kOrdinaryLook.color, 18), ExplosionTemplate(kGemLook.color, 18),
+        ExplosionTemplate(kCrateLook.color, 18), ExplosionTemplate(kBossLook.color, 32)};
+    gm.bgs = {"background0", "background1", "background2", "background3", "background4"};
+    gm.bg = background.SelfRef();
+    gm.minusText = PenaltyTextTemplate();
+    gm.minusTextParent = penaltyLayer.SelfRef();
+    gm.bossProgress = bossBar.SelfRef();
+    gm.square = "square";
+    gm.tutorialMsg = tutorial.SelfRef();
+
+    scene.RegisterTemplate("perfectWave0",
+                           PerfectWaveTemplate("PERFECT!", {1.0f, 0.85f, 0.2f, 1.0f}));
+    scene.RegisterTemplate("perfectWave1",
+                           PerfectWaveTemplate("AWESOME!", {0.4f, 1.0f, 0.6f, 1.0f}));
+    scene.RegisterTemplate("perfectWave2",
+                           PerfectWaveTemplate("FLAWLESS!", {0.6f, 0.7f, 1.0f, 1.0f}));
+}
+
+} // namespace hailstone
