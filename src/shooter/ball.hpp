@@ -14,9 +14,9 @@ namespace hailstone {
 
 class Ball : public Component {
 public:
-    float speed = 0.0f; // scene setting; the motion rules use the wallet's ball speed instead
-    Decimal damage;     // dealt per block hit; copied in at each shot
-    Ref<GameObject> trail;        // shown while recalled
+    float speed = 0.0f;    // scene setting; the motion rules use the wallet's ball speed instead
+    Decimal damage;        // dealt per block hit; copied in at each shot
+    Ref<GameObject> trail; // shown while recalled
     Ref<GameObject> trailBooster; // shown for a shot that leaves during a long income boost
     Ref<RigidBody> rb;
     Ref<AudioSource> music; // the block-hit sound

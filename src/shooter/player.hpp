@@ -2,14 +2,14 @@
 // own at the bought fire rate, and recalls every ball in play on request.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
 #include "engine/scene.hpp"
 #include "engine/vec2.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace hailstone {
 
@@ -19,19 +19,19 @@ public:
     static Ref<Player> _instance;
 
     // Scene settings.
-    Scene::Template ballPrefab;     // carries Ball, a dynamic body and a circle collider
-    Ref<GameObject> fireTransform;  // balls appear here; recalled balls head for it
-    Ref<GameObject> trajectories;   // the guide, shown and hidden as a whole
+    Scene::Template ballPrefab;    // carries Ball, a dynamic body and a circle collider
+    Ref<GameObject> fireTransform; // balls appear here; recalled balls head for it
+    Ref<GameObject> trajectories;  // the guide, shown and hidden as a whole
     std::vector<Ref<GameObject>> trajectoryDots;
 
     // Balls in play: one more per shot here, one fewer when a ball reaches the bottom zone.
     int32_t ballsInGame = 0;
-    float shooterTimer = 0.0f;  // game seconds since the last shot
-    Vec2 difference{0.0f, 1.0f}; // aim direction; balls leave along it, unclamped
+    float shooterTimer = 0.0f;    // game seconds since the last shot
+    Vec2 difference{0.0f, 1.0f};  // aim direction; balls leave along it, unclamped
     float trajectoryTimer = 0.0f; // how long the current press has been held
     // Set by a block pressed under the pointer: a press that began on a block never aims.
     bool isBlockTapped = false;
-    float ballReturnTimer = 0.0f; // keeps recalls at least a second apart
+    float ballReturnTimer = 0.0f;          // keeps recalls at least a second apart
     std::vector<Ref<GameObject>> ballPool; // every ball ever made, in creation order
 
     void OnCreate() override;
