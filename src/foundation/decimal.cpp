@@ -40,6 +40,25 @@ constexpr std::array<U128, kMaxScale + 1> MakeMaxBeforeShift() {
 }
 constexpr std::array<U128, kMaxScale + 1> kMaxBeforeShift = MakeMaxBeforeShift();
 
+// How many more decimal digits the coefficient can take and stay within 96 bits.
+int DigitsThatStillFit(U128 coefficient) {
+    if (coefficient == 0) {
+        return kMaxScale;
+    }
+    const uint64_t high = static_cast<uint64_t>(coefficient >> 64);
+    const int bits = high != 0 ? 128 - __builtin_clzll(high)
+                               : 64 - __builtin_clzll(static_cast<uint64_t>(coefficient));
+    // floor(bits * log10(2)) is the digit count or one below it.
+    const int estimate = (bits * 1233) >> 12;
+    const int length = estimate + (coefficient >= kPow10[estimate] ? 1 : 0);
+    // 29 digits fit when they stay at or below 2^96 - 1, 28 always do.
+    int room = std::min(29 - length, kMaxScale);
+    if (room > 0 && coefficient > kMaxBeforeShift[room]) {
+        --room;
+    }
+    return room;
+}
+
 uint64_t Pow10Small(int exponent) {
     return static_cast<uint64_t>(kPow10[exponent]);
 }
@@ -59,9 +78,16 @@ inline uint64_t DivideNarrow(uint64_t high, uint64_t low, uint64_t divisor, uint
 
 inline U128 DivideBy64(U128 dividend, uint64_t divisor, uint64_t& remainder) {
     const uint64_t high = static_cast<uint64_t>(dividend >> 64);
+    const uint64_t low = static_cast<uint64_t>(dividend);
+    if (high == 0) {
+        remainder = low % divisor;
+        return low / divisor;
+    }
+    if (high < divisor) {
+        return DivideNarrow(high, low, divisor, remainder);
+    }
     const uint64_t upper = high / divisor;
-    const uint64_t lower =
-        DivideNarrow(high % divisor, static_cast<uint64_t>(dividend), divisor, remainder);
+    const uint64_t lower = DivideNarrow(high % divisor, low, divisor, remainder);
     return (static_cast<U128>(upper) << 64) | lower;
 }
 
@@ -499,10 +525,8 @@ Decimal operator/(Decimal a, Decimal b) {
 
     // Further decimals only while a remainder is left, up to 28 or as many as 96 bits hold.
     while (remainder != 0 && scale < kMaxScale) {
-        int digits = std::min(kMaxScale - scale, divider.DigitsPerStep());
-        while (digits > 0 && quotient > kMaxBeforeShift[digits]) {
-            --digits;
-        }
+        const int digits =
+            std::min({kMaxScale - scale, divider.DigitsPerStep(), DigitsThatStillFit(quotient)});
         if (digits == 0) {
             break;
         }

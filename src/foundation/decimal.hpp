@@ -38,7 +38,7 @@ public:
     constexpr Decimal(int32_t value) noexcept : Decimal(static_cast<int64_t>(value)) {}
     constexpr Decimal(int64_t value) noexcept
         : low_(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)),
-          flags_(value < 0 ? kSignBit : 0) {}
+          upper_(value < 0 ? kSignBit : 0) {}
     // Every other integer type converts exactly too (5LL, uint64_t{...}, size_t); bool does not.
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, int32_t> &&
@@ -76,18 +76,20 @@ public:
     // Nearest float to ToDouble().
     float ToFloat() const;
 
-    constexpr int Scale() const noexcept { return static_cast<int>((flags_ >> 16) & 0xFF); }
-    constexpr bool IsNegative() const noexcept { return (flags_ & kSignBit) != 0; }
-    constexpr bool IsZero() const noexcept { return (low_ | high_) == 0; }
+    constexpr int Scale() const noexcept {
+        return static_cast<int>((upper_ >> kScaleShift) & 0xFF);
+    }
+    constexpr bool IsNegative() const noexcept { return (upper_ & kSignBit) != 0; }
+    constexpr bool IsZero() const noexcept { return (low_ | (upper_ & kHighMask)) == 0; }
     constexpr Uint128 Coefficient() const noexcept {
-        return (static_cast<Uint128>(high_) << 64) | low_;
+        return (static_cast<Uint128>(upper_ & kHighMask) << 64) | low_;
     }
 
     constexpr Decimal operator+() const noexcept { return *this; }
     constexpr Decimal operator-() const noexcept {
         Decimal negated = *this;
         if (!IsZero()) {
-            negated.flags_ ^= kSignBit;
+            negated.upper_ ^= kSignBit;
         }
         return negated;
     }
@@ -120,13 +122,22 @@ public:
 
 private:
     using U128 = Uint128;
-    static constexpr uint32_t kSignBit = 0x8000'0000u;
+    // upper_ holds the top 32 bits of the coefficient, the scale in bits 48-55 and the sign in
+    // bit 63, so "same sign and scale" is one comparison of the top halves.
+    static constexpr uint64_t kHighMask = 0xFFFF'FFFFu;
+    static constexpr int kScaleShift = 48;
+    static constexpr uint64_t kSignBit = uint64_t{1} << 63;
     static constexpr U128 kCoefficientLimit = static_cast<U128>(1) << 96;
 
     constexpr Decimal(U128 coefficient, int scale, bool negative) noexcept
-        : low_(static_cast<uint64_t>(coefficient)), high_(static_cast<uint32_t>(coefficient >> 64)),
-          flags_((static_cast<uint32_t>(scale) << 16) |
-                 (negative && coefficient != 0 ? kSignBit : 0)) {}
+        : low_(static_cast<uint64_t>(coefficient)),
+          upper_(static_cast<uint64_t>(coefficient >> 64) |
+                 (static_cast<uint64_t>(scale) << kScaleShift) |
+                 (coefficient != 0 ? static_cast<uint64_t>(negative) << 63 : 0)) {}
+
+    static constexpr bool SameSignAndScale(Decimal a, Decimal b) noexcept {
+        return ((a.upper_ ^ b.upper_) >> 32) == 0;
+    }
 
     // The rare paths of the inline operators: rescaling, rounding, wide intermediates.
     static Decimal AddSlow(Decimal a, Decimal b, bool subtract);
@@ -134,9 +145,7 @@ private:
     static std::weak_ordering CompareSlow(Decimal a, Decimal b) noexcept;
 
     uint64_t low_ = 0;
-    uint32_t high_ = 0;
-    // Bit 31: sign; bits 16-23: scale. The layout lets "same sign and scale" be one comparison.
-    uint32_t flags_ = 0;
+    uint64_t upper_ = 0;
 };
 
 inline constexpr Decimal Decimal::Zero{};
@@ -146,13 +155,15 @@ inline constexpr Decimal Decimal::MaxValue{~static_cast<Uint128>(0) >> 32, 0, fa
 inline constexpr Decimal Decimal::MinValue{~static_cast<Uint128>(0) >> 32, 0, true};
 
 inline Decimal operator+(Decimal a, Decimal b) {
-    // Same sign and scale: one 128-bit addition unless it carries past 96 bits.
-    if (a.flags_ == b.flags_) {
-        const Decimal::U128 sum = a.Coefficient() + b.Coefficient();
-        if (sum < Decimal::kCoefficientLimit) {
-            Decimal result = a;
-            result.low_ = static_cast<uint64_t>(sum);
-            result.high_ = static_cast<uint32_t>(sum >> 64);
+    if (Decimal::SameSignAndScale(a, b)) {
+        // Add b's coefficient to a with a's sign and scale on top; a carry past 96 bits shows
+        // as a change in those top bits.
+        Decimal result = a;
+        const Decimal::U128 sum =
+            ((static_cast<Decimal::U128>(a.upper_) << 64) | a.low_) + b.Coefficient();
+        result.low_ = static_cast<uint64_t>(sum);
+        result.upper_ = static_cast<uint64_t>(sum >> 64);
+        if (((result.upper_ ^ a.upper_) >> 32) == 0) {
             return result;
         }
     }
@@ -160,7 +171,7 @@ inline Decimal operator+(Decimal a, Decimal b) {
 }
 
 inline Decimal operator-(Decimal a, Decimal b) {
-    if (a.flags_ == b.flags_) {
+    if (Decimal::SameSignAndScale(a, b)) {
         // Same sign and scale: the difference always fits.
         const Decimal::U128 x = a.Coefficient();
         const Decimal::U128 y = b.Coefficient();
@@ -172,7 +183,7 @@ inline Decimal operator-(Decimal a, Decimal b) {
 
 inline Decimal operator*(Decimal a, Decimal b) {
     // Both coefficients within 64 bits and the scales within 28: the 128-bit product is exact.
-    if ((a.high_ | b.high_) == 0) {
+    if (((a.upper_ | b.upper_) & Decimal::kHighMask) == 0) {
         const Decimal::U128 product = static_cast<Decimal::U128>(a.low_) * b.low_;
         const int scale = a.Scale() + b.Scale();
         if (product < Decimal::kCoefficientLimit && scale <= Decimal::kMaxScale) {
@@ -183,14 +194,14 @@ inline Decimal operator*(Decimal a, Decimal b) {
 }
 
 inline bool operator==(Decimal a, Decimal b) noexcept {
-    if (a.flags_ == b.flags_) {
-        return a.low_ == b.low_ && a.high_ == b.high_;
+    if (Decimal::SameSignAndScale(a, b)) {
+        return a.low_ == b.low_ && a.upper_ == b.upper_;
     }
     return Decimal::CompareSlow(a, b) == 0;
 }
 
 inline std::weak_ordering operator<=>(Decimal a, Decimal b) noexcept {
-    if (a.flags_ == b.flags_) {
+    if (Decimal::SameSignAndScale(a, b)) {
         const Decimal::U128 x = a.Coefficient();
         const Decimal::U128 y = b.Coefficient();
         return a.IsNegative() ? y <=> x : x <=> y;
