@@ -44,9 +44,11 @@ std::string Component::TypeName() const {
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    constexpr std::string_view kNamespace = "hailstone::";
-    if (name.starts_with(kNamespace)) {
-        name.erase(0, kNamespace.size());
+    // Error lines read better without our own namespaces.
+    for (const std::string_view prefix : {"hailstone::", "(anonymous namespace)::"}) {
+        for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix)) {
+            name.erase(at, prefix.size());
+        }
     }
     return name;
 }
