@@ -94,9 +94,9 @@ public:
         return negated;
     }
 
-    friend inline Decimal operator+(Decimal a, Decimal b);
-    friend inline Decimal operator-(Decimal a, Decimal b);
-    friend inline Decimal operator*(Decimal a, Decimal b);
+    friend inline Decimal operator+(const Decimal& a, const Decimal& b);
+    friend inline Decimal operator-(const Decimal& a, const Decimal& b);
+    friend inline Decimal operator*(const Decimal& a, const Decimal& b);
     friend Decimal operator/(Decimal a, Decimal b);
 
     Decimal& operator+=(Decimal other) { return *this = *this + other; }
@@ -117,8 +117,8 @@ public:
     }
 
     // By numeric value; the scale plays no part (1.0 == 1).
-    friend inline bool operator==(Decimal a, Decimal b) noexcept;
-    friend inline std::weak_ordering operator<=>(Decimal a, Decimal b) noexcept;
+    friend inline bool operator==(const Decimal& a, const Decimal& b) noexcept;
+    friend inline std::weak_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept;
 
 private:
     using U128 = Uint128;
@@ -154,7 +154,7 @@ inline constexpr Decimal Decimal::MinusOne{-1};
 inline constexpr Decimal Decimal::MaxValue{~static_cast<Uint128>(0) >> 32, 0, false};
 inline constexpr Decimal Decimal::MinValue{~static_cast<Uint128>(0) >> 32, 0, true};
 
-inline Decimal operator+(Decimal a, Decimal b) {
+inline Decimal operator+(const Decimal& a, const Decimal& b) {
     if (Decimal::SameSignAndScale(a, b)) {
         // Add b's coefficient to a with a's sign and scale on top; a carry past 96 bits shows
         // as a change in those top bits.
@@ -170,7 +170,7 @@ inline Decimal operator+(Decimal a, Decimal b) {
     return Decimal::AddSlow(a, b, false);
 }
 
-inline Decimal operator-(Decimal a, Decimal b) {
+inline Decimal operator-(const Decimal& a, const Decimal& b) {
     if (Decimal::SameSignAndScale(a, b)) {
         // Same sign and scale: the difference always fits.
         const Decimal::U128 x = a.Coefficient();
@@ -181,7 +181,7 @@ inline Decimal operator-(Decimal a, Decimal b) {
     return Decimal::AddSlow(a, b, true);
 }
 
-inline Decimal operator*(Decimal a, Decimal b) {
+inline Decimal operator*(const Decimal& a, const Decimal& b) {
     // Both coefficients within 64 bits and the scales within 28: the 128-bit product is exact.
     if (((a.upper_ | b.upper_) & Decimal::kHighMask) == 0) {
         const Decimal::U128 product = static_cast<Decimal::U128>(a.low_) * b.low_;
@@ -193,14 +193,14 @@ inline Decimal operator*(Decimal a, Decimal b) {
     return Decimal::MultiplySlow(a, b);
 }
 
-inline bool operator==(Decimal a, Decimal b) noexcept {
+inline bool operator==(const Decimal& a, const Decimal& b) noexcept {
     if (Decimal::SameSignAndScale(a, b)) {
         return a.low_ == b.low_ && a.upper_ == b.upper_;
     }
     return Decimal::CompareSlow(a, b) == 0;
 }
 
-inline std::weak_ordering operator<=>(Decimal a, Decimal b) noexcept {
+inline std::weak_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept {
     if (Decimal::SameSignAndScale(a, b)) {
         const Decimal::U128 x = a.Coefficient();
         const Decimal::U128 y = b.Coefficient();
