@@ -1,15 +1,114 @@
-// The hailstone executable: reads the command line and starts the game.
-#include <cstdio>
-#include <string_view>
+// The hailstone executable: reads the command line and plays, in a window or headless, or moves
+// the saved progress in and out.
+#include "app/command_line.hpp"
+#include "app/headless_run.hpp"
+#include "app/save_commands.hpp"
+#include "engine/data_dir.hpp"
+#include "engine/log.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef HAILSTONE_HAS_FRONTEND
+#include "app/game_setup.hpp"
+#include "engine/scene.hpp"
+#include "frontend/window_app.hpp"
+#endif
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void RequestStop(int) {
+    stopRequested.store(true);
+}
+
+// Without a display the game still shows what it does: a minute played by the built-in player.
+constexpr double kDemoSeconds = 60.0;
+
+int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
+    hailstone::HeadlessOptions options;
+    options.seconds = line.seconds;
+    options.seed = line.seed;
+    options.fps = line.fps;
+    options.dataDir = line.dataDir;
+    options.bot = line.bot;
+    options.stop = &stopRequested;
+    if (announce) {
+        std::cerr << "Playing " << options.seconds << " game seconds with the built-in player...\n";
+    }
+    hailstone::RunSummary summary = hailstone::RunHeadless(options, std::cerr);
+    if (line.json) {
+        std::cout << hailstone::SummaryJson(summary) << "\n";
+    } else {
+        std::cout << hailstone::SummaryText(summary);
+    }
+    return 0;
+}
+
+int Play(hailstone::CommandLine line) {
+#ifdef HAILSTONE_HAS_FRONTEND
+    if (hailstone::DisplayAvailable()) {
+        hailstone::Scene scene;
+        const auto seed =
+            static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        hailstone::SetUpGame(scene, line.dataDir, seed);
+        hailstone::WindowOptions window;
+        window.width = line.width;
+        window.height = line.height;
+        window.fullscreen = line.fullscreen;
+        window.showFps = line.showFps;
+        window.screenshotPath = line.screenshotPath;
+        window.screenshotAtSeconds = line.screenshotAtSeconds;
+        return hailstone::RunWindow(scene, window);
+    }
+#endif
+    std::cerr << "No display to open a window on: playing the headless demo instead.\n";
+    line.seconds = kDemoSeconds;
+    return RunHeadlessCommand(line, true);
+}
+
+int Run(const hailstone::CommandLine& line) {
+    switch (line.command) {
+    case hailstone::Command::Help:
+        std::cout << hailstone::UsageText();
+        return 0;
+    case hailstone::Command::Version:
+        std::cout << "hailstone " << HAILSTONE_VERSION << "\n";
+        return 0;
+    case hailstone::Command::Headless:
+        return RunHeadlessCommand(line, false);
+    case hailstone::Command::SaveExport:
+        return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
+    case hailstone::Command::SaveImport:
+        return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
+    case hailstone::Command::Play:
+        return Play(line);
+    }
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == "--version") {
-            std::printf("hailstone %s\n", HAILSTONE_VERSION);
-            return 0;
-        }
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    hailstone::ParseResult parsed = hailstone::ParseCommandLine(arguments);
+    if (!parsed.commandLine) {
+        std::cerr << "hailstone: " << parsed.error << "\n"
+                  << "Try 'hailstone --help'.\n";
+        return 2;
     }
-    std::printf("usage: hailstone [--help] [--version]\n");
-    return 0;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    try {
+        return Run(*parsed.commandLine);
+    } catch (const std::exception& failure) {
+        std::cerr << "hailstone: " << failure.what() << "\n";
+        return 1;
+    }
 }

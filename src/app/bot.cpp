@@ -1,0 +1,206 @@
+#include "app/bot.hpp"
+
+#include "economy/statistics.hpp"
+#include "engine/button.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene.hpp"
+#include "playfield/game_manager.hpp"
+#include "shooter/player.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace hailstone {
+
+namespace {
+
+// The price buttons of the upgrade panel, with the price and level each track shows.
+struct Track {
+    std::string_view button;
+    Decimal Statistics::*price;
+    int32_t Statistics::*level;
+    int32_t topLevel;
+};
+
+constexpr int32_t kNoTop = INT32_MAX;
+
+const std::array<Track, 6> kTracks{{
+    {"BuyMaxBallNumButton", &Statistics::priceBallNum, &Statistics::maxBallNumLevel,
+     Statistics::kMaxBallNumTopLevel},
+    {"BuyBallDamageButton", &Statistics::priceBallDamage, &Statistics::damageLevel, kNoTop},
+    {"BuyTapDamageButton", &Statistics::priceTapDamage, &Statistics::tapDamageLevel, kNoTop},
+    {"BuyBallSpeedButton", &Statistics::priceBallSpeed, &Statistics::ballSpeedLevel,
+     Statistics::kBallSpeedTopLevel},
+    {"BuyOfflineIncomeButton", &Statistics::priceOfflineEarning, &Statistics::offlineLevel,
+     Statistics::kOfflineTopLevel},
+    {"BuyFireRateButton", &Statistics::priceFireRate, &Statistics::fireRateLevel,
+     Statistics::kFireRateTopLevel},
+}};
+
+constexpr std::array<std::string_view, 2> kPanelButtons{"LevelUpContinueButton",
+                                                        "GameOverTryAgainButton"};
+
+// How far from the cannon, along the aim, the bot holds the pointer: close enough to the cannon
+// that the press rarely starts on a block, far enough to stay out of the interface band.
+constexpr float kAimReach = 1.0f;
+
+} // namespace
+
+void Bot::BeforeFrame() {
+    Scene& scene = *scene_;
+    Input& input = scene.input;
+    const double step = scene.time.unscaledDeltaTime > 0 ? scene.time.unscaledDeltaTime : 0.0;
+    clock_ += step;
+
+    if (releaseNext_) {
+        input.ReleasePointer(input.PointerPosition());
+        releaseNext_ = false;
+        return;
+    }
+    if (pendingPress_) {
+        input.PressPointer(*pendingPress_);
+        pendingPress_.reset();
+        releaseNext_ = true;
+        return;
+    }
+    if (PressPanelButton()) {
+        return;
+    }
+    if (clock_ >= nextShop_) {
+        nextShop_ = clock_ + kShopInterval;
+        if (PressCheapestUpgrade()) {
+            return;
+        }
+    }
+    if (clock_ >= nextTap_) {
+        nextTap_ = clock_ + kTapInterval;
+        if (TapLowestBlock()) {
+            return;
+        }
+    }
+    Aim();
+}
+
+void Bot::Click(Vec2 screenPoint) {
+    Input& input = scene_->input;
+    if (input.PointerHeld()) {
+        input.ReleasePointer(input.PointerPosition());
+        pendingPress_ = screenPoint;
+        return;
+    }
+    input.PressPointer(screenPoint);
+    releaseNext_ = true;
+}
+
+std::optional<Vec2> Bot::WidgetCentre(const GameObject& widget) const {
+    const auto* rect = widget.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return std::nullopt;
+    }
+    return scene_->ui.CanvasToScreen(rect->CanvasRect().Center());
+}
+
+bool Bot::PressPanelButton() {
+    for (std::string_view name : kPanelButtons) {
+        Ref<GameObject> button = scene_->FindObject(name);
+        if (!button) {
+            continue;
+        }
+        if (auto centre = WidgetCentre(*button)) {
+            Click(*centre);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::PressCheapestUpgrade() {
+    const Statistics* wallet = Statistics::_instance.Get();
+    if (wallet == nullptr) {
+        return false;
+    }
+    const Track* cheapest = nullptr;
+    for (const Track& track : kTracks) {
+        const Decimal& price = wallet->*track.price;
+        if (wallet->*track.level >= track.topLevel || price > wallet->money) {
+            continue;
+        }
+        if (cheapest == nullptr || price < wallet->*cheapest->price) {
+            cheapest = &track;
+        }
+    }
+    if (cheapest == nullptr) {
+        return false;
+    }
+    Ref<GameObject> button = scene_->FindObject(cheapest->button);
+    if (!button) {
+        return false;
+    }
+    const auto centre = WidgetCentre(*button);
+    if (!centre) {
+        return false;
+    }
+    Click(*centre);
+    ++upgradesPressed_;
+    return true;
+}
+
+Ref<GameObject> Bot::LowestBlock() const {
+    const GameManager* director = GameManager::_instance.Get();
+    if (director == nullptr) {
+        return {};
+    }
+    Ref<GameObject> lowest;
+    float lowestY = 0.0f;
+    const float top = scene_->camera.position.y + scene_->camera.size;
+    for (const Ref<GameObject>& entry : director->blocks) {
+        const GameObject* block = entry.Get();
+        if (block == nullptr || !block->ActiveInHierarchy()) {
+            continue;
+        }
+        const float y = block->Position().y;
+        if (y < top && (!lowest || y < lowestY)) {
+            lowest = entry;
+            lowestY = y;
+        }
+    }
+    return lowest;
+}
+
+bool Bot::TapLowestBlock() {
+    Ref<GameObject> block = LowestBlock();
+    if (!block) {
+        return false;
+    }
+    const Vec2 point = scene_->camera.WorldToScreen(block->Position());
+    const Vec2 screen = scene_->input.ScreenSize();
+    if (point.x < 0 || point.y < 0 || point.x > screen.x || point.y > screen.y ||
+        scene_->ui.IsOverInterface(point)) {
+        return false;
+    }
+    Click(point);
+    return true;
+}
+
+void Bot::Aim() {
+    const Player* cannon = Player::_instance.Get();
+    Ref<GameObject> target = LowestBlock();
+    Input& input = scene_->input;
+    if (cannon == nullptr || !target) {
+        if (input.PointerHeld()) {
+            input.ReleasePointer(input.PointerPosition());
+        }
+        return;
+    }
+    const Vec2 from = cannon->Object().Position();
+    const Vec2 toward = target->Position() - from;
+    const Vec2 direction = toward.Length() > 0.0001f ? toward.Normalized() : Vec2{0.0f, 1.0f};
+    const Vec2 point = scene_->camera.WorldToScreen(from + direction * kAimReach);
+    if (input.PointerHeld()) {
+        input.MovePointer(point);
+    } else {
+        input.PressPointer(point);
+    }
+}
+
+} // namespace hailstone

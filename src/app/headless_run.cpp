@@ -1,0 +1,132 @@
+#include "app/headless_run.hpp"
+
+#include "app/bot.hpp"
+#include "app/game_setup.hpp"
+#include "economy/level_bar.hpp"
+#include "economy/statistics.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "playfield/game_manager.hpp"
+#include "shell/play_record.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+namespace hailstone {
+
+namespace {
+
+constexpr double kProgressEvery = 60.0; // game seconds between progress lines
+
+RunSummary Summarise(const Scene& scene, const Bot* bot, int64_t frames, int fps,
+                     double wallSeconds) {
+    RunSummary summary;
+    if (const LevelBar* bar = LevelBar::_instance.Get()) {
+        summary.level = bar->level;
+    }
+    if (const Statistics* wallet = Statistics::_instance.Get()) {
+        summary.money = wallet->money.ToString();
+    } else {
+        summary.money = "0";
+    }
+    if (const GameManager* director = GameManager::_instance.Get()) {
+        summary.waves = director->waveNum;
+    }
+    if (const PlayRecord* record = PlayRecord::_instance.Get()) {
+        summary.blocksByBall = record->blocksByBall;
+        summary.blocksByLaser = record->blocksByLaser;
+        summary.blocksByTap = record->blocksByTap;
+        summary.blocksDestroyed = record->BlocksDestroyed();
+        summary.levelUps = record->levelUps;
+        summary.gameOvers = record->gameOvers;
+    }
+    summary.upgradesBought = bot != nullptr ? bot->UpgradesPressed() : 0;
+    summary.frames = frames;
+    summary.simSeconds = static_cast<double>(frames) / fps;
+    summary.wallSeconds = wallSeconds;
+    (void)scene;
+    return summary;
+}
+
+} // namespace
+
+RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto wallSince = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+
+    Scene scene;
+    SetUpGame(scene, options.dataDir, options.seed);
+
+    std::optional<Bot> bot;
+    if (options.bot) {
+        bot.emplace(scene);
+    }
+
+    const int fps = options.fps > 0 ? options.fps : 60;
+    const auto frames = static_cast<int64_t>(std::llround(options.seconds * fps));
+    const float step = 1.0f / static_cast<float>(fps);
+    const auto framesPerProgress = static_cast<int64_t>(kProgressEvery * fps);
+    int64_t frame = 0;
+    while (frame < frames && !(options.stop != nullptr && options.stop->load())) {
+        ++frame;
+        if (bot) {
+            bot->BeforeFrame();
+        }
+        scene.Frame(step);
+        if (frame % framesPerProgress == 0) {
+            RunSummary now = Summarise(scene, bot ? &*bot : nullptr, frame, fps, wallSince());
+            progress << "[" << static_cast<int64_t>(now.simSeconds) << " s] level " << now.level
+                     << ", money " << now.money << ", waves " << now.waves << ", blocks "
+                     << now.blocksDestroyed << ", game overs " << now.gameOvers << "\n";
+            progress.flush();
+        }
+    }
+    // The player closes the game: what must survive is saved on the way out.
+    scene.SendApplicationQuit();
+    RunSummary summary = Summarise(scene, bot ? &*bot : nullptr, frame, fps, wallSince());
+    Log::SetFile({});
+    return summary;
+}
+
+std::string SummaryText(const RunSummary& s) {
+    std::ostringstream out;
+    const double rate = s.wallSeconds > 0 ? static_cast<double>(s.frames) / s.wallSeconds : 0.0;
+    out << "level             " << s.level << "\n"
+        << "money             " << s.money << "\n"
+        << "waves             " << s.waves << "\n"
+        << "blocks destroyed  " << s.blocksDestroyed << " (balls " << s.blocksByBall << ", lasers "
+        << s.blocksByLaser << ", taps " << s.blocksByTap << ")\n"
+        << "level-ups         " << s.levelUps << "\n"
+        << "game overs        " << s.gameOvers << "\n"
+        << "upgrades bought   " << s.upgradesBought << "\n"
+        << "game seconds      " << s.simSeconds << "\n"
+        << "frames            " << s.frames << "\n"
+        << "wall seconds      " << s.wallSeconds << "\n"
+        << "frames per second " << static_cast<int64_t>(rate) << "\n";
+    return out.str();
+}
+
+std::string SummaryJson(const RunSummary& s) {
+    nlohmann::ordered_json json;
+    json["level"] = s.level;
+    json["money"] = s.money;
+    json["waves"] = s.waves;
+    json["blocksDestroyed"] = s.blocksDestroyed;
+    json["blocksByBall"] = s.blocksByBall;
+    json["blocksByLaser"] = s.blocksByLaser;
+    json["blocksByTap"] = s.blocksByTap;
+    json["levelUps"] = s.levelUps;
+    json["gameOvers"] = s.gameOvers;
+    json["upgradesBought"] = s.upgradesBought;
+    json["simSeconds"] = s.simSeconds;
+    json["frames"] = s.frames;
+    json["wallSeconds"] = s.wallSeconds;
+    return json.dump();
+}
+
+} // namespace hailstone

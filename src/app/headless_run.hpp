@@ -1,0 +1,48 @@
+// Plays the game without a window, at a fixed frame rate and as fast as the machine allows.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace hailstone {
+
+struct HeadlessOptions {
+    double seconds = 60.0; // game seconds to play (frames = seconds x fps)
+    uint64_t seed = 1;
+    int fps = 60;
+    // Where the saved progress and the log live; empty: the user's data directory.
+    std::optional<std::filesystem::path> dataDir;
+    bool bot = true;
+    // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+struct RunSummary {
+    int32_t level = 0;
+    std::string money; // the general text form of the money
+    int32_t waves = 0;
+    int64_t blocksDestroyed = 0;
+    int64_t blocksByBall = 0;
+    int64_t blocksByLaser = 0;
+    int64_t blocksByTap = 0;
+    int64_t levelUps = 0;
+    int64_t gameOvers = 0;
+    int64_t upgradesBought = 0;
+    double simSeconds = 0.0;
+    int64_t frames = 0;
+    double wallSeconds = 0.0;
+};
+
+// Plays one run and closes the game at its end as a player closing it would. Writes a progress
+// line to `progress` every minute of game time.
+RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress);
+
+// The summary as lines for people, and as one JSON object.
+std::string SummaryText(const RunSummary& summary);
+std::string SummaryJson(const RunSummary& summary);
+
+} // namespace hailstone

@@ -1,0 +1,34 @@
+// What happened in this run, counted for the summary of a headless run and for tests: blocks
+// destroyed by each kind of hit, level-ups and game overs. Nothing is saved.
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/ref.hpp"
+
+#include <cstdint>
+
+namespace hailstone {
+
+enum class BlockHit { Ball, Laser, Tap };
+
+class PlayRecord : public Component {
+public:
+    static Ref<PlayRecord> _instance;
+
+    int64_t blocksByBall = 0;
+    int64_t blocksByLaser = 0;
+    int64_t blocksByTap = 0;
+    int64_t levelUps = 0;
+    int64_t gameOvers = 0;
+
+    int64_t BlocksDestroyed() const { return blocksByBall + blocksByLaser + blocksByTap; }
+
+    void OnCreate() override;
+
+    // Safe to call when there is no record in the scene.
+    static void CountBlockDestroyed(BlockHit hit);
+    static void CountLevelUp();
+    static void CountGameOver();
+};
+
+} // namespace hailstone
