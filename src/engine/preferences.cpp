@@ -41,6 +41,9 @@ bool IsUnreadableCode(int code) {
 }
 
 [[noreturn]] void ThrowFailure(sqlite3* connection, const std::string& what) {
+    if (connection == nullptr) {
+        throw StoreError(what + ": out of memory", false);
+    }
     const int code = sqlite3_errcode(connection);
     throw StoreError(what + ": " + sqlite3_errmsg(connection), IsUnreadableCode(code));
 }
@@ -88,6 +91,26 @@ bool HasOurShapeOrIsEmpty(sqlite3* connection) {
         ThrowFailure(connection, "checking the store");
     }
     return sqlite3_column_int(raw, 0) == 0;
+}
+
+// Reads the file at `path` through a connection that only reads, which neither checkpoints nor
+// removes the log beside the file, and throws a StoreError marked unreadable when it is not a
+// store we can use. Nothing of the file changes, so it can be kept aside exactly as it was.
+void CheckExistingFile(const std::filesystem::path& path) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> connection(raw, &sqlite3_close_v2);
+    if (opened != SQLITE_OK) {
+        ThrowFailure(raw, "opening " + path.string());
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+    if (const std::string verdict = QuickCheck(raw); verdict != "ok") {
+        throw StoreError(path.string() + " is damaged: " + verdict, true);
+    }
+    if (!HasOurShapeOrIsEmpty(raw)) {
+        throw StoreError(path.string() + " is a database of something else", true);
+    }
 }
 
 std::string UtcTimeStamp() {
@@ -140,8 +163,12 @@ void Preferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
 }
 
 Preferences Preferences::OpenFile(const std::filesystem::path& path) {
-    // One attempt: connect, check the file and its shape, set the journal up, load it.
+    // One attempt: check a file that is there, then connect to write, set the journal up, load.
     const auto attempt = [&path] {
+        std::error_code ignored;
+        if (std::filesystem::file_size(path, ignored) > 0 && !ignored) {
+            CheckExistingFile(path);
+        }
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(
             path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -158,14 +185,6 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path) {
             throw StoreError(path.string() + " cannot be written", false);
         }
         sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
-        // Everything is read and checked before anything is written, so a file that turns out
-        // not to be ours is moved aside exactly as it was.
-        if (const std::string verdict = QuickCheck(raw); verdict != "ok") {
-            throw StoreError(path.string() + " is damaged: " + verdict, true);
-        }
-        if (!HasOurShapeOrIsEmpty(raw)) {
-            throw StoreError(path.string() + " is a database of something else", true);
-        }
         // NORMAL in WAL mode still keeps every commit when the process is killed.
         if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) !=

@@ -33,6 +33,18 @@ protected:
         return found;
     }
 
+    // The unreadable files kept aside, without the log and index that go with them.
+    std::vector<std::filesystem::path> KeptFiles() const {
+        std::vector<std::filesystem::path> kept;
+        for (const auto& path : FilesMarked(".unreadable-")) {
+            const std::string name = path.filename().string();
+            if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
+                kept.push_back(path);
+            }
+        }
+        return kept;
+    }
+
     TempFolder folder_;
 };
 
@@ -250,10 +262,27 @@ TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
         store.SetInt("CURRENT_LEVEL", 2);
         EXPECT_EQ(Preferences::OpenFile(StorePath()).GetInt("CURRENT_LEVEL"), 2);
 
-        const auto kept = FilesMarked(".unreadable-");
+        const auto kept = KeptFiles();
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_TRUE(ReadFile(kept.front()) == c.contents) << "the kept file differs";
     }
+}
+
+// A log left beside an unreadable file belongs to it; replayed into the fresh store it would
+// bring the old pages back.
+TEST_F(PreferencesFileTest, TheWriteAheadLogMovesAsideWithItsFile) {
+    const std::filesystem::path log = std::filesystem::path(StorePath()) += "-wal";
+    WriteFile(StorePath(), "not a database");
+    WriteFile(log, "the log of that file");
+
+    Preferences store = Preferences::OpenFile(StorePath());
+    store.SetInt("SOUND", 1);
+
+    const auto kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept.front()), "not a database");
+    EXPECT_EQ(ReadFile(std::filesystem::path(kept.front()) += "-wal"), "the log of that file");
+    EXPECT_EQ(Preferences::OpenFile(StorePath()).GetInt("SOUND"), 1);
 }
 
 TEST_F(PreferencesFileTest, AMovedAsideFileIsNeverOverwritten) {
@@ -265,7 +294,7 @@ TEST_F(PreferencesFileTest, AMovedAsideFileIsNeverOverwritten) {
     Preferences::OpenFile(StorePath());
 
     std::vector<std::string> contents;
-    for (const auto& kept : FilesMarked(".unreadable-")) {
+    for (const auto& kept : KeptFiles()) {
         contents.push_back(ReadFile(kept));
     }
     std::sort(contents.begin(), contents.end());
