@@ -1,0 +1,148 @@
+#include "engine/scene.hpp"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kTolerance);
+}
+
+class Named : public Component {
+public:
+    explicit Named(std::string text) : label(std::move(text)) {}
+    std::string label;
+};
+
+class Other : public Component {};
+
+class HierarchyTest : public ::testing::Test {
+protected:
+    Scene scene;
+    // A parent at (2, 1), turned 90 degrees counter-clockwise and scaled by 2.
+    GameObject& parent = MakeParent();
+    GameObject& child = scene.CreateObject("child", parent.SelfRef());
+
+    GameObject& MakeParent() {
+        GameObject& object = scene.CreateObject("parent");
+        object.SetLocalPosition({2, 1});
+        object.SetLocalRotation(90);
+        object.SetLocalScale({2, 2});
+        return object;
+    }
+};
+
+TEST_F(HierarchyTest, WorldPlacementComposesThroughParents) {
+    child.SetLocalPosition({1, 0});
+    child.SetLocalRotation(10);
+    child.SetLocalScale({0.5f, 3});
+    ExpectNear(child.Position(), {2, 3}); // (1, 0) scaled to (2, 0), turned to (0, 2)
+    EXPECT_NEAR(child.Rotation(), 100, kTolerance);
+    ExpectNear(child.WorldScale(), {1, 6});
+    ExpectNear(child.Up(), {-0.98481f, -0.17365f});
+    ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({0.3f, -0.7f})), {0.3f, -0.7f});
+}
+
+TEST_F(HierarchyTest, WorldSettersAdjustLocalValues) {
+    child.SetPosition({0, 1});
+    ExpectNear(child.LocalPosition(), {0, 1}); // two units left of the parent, along its local +y
+    child.SetRotation(45);
+    EXPECT_NEAR(child.LocalRotation(), -45, kTolerance);
+    child.Translate({0, 2});
+    ExpectNear(child.Position(), {0, 3});
+}
+
+TEST_F(HierarchyTest, ReparentingKeepsOrResetsWorldPlacement) {
+    GameObject& loose = scene.CreateObject("loose");
+    loose.SetLocalPosition({4, 5});
+    loose.SetLocalRotation(30);
+    loose.SetLocalScale({4, 2});
+
+    loose.SetParent(parent.SelfRef());
+    ExpectNear(loose.Position(), {4, 5});
+    EXPECT_NEAR(loose.Rotation(), 30, kTolerance);
+    ExpectNear(loose.WorldScale(), {4, 2});
+
+    loose.SetParent({}, false);
+    EXPECT_EQ(loose.Parent().Get(), nullptr);
+    EXPECT_NEAR(loose.Rotation(), -60, kTolerance); // the local values stayed
+    ExpectNear(loose.WorldScale(), {2, 1});
+    loose.SetParent(parent.SelfRef(), false);
+    ExpectNear(loose.LocalScale(), {2, 1});
+    ASSERT_EQ(parent.ChildCount(), 2u);
+    EXPECT_EQ(&parent.Child(1), &loose);
+}
+
+TEST_F(HierarchyTest, ParentCycleIsRefused) {
+    GameObject& grandchild = scene.CreateObject("grandchild", child.SelfRef());
+    EXPECT_THROW(parent.SetParent(grandchild.SelfRef()), std::logic_error);
+    EXPECT_THROW(parent.SetParent(parent.SelfRef()), std::logic_error);
+    EXPECT_EQ(parent.Parent().Get(), nullptr);
+}
+
+TEST_F(HierarchyTest, ActiveInHierarchyFollowsAncestors) {
+    GameObject& grandchild = scene.CreateObject("grandchild", child.SelfRef());
+    parent.SetActive(false);
+    EXPECT_TRUE(grandchild.ActiveSelf());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    grandchild.SetParent({});
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+}
+
+TEST(ComponentSearch, ChildrenDepthFirstInChildOrderWithOrWithoutInactive) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& first = scene.CreateObject("first", root.SelfRef());
+    GameObject& firstChild = scene.CreateObject("firstChild", first.SelfRef());
+    GameObject& second = scene.CreateObject("second", root.SelfRef());
+    first.AddComponent<Named>("first");
+    firstChild.AddComponent<Named>("firstChild");
+    second.AddComponent<Named>("second");
+    second.AddComponent<Named>("second again");
+    first.SetActive(false);
+
+    auto labels = [](const std::vector<Named*>& found) {
+        std::vector<std::string> result;
+        for (const Named* named : found) {
+            result.push_back(named->label);
+        }
+        return result;
+    };
+    EXPECT_EQ(labels(root.GetComponentsInChildren<Named>(true)),
+              (std::vector<std::string>{"first", "firstChild", "second", "second again"}));
+    EXPECT_EQ(labels(root.GetComponentsInChildren<Named>()),
+              (std::vector<std::string>{"second", "second again"}));
+    EXPECT_EQ(root.GetComponentInChildren<Named>(true)->label, "first");
+    EXPECT_EQ(root.GetComponentInChildren<Named>()->label, "second");
+    EXPECT_EQ(root.GetComponentInChildren<Other>(true), nullptr);
+
+    root.AddComponent<Named>("root");
+    EXPECT_EQ(root.GetComponentInChildren<Named>()->label, "root");
+    EXPECT_EQ(firstChild.GetComponentInParent<Named>(true)->label, "firstChild");
+    EXPECT_EQ(firstChild.GetComponentInParent<Named>()->label, "root");
+    EXPECT_EQ(firstChild.GetComponentInParent<Other>(true), nullptr);
+}
+
+TEST(ComponentSearch, SingleOfAKindIsTheFirstActiveOne) {
+    Scene scene;
+    GameObject& hidden = scene.CreateObject("hidden");
+    hidden.AddComponent<Named>("hidden");
+    hidden.SetActive(false);
+    scene.CreateObject("shown").AddComponent<Named>("shown");
+    scene.CreateObject("later").AddComponent<Named>("later");
+    EXPECT_EQ(scene.FindSingle<Named>()->label, "shown");
+    EXPECT_FALSE(scene.FindSingle<Other>());
+    EXPECT_EQ(scene.FindAll<Named>().size(), 2u);
+    EXPECT_EQ(scene.FindAll<Named>(true).size(), 3u);
+    EXPECT_EQ(scene.FindAll<Component>().size(), 2u);
+}
+
+} // namespace
+} // namespace hailstone
