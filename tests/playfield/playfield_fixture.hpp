@@ -1,0 +1,112 @@
+// A real scene holding the play field with the wallet and the level bar, run frame by frame at 60
+// frames a second with a fixed seed.
+#pragma once
+
+#include "economy/level.hpp"
+#include "economy/level_bar.hpp"
+#include "economy/statistics.hpp"
+#include "engine/preferences.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "playfield/block.hpp"
+#include "playfield/game_manager.hpp"
+#include "scene/economy_scene.hpp"
+#include "scene/playfield_scene.hpp"
+#include "shooter/player.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace hailstone::testing_support {
+
+class PlayfieldScene {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr std::uint64_t kSeed = 20261222;
+
+    // `firstLaunch` leaves the store empty, so the tutorial runs; otherwise the tutorial is
+    // marked as shown before the first frame.
+    explicit PlayfieldScene(bool firstLaunch = false) {
+        scene.random.Seed(kSeed);
+        if (!firstLaunch) {
+            scene.preferences.SetInt(GameManager::kFirstLaunchKey, 1);
+        }
+        gameRoot = &scene.CreateObject("Game");
+        canvas = &scene.CreateObject("Canvas");
+        auto& rect = canvas->AddComponent<RectTransform>();
+        rect.anchorMin = {0.0f, 0.0f};
+        rect.anchorMax = {1.0f, 1.0f};
+        rect.sizeDelta = {0.0f, 0.0f};
+        BuildEconomyScene(scene, *gameRoot, *canvas);
+        BuildPlayfieldScene(scene, *gameRoot, *canvas);
+        // The cannon only for its tap flag: it never aims or fires here.
+        GameObject& cannon = scene.CreateObject("Cannon", gameRoot->SelfRef());
+        cannon.AddComponent<Player>().SetEnabled(false);
+        // One quest entry of every kind the field counts, beside the scene's own quests.
+        GameObject& quests = scene.CreateObject("TestQuests", gameRoot->SelfRef());
+        int32_t id = 900;
+        for (Type type : {Type::destroyBlock, Type::tapDamage, Type::laserDestroy,
+                          Type::destroyBoss, Type::perfectWave}) {
+            auto& quest = quests.AddComponent<Level>();
+            quest.id = id++;
+            quest.type = type;
+            Wallet().levels.push_back(quest.RefTo<Level>());
+            testQuests.push_back(quest.RefTo<Level>());
+        }
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            scene.Frame(kFrame);
+        }
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
+
+    GameManager& Director() { return *GameManager::_instance; }
+    Statistics& Wallet() { return *Statistics::_instance; }
+    LevelBar& Bar() { return *LevelBar::_instance; }
+    Player& Cannon() { return *Player::_instance; }
+
+    // The live listed blocks of the field.
+    std::vector<Block*> ListedBlocks() {
+        std::vector<Block*> found;
+        for (const Ref<GameObject>& entry : Director().blocks) {
+            if (GameObject* object = entry.Get()) {
+                if (auto* block = object->GetComponent<Block>()) {
+                    found.push_back(block);
+                }
+            }
+        }
+        return found;
+    }
+
+    // Objects with this name anywhere in the scene, active or not.
+    std::vector<GameObject*> ObjectsNamed(const std::string& name) {
+        std::vector<GameObject*> found;
+        scene.ForEachObject([&](GameObject& object) {
+            if (object.name == name && !object.IsRemoved()) {
+                found.push_back(&object);
+            }
+        });
+        return found;
+    }
+
+    // The progress of this fixture's quest entry of `type`.
+    int32_t QuestProgress(Type type) {
+        for (const Ref<Level>& entry : testQuests) {
+            if (const Level* quest = entry.Get(); quest != nullptr && quest->type == type) {
+                return quest->progression;
+            }
+        }
+        return -1;
+    }
+
+    Scene scene;
+    std::vector<Ref<Level>> testQuests;
+    GameObject* gameRoot = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+} // namespace hailstone::testing_support
