@@ -1,0 +1,448 @@
+#include "economy/economy_scene_fixture.hpp"
+#include "economy/statistics.hpp"
+#include "engine/color.hpp"
+#include "foundation/saved_keys.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing_support::EconomyScene;
+using testing_support::TempFolder;
+
+// How one track appears in the scene and in the wallet.
+struct Track {
+    std::string name; // prefix of its widgets: "<name>Value", "<name>Level", "Buy<name>Button"
+    int32_t Statistics::*level;
+    Decimal Statistics::*price;
+    void (Statistics::*refresh)();
+    std::string key;
+};
+
+const std::vector<Track>& Tracks() {
+    static const std::vector<Track> tracks{
+        {"MaxBallNum", &Statistics::maxBallNumLevel, &Statistics::priceBallNum,
+         &Statistics::SetMaxBallNum, "MAXBALLNUM"},
+        {"BallDamage", &Statistics::damageLevel, &Statistics::priceBallDamage,
+         &Statistics::SetBallDamage, "BALLDAMAGE"},
+        {"TapDamage", &Statistics::tapDamageLevel, &Statistics::priceTapDamage,
+         &Statistics::SetTapDamage, "TAPDAMAGE"},
+        {"BallSpeed", &Statistics::ballSpeedLevel, &Statistics::priceBallSpeed,
+         &Statistics::SetBallSpeed, "BALLSPEED"},
+        {"OfflineIncome", &Statistics::offlineLevel, &Statistics::priceOfflineEarning,
+         &Statistics::SetOfflineIncome, "OFFLINE"},
+        {"FireRate", &Statistics::fireRateLevel, &Statistics::priceFireRate,
+         &Statistics::SetFireRate, "FIRERATE"},
+    };
+    return tracks;
+}
+
+const Track& TrackNamed(const std::string& name) {
+    for (const Track& track : Tracks()) {
+        if (track.name == name) {
+            return track;
+        }
+    }
+    throw std::logic_error("no track " + name);
+}
+
+std::string PriceLabel(EconomyScene& game, const Track& track) {
+    return game.TextOf("Buy" + track.name + "ButtonCaption");
+}
+
+TEST(StatisticsTest, EmptyStoreStartsWithNoMoneyAndEveryTrackAtLevelZero) {
+    EconomyScene game;
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+
+    EXPECT_EQ(wallet.money, Decimal(0));
+    EXPECT_EQ(game.TextOf("MoneyText"), "0");
+    EXPECT_EQ(wallet.maxBallNum, 10);
+    EXPECT_EQ(wallet.ballDamage, Decimal(1));
+    EXPECT_EQ(wallet.tapDamage, Decimal(1));
+    EXPECT_EQ(wallet.ballSpeed, 6.5f);
+    EXPECT_EQ(wallet.offlinePercent, 0);
+    EXPECT_EQ(wallet.fireRate, 2.0f);
+    EXPECT_EQ(wallet.blockSpeed, 0.25f);
+
+    struct Shown {
+        std::string track, price, value;
+    };
+    for (const Shown& expected : std::vector<Shown>{{"MaxBallNum", "30", "10"},
+                                                    {"BallDamage", "150", "1"},
+                                                    {"TapDamage", "50", "1"},
+                                                    {"BallSpeed", "500", "6.5 m/s"},
+                                                    {"OfflineIncome", "750", "0%"},
+                                                    {"FireRate", "50", "2 /sec"}}) {
+        SCOPED_TRACE(expected.track);
+        const Track& track = TrackNamed(expected.track);
+        EXPECT_EQ(wallet.*track.price, Decimal::Parse(expected.price));
+        EXPECT_EQ(PriceLabel(game, track), expected.price);
+        EXPECT_EQ(game.TextOf(track.name + "Value"), expected.value);
+        EXPECT_EQ(game.TextOf(track.name + "Level"), "0 lv");
+    }
+}
+
+TEST(StatisticsTest, EachTrackShowsPriceValueAndLevelOfItsLevel) {
+    struct Case {
+        std::string track;
+        int32_t level;
+        std::string price;      // the price field of the next level
+        std::string priceLabel; // suffix form, or "MAX" at the highest level
+        std::string value;
+        std::string levelLabel;
+    };
+    const std::vector<Case> cases{
+        {"MaxBallNum", 1, "240", "240", "11", "1 lv"},
+        {"MaxBallNum", 2, "810", "810", "12", "2 lv"},
+        {"MaxBallNum", 44, "2733750", "2.73M", "54", "44 lv"},
+        {"MaxBallNum", 45, "2920080", "MAX", "55", "45 lv"},
+        {"BallDamage", 1, "1200", "1.20K", "2", "1 lv"},
+        {"BallDamage", 2, "4050", "4.05K", "3", "2 lv"},
+        {"BallDamage", 15, "614400", "614K", "40", "15 lv"},
+        {"TapDamage", 1, "225", "225", "2", "1 lv"},
+        {"TapDamage", 2, "550", "550", "3", "2 lv"},
+        {"TapDamage", 10, "8550", "8.55K", "13", "10 lv"},
+        {"TapDamage", 11, "17425", "17.4K", "14", "11 lv"},
+        {"BallSpeed", 1, "8000", "8.00K", "6.7 m/s", "1 lv"},
+        {"BallSpeed", 15, "32768000", "MAX", "9.5 m/s", "15 lv"},
+        {"OfflineIncome", 1, "48000", "48.0K", "5%", "1 lv"},
+        {"OfflineIncome", 15, "12582912000", "12.5B", "75%", "MAX"},
+        {"FireRate", 1, "800", "800", "2.5 /sec", "1 lv"},
+        {"FireRate", 21, "11712800", "MAX", "12.5 /sec", "21 lv"},
+    };
+    EconomyScene game;
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.track + " at level " + std::to_string(c.level));
+        const Track& track = TrackNamed(c.track);
+        wallet.*track.level = c.level;
+        (wallet.*track.refresh)();
+        EXPECT_EQ(wallet.*track.price, Decimal::Parse(c.price));
+        EXPECT_EQ(PriceLabel(game, track), c.priceLabel);
+        EXPECT_EQ(game.TextOf(track.name + "Value"), c.value);
+        EXPECT_EQ(game.TextOf(track.name + "Level"), c.levelLabel);
+    }
+}
+
+TEST(StatisticsTest, BallDamageFollowsItsStepwiseFormula) {
+    const std::vector<std::pair<int32_t, int32_t>> damageByLevel{
+        {0, 1},   {1, 2},    {2, 3},    {3, 4},    {4, 7},    {5, 8},    {6, 9},
+        {7, 10},  {8, 16},   {9, 17},   {10, 18},  {14, 24},  {15, 40},  {16, 46},
+        {29, 68}, {30, 114}, {59, 184}, {60, 277}, {99, 409}, {100, 522}};
+    for (const auto& [level, damage] : damageByLevel) {
+        EXPECT_EQ(Statistics::BallDamageAt(level), damage) << "level " << level;
+    }
+}
+
+TEST(StatisticsTest, AddMoneyShowsMoneyInGroupsOfThreeAndInSuffixForm) {
+    struct Case {
+        std::string amount, full, suffix;
+    };
+    for (const Case& c : std::vector<Case>{{"1234567", "1.234.567", "1.23M"},
+                                           {"123456", "123.456", "123K"},
+                                           {"1000", "1.000", "1.00K"},
+                                           {"999", "999", "999"},
+                                           {"0", "0", "0"}}) {
+        EconomyScene game;
+        game.Frames(1);
+        game.Wallet().AddMoney(Decimal::Parse(c.amount));
+        EXPECT_EQ(game.Wallet().moneyString, c.amount);
+        EXPECT_EQ(game.TextOf("MoneyText"), c.full);
+        EXPECT_EQ(game.TextOf("MoneySuffixText"), c.suffix);
+    }
+}
+
+TEST(StatisticsTest, AddMoneyAddsItsArgumentUnchangedAndPaysWithANegativeOne) {
+    EconomyScene game;
+    game.Frames(1);
+    game.Wallet().AddMoney(Decimal(1000));
+    game.Wallet().AddMoney(Decimal(-1));
+    EXPECT_EQ(game.Wallet().money, Decimal(999));
+    EXPECT_EQ(game.TextOf("MoneyText"), "999");
+}
+
+TEST(StatisticsTest, EveryBuyButtonBuysOneLevelWithMoneyEqualToThePrice) {
+    for (const Track& track : Tracks()) {
+        SCOPED_TRACE(track.name);
+        EconomyScene game;
+        game.Frames(1);
+        Statistics& wallet = game.Wallet();
+        wallet.AddMoney(wallet.*track.price);
+
+        game.Press("Buy" + track.name + "Button");
+
+        EXPECT_EQ(wallet.money, Decimal(0));
+        EXPECT_EQ(wallet.*track.level, 1);
+        EXPECT_EQ(game.TextOf(track.name + "Level"), "1 lv");
+        // The level and the money left are in the store at once, together.
+        EXPECT_EQ(game.Store().GetInt(track.key), 1);
+        EXPECT_EQ(game.Store().GetString(saved_keys::kMoney), "0");
+    }
+}
+
+TEST(StatisticsTest, BuyingWithoutEnoughMoneyChangesNothing) {
+    EconomyScene game;
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+    wallet.AddMoney(Decimal(149)); // ball damage costs 150
+    game.Press("BuyBallDamageButton");
+    EXPECT_EQ(wallet.money, Decimal(149));
+    EXPECT_EQ(wallet.damageLevel, 0);
+    EXPECT_EQ(wallet.ballDamage, Decimal(1));
+    EXPECT_FALSE(game.Store().HasKey("BALLDAMAGE"));
+    EXPECT_FALSE(game.Store().HasKey(saved_keys::kMoney));
+}
+
+TEST(StatisticsTest, ATrackAtItsHighestLevelIsNotBoughtFurther) {
+    struct Case {
+        std::string track;
+        int32_t belowTop;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"MaxBallNum", 44}, {"BallSpeed", 14}, {"OfflineIncome", 14}, {"FireRate", 20}}) {
+        SCOPED_TRACE(c.track);
+        const Track& track = TrackNamed(c.track);
+        EconomyScene game;
+        game.Store().SetInt(track.key, c.belowTop);
+        game.Frames(1);
+        Statistics& wallet = game.Wallet();
+        wallet.AddMoney(Decimal::Parse("1000000000000000"));
+
+        game.Press("Buy" + track.name + "Button");
+        EXPECT_EQ(wallet.*track.level, c.belowTop + 1);
+        const Decimal moneyAtTop = wallet.money;
+
+        game.Press("Buy" + track.name + "Button");
+        EXPECT_EQ(wallet.*track.level, c.belowTop + 1);
+        EXPECT_EQ(wallet.money, moneyAtTop);
+        EXPECT_EQ(game.Store().GetInt(track.key), c.belowTop + 1);
+    }
+}
+
+TEST(StatisticsTest, MaxBallsAtLevel44BuysTheLastLevelAndShowsMax) {
+    EconomyScene game;
+    game.Store().SetInt("MAXBALLNUM", 44);
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+    wallet.AddMoney(Decimal(2733750));
+    game.Press("BuyMaxBallNumButton");
+    EXPECT_EQ(wallet.money, Decimal(0));
+    EXPECT_EQ(wallet.maxBallNum, 55);
+    EXPECT_EQ(game.TextOf("BuyMaxBallNumButtonCaption"), "MAX");
+}
+
+TEST(StatisticsTest, TapDamageBoostSetsTheTapLevelTo20WhateverItWas) {
+    for (int32_t before : {0, 25}) {
+        EconomyScene game;
+        game.Store().SetInt("TAPDAMAGE", before);
+        game.Frames(1);
+        game.Wallet().TapDamageBoost();
+        EXPECT_EQ(game.Wallet().tapDamageLevel, 20);
+        EXPECT_EQ(game.Wallet().tapDamage, Decimal(26));
+        EXPECT_EQ(game.Store().GetInt("TAPDAMAGE"), 20);
+        EXPECT_EQ(game.TextOf("TapDamageLevel"), "20 lv");
+    }
+}
+
+TEST(StatisticsTest, BlockSpeedFollowsTheSliderClampedToZeroToOne) {
+    EconomyScene game;
+    game.Frames(1);
+    Slider& shown = *game.Object("BlockSpeedSlider").GetComponent<Slider>();
+    for (const auto& [value, speed] :
+         std::vector<std::pair<float, float>>{{0.0f, 0.2f}, {1.0f, 0.6f}, {0.5f, 0.4f}}) {
+        shown.SetValue(value);
+        EXPECT_FLOAT_EQ(game.Wallet().blockSpeed, speed) << "slider at " << value;
+    }
+    // A slider with a wider range is clamped by the wallet itself.
+    GameObject& wide = game.scene.CreateObject("WideSlider");
+    Slider& slider = wide.AddComponent<Slider>();
+    slider.minValue = -1.0f;
+    slider.maxValue = 2.0f;
+    for (const auto& [value, speed] :
+         std::vector<std::pair<float, float>>{{2.0f, 0.6f}, {-1.0f, 0.2f}}) {
+        slider.SetValue(value);
+        game.Wallet().SetBlockSpeed(slider);
+        EXPECT_FLOAT_EQ(game.Wallet().blockSpeed, speed) << "slider at " << value;
+    }
+}
+
+TEST(StatisticsTest, StartLoadsMoneyAndLevelsFromAFilledStore) {
+    EconomyScene game;
+    Preferences& store = game.Store();
+    store.SetString("MONEY", "98765432");
+    store.SetInt("MAXBALLNUM", 3);
+    store.SetInt("BALLDAMAGE", 15);
+    store.SetInt("TAPDAMAGE", 11);
+    store.SetInt("BALLSPEED", 2);
+    store.SetInt("OFFLINE", 4);
+    store.SetInt("FIRERATE", 30); // above the highest level: taken as it is
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+    EXPECT_EQ(wallet.money, Decimal(98765432));
+    EXPECT_EQ(game.TextOf("MoneyText"), "98.765.432");
+    EXPECT_EQ(game.TextOf("MoneySuffixText"), "98.7M");
+    EXPECT_EQ(wallet.maxBallNum, 13);
+    EXPECT_EQ(wallet.ballDamage, Decimal(40));
+    EXPECT_EQ(wallet.tapDamage, Decimal(14));
+    EXPECT_FLOAT_EQ(wallet.ballSpeed, 6.9f);
+    EXPECT_EQ(wallet.offlinePercent, 20);
+    EXPECT_EQ(wallet.fireRateLevel, 30);
+    EXPECT_EQ(wallet.fireRate, 17.0f);
+}
+
+TEST(StatisticsTest, UnreadableStoredMoneyStartsFromZero) {
+    EconomyScene game;
+    game.Store().SetString("MONEY", "12abc");
+    game.Frames(1);
+    EXPECT_EQ(game.Wallet().money, Decimal(0));
+}
+
+TEST(StatisticsTest, DelayedSaveStoresMoneyAndBlockCountEveryTenSecondsOfGameTime) {
+    EconomyScene game;
+    game.Frames(1);
+    game.Wallet().AddMoney(Decimal(500));
+    game.Bar().destroyedBlocks = 7;
+
+    game.Seconds(9.9f);
+    EXPECT_FALSE(game.Store().HasKey("MONEY"));
+    EXPECT_FALSE(game.Store().HasKey("DESTROYEDBLOCKS"));
+
+    game.Seconds(0.2f);
+    EXPECT_EQ(game.Store().GetString("MONEY"), "500");
+    EXPECT_EQ(game.Store().GetInt("DESTROYEDBLOCKS"), 7);
+
+    game.Wallet().AddMoney(Decimal(25));
+    game.Bar().destroyedBlocks = 9;
+    game.Seconds(10.0f);
+    EXPECT_EQ(game.Store().GetString("MONEY"), "525");
+    EXPECT_EQ(game.Store().GetInt("DESTROYEDBLOCKS"), 9);
+}
+
+TEST(StatisticsTest, FrozenGameTimeHoldsTheDelayedSaveBack) {
+    EconomyScene game;
+    game.Frames(1);
+    game.Wallet().AddMoney(Decimal(500));
+    game.Seconds(5.0f);
+    game.scene.time.timeScale = 0.0f;
+    game.Seconds(60.0f);
+    EXPECT_FALSE(game.Store().HasKey("MONEY"));
+
+    game.scene.time.timeScale = 1.0f;
+    game.Seconds(4.9f);
+    EXPECT_FALSE(game.Store().HasKey("MONEY"));
+    game.Seconds(0.2f);
+    EXPECT_EQ(game.Store().GetString("MONEY"), "500");
+}
+
+TEST(StatisticsTest, GoingToTheBackgroundOrClosingStoresMoneyAndBlockCountAtOnce) {
+    struct Case {
+        std::string event;
+        bool stores;
+    };
+    for (const Case& c : std::vector<Case>{{"pause", true}, {"resume", false}, {"quit", true}}) {
+        SCOPED_TRACE(c.event);
+        EconomyScene game;
+        game.Frames(1);
+        game.Wallet().AddMoney(Decimal(640));
+        game.Bar().destroyedBlocks = 12;
+        if (c.event == "pause") {
+            game.scene.SendApplicationPause(true);
+        } else if (c.event == "resume") {
+            game.scene.SendApplicationPause(false);
+        } else {
+            game.scene.SendApplicationQuit();
+        }
+        EXPECT_EQ(game.Store().HasKey("MONEY"), c.stores);
+        EXPECT_EQ(game.Store().HasKey("DESTROYEDBLOCKS"), c.stores);
+        if (c.stores) {
+            EXPECT_EQ(game.Store().GetString("MONEY"), "640");
+            EXPECT_EQ(game.Store().GetInt("DESTROYEDBLOCKS"), 12);
+        }
+    }
+}
+
+// A game ended without warning right after a purchase must not keep both the level and the
+// money spent on it.
+TEST(StatisticsTest, PurchaseAndMoneyAreNeverStoredOutOfStep) {
+    TempFolder folder;
+    const auto path = folder / "progress.db";
+    {
+        EconomyScene game(Preferences::OpenFile(path));
+        game.Frames(1);
+        game.Wallet().AddMoney(Decimal(1000));
+        game.Seconds(10.5f); // the periodic save stores 1000
+        game.Press("BuyBallDamageButton");
+        game.Seconds(2.0f); // ended well before the next periodic save, without a quit
+    }
+    EconomyScene next(Preferences::OpenFile(path));
+    next.Frames(1);
+    EXPECT_EQ(next.Wallet().damageLevel, 1);
+    EXPECT_EQ(next.Wallet().money, Decimal(850));
+}
+
+TEST(StatisticsTest, BuyButtonsAreTintedByAffordabilityWhileThePanelIsOn) {
+    const Color gold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+    const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
+    EconomyScene game;
+    auto tint = [&](const std::string& track) {
+        return game.Object("Buy" + track + "Button").GetComponent<UiImage>()->color;
+    };
+    game.Frames(1);
+    EXPECT_EQ(tint("MaxBallNum"), grey); // checked at once, with no money
+    game.Wallet().AddMoney(Decimal(50)); // exactly the tap-damage and fire-rate prices
+    game.Seconds(0.55f);
+    EXPECT_EQ(tint("TapDamage"), gold);
+    EXPECT_EQ(tint("FireRate"), gold);
+    EXPECT_EQ(tint("MaxBallNum"), gold); // 30
+    EXPECT_EQ(tint("BallDamage"), grey);
+    EXPECT_EQ(tint("BallSpeed"), grey);
+    EXPECT_EQ(tint("OfflineIncome"), grey);
+
+    game.Press("BuyTapDamageButton"); // the next level costs 225
+    game.Seconds(0.55f);
+    EXPECT_EQ(tint("TapDamage"), grey);
+    EXPECT_EQ(tint("FireRate"), grey);
+    EXPECT_EQ(tint("MaxBallNum"), grey);
+
+    // A closed panel keeps the tint of the last check.
+    game.Object("UpgradePanel").SetActive(false);
+    game.Wallet().AddMoney(Decimal(1000));
+    game.Seconds(1.0f);
+    EXPECT_EQ(tint("FireRate"), grey);
+    game.Object("UpgradePanel").SetActive(true);
+    game.Seconds(0.55f);
+    EXPECT_EQ(tint("FireRate"), gold);
+}
+
+TEST(StatisticsTest, QuestProgressIsLoadedAfterHalfASecondAndStoredFromOneAndAHalfSeconds) {
+    EconomyScene game;
+    ASSERT_FALSE(game.Wallet().levels.empty());
+    Level& quest = *game.Wallet().levels.front();
+    quest.id = 12;
+    game.Store().SetInt("QUEST_PROGRESSION_12", 40);
+    game.Frames(1);
+    EXPECT_EQ(quest.progression, 0);
+    game.Seconds(0.55f);
+    EXPECT_EQ(quest.progression, 40);
+
+    quest.progression = 41;
+    game.Seconds(0.9f); // 1.45 s after start
+    EXPECT_EQ(game.Store().GetInt("QUEST_PROGRESSION_12"), 40);
+    game.Seconds(0.1f);
+    EXPECT_EQ(game.Store().GetInt("QUEST_PROGRESSION_12"), 41);
+
+    quest.progression = 45;
+    game.Seconds(6.9f);
+    EXPECT_EQ(game.Store().GetInt("QUEST_PROGRESSION_12"), 41);
+    game.Seconds(0.2f);
+    EXPECT_EQ(game.Store().GetInt("QUEST_PROGRESSION_12"), 45);
+}
+
+} // namespace
+} // namespace hailstone
