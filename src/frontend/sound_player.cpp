@@ -34,7 +34,7 @@ SoundPlayer::SoundPlayer() {
         return;
     }
     // The device was opened with no format changes allowed, so it plays at kSampleRate.
-    clips_.emplace("hit", SynthesiseHit(kSampleRate));
+    clips_.emplace("ballHit", SynthesiseHit(kSampleRate));
     clips_.emplace("laser", SynthesiseLaser(kSampleRate));
     voices_.reserve(kMaxVoices);
     SDL_PauseAudioDevice(device_, 0);
@@ -88,7 +88,7 @@ bool SoundPlayer::Knows(std::string_view clip) const {
     return clips_.find(clip) != clips_.end();
 }
 
-void SoundPlayer::Play(std::string_view clip) {
+void SoundPlayer::Play(std::string_view clip, float volume) {
     if (device_ == 0 || paused_) {
         return;
     }
@@ -108,7 +108,7 @@ void SoundPlayer::Play(std::string_view clip) {
         }
         return oldest;
     };
-    Voice fresh{samples, 0, ++playCount_};
+    Voice fresh{samples, 0, ++playCount_, std::clamp(volume, 0.0f, 1.0f)};
     if (std::count_if(voices_.begin(), voices_.end(), sameClip) >= kMaxVoicesPerClip) {
         *oldestOf(sameClip) = fresh;
     } else if (static_cast<int>(voices_.size()) >= kMaxVoices) {
@@ -127,11 +127,7 @@ void SoundPlayer::SetPaused(bool paused) {
     if (device_ == 0) {
         return;
     }
-    SDL_LockAudioDevice(device_);
-    if (paused) {
-        voices_.clear(); // a muted game must not resume half a sound later
-    }
-    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 int SoundPlayer::ActiveVoices() {
@@ -153,7 +149,7 @@ void SoundPlayer::Mix(void* self, Uint8* stream, int length) {
         const SoundSamples& samples = *voice.samples;
         const std::size_t take = std::min(count, samples.size() - voice.position);
         for (std::size_t i = 0; i < take; ++i) {
-            out[i] += samples[voice.position + i];
+            out[i] += samples[voice.position + i] * voice.volume;
         }
         voice.position += take;
     }

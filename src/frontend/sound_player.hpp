@@ -14,7 +14,7 @@ namespace hailstone {
 
 class SoundPlayer {
 public:
-    // Opens an audio device and synthesises the clips "hit" and "laser" for its sample rate. A
+    // Opens an audio device and synthesises the clips "ballHit" and "laser" for its sample rate. A
     // machine without a sound device gets a silent player, never an error.
     SoundPlayer();
     ~SoundPlayer();
@@ -28,9 +28,10 @@ public:
 
     // Starts a clip; an unknown name or a silent player does nothing. A clip already sounding
     // several times over restarts its oldest voice, so a hail of hits stays a rattle, not a roar.
-    void Play(std::string_view clip);
+    // `volume` scales the clip (1 as synthesised).
+    void Play(std::string_view clip, float volume = 1.0f);
 
-    // While paused nothing sounds and nothing starts.
+    // While paused the playing sounds are held where they are and nothing starts.
     void SetPaused(bool paused);
 
     // Voices sounding now; for tests.
@@ -41,6 +42,7 @@ private:
         const SoundSamples* samples = nullptr;
         std::size_t position = 0;
         uint64_t startedAt = 0;
+        float volume = 1.0f;
     };
 
     static void Mix(void* self, Uint8* stream, int length);

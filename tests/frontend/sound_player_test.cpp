@@ -15,7 +15,7 @@ TEST(SoundSynth, ClipsAreShortAudibleAndNeverClip) {
         float longestSeconds;
     };
     const Case cases[] = {
-        {"hit", SynthesiseHit(44100), 0.1f},
+        {"ballHit", SynthesiseHit(44100), 0.1f},
         {"laser", SynthesiseLaser(44100), 0.4f},
     };
     for (const Case& c : cases) {
@@ -40,37 +40,38 @@ protected:
     void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
-TEST_F(SoundPlayerTest, PlaysKnownClipsAndStopsEverythingWhilePaused) {
+TEST_F(SoundPlayerTest, PlaysKnownClipsAndHoldsThemWhilePaused) {
     UseDriver("dummy");
     SoundPlayer player;
     ASSERT_TRUE(player.HasDevice());
-    EXPECT_TRUE(player.Knows("hit"));
+    EXPECT_TRUE(player.Knows("ballHit"));
     EXPECT_TRUE(player.Knows("laser"));
     player.Play("nosuchclip");
     EXPECT_EQ(player.ActiveVoices(), 0);
 
     player.Play("laser");
     for (int i = 0; i < 10; ++i) {
-        player.Play("hit");
+        player.Play("ballHit");
     }
     // A burst of hits keeps a few voices, not one per hit.
     EXPECT_LE(player.ActiveVoices(), 5);
     EXPECT_GE(player.ActiveVoices(), 2);
 
+    // The pause holds what sounds (the device stops asking for samples) and starts nothing new.
     player.SetPaused(true);
-    EXPECT_EQ(player.ActiveVoices(), 0);
-    player.Play("hit");
-    EXPECT_EQ(player.ActiveVoices(), 0);
+    const int held = player.ActiveVoices();
+    player.Play("ballHit", 0.5f);
+    EXPECT_EQ(player.ActiveVoices(), held);
     player.SetPaused(false);
-    player.Play("hit");
-    EXPECT_EQ(player.ActiveVoices(), 1);
+    player.Play("ballHit", 0.5f);
+    EXPECT_GE(player.ActiveVoices(), 1);
 }
 
 TEST_F(SoundPlayerTest, WithoutASoundDeviceThePlayerIsSilentNotBroken) {
     UseDriver("nosuchdriver");
     SoundPlayer player;
     EXPECT_FALSE(player.HasDevice());
-    player.Play("hit");
+    player.Play("ballHit");
     player.SetPaused(true);
     player.SetPaused(false);
     EXPECT_EQ(player.ActiveVoices(), 0);

@@ -1,0 +1,253 @@
+#include "frontend/window_app.hpp"
+
+#include "engine/log.hpp"
+#include "frontend/font_set.hpp"
+#include "frontend/frame_pacer.hpp"
+#include "frontend/input_feeder.hpp"
+#include "frontend/picture_book.hpp"
+#include "frontend/png_writer.hpp"
+#include "frontend/quad_painter.hpp"
+#include "frontend/sdl_handles.hpp"
+#include "frontend/sound_player.hpp"
+#include "frontend/text_cache.hpp"
+#include "frontend/widget_painter.hpp"
+#include "frontend/world_painter.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace hailstone {
+
+namespace {
+
+constexpr float kLongestFrameSeconds = 0.1f;
+// Behind everything, where no background picture covers: the palette's pale sky.
+constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
+
+// SDL's video subsystem for the life of the window.
+class VideoSession {
+public:
+    VideoSession() { ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+    ~VideoSession() {
+        if (ok_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// SIGTERM and SIGINT close the window like its close button. SDL leaves the signals alone when
+// the program set handlers of its own, so the window watches them itself while it is open, and
+// still passes each signal on to the handler that was there before.
+std::atomic<bool> stopSignalled{false};
+using SignalHandler = void (*)(int);
+SignalHandler previousTerm = SIG_DFL;
+SignalHandler previousInt = SIG_DFL;
+
+extern "C" void OnStopSignal(int signal) {
+    stopSignalled.store(true);
+    const SignalHandler previous = signal == SIGTERM ? previousTerm : previousInt;
+    if (previous != SIG_DFL && previous != SIG_IGN && previous != SIG_ERR) {
+        previous(signal);
+    }
+}
+
+class StopSignalWatch {
+public:
+    StopSignalWatch() {
+        stopSignalled.store(false);
+        previousTerm = std::signal(SIGTERM, OnStopSignal);
+        previousInt = std::signal(SIGINT, OnStopSignal);
+    }
+    ~StopSignalWatch() {
+        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+    }
+    StopSignalWatch(const StopSignalWatch&) = delete;
+    StopSignalWatch& operator=(const StopSignalWatch&) = delete;
+    bool Signalled() const { return stopSignalled.load(); }
+};
+
+Vec2 OutputSize(SDL_Renderer* renderer) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 WindowSize(SDL_Window* window) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+// The frame time in the top-left corner, on a dark pill so it reads over any background.
+void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, float milliseconds,
+                   Vec2 output) {
+    char label[48];
+    const float fps = milliseconds > 0 ? 1000.0f / milliseconds : 0;
+    std::snprintf(label, sizeof label, "%.1f ms  %.0f fps", milliseconds, fps);
+    const float em = std::max(12.0f, output.y / 60.0f);
+    const TextImage& image = texts.Get(label, em, LineAlignment::Left, 0);
+    if (image.texture == nullptr) {
+        return;
+    }
+    const float shrink = em / static_cast<float>(image.pixelSize);
+    const Vec2 size{image.width * shrink, image.height * shrink};
+    const float pad = em * 0.4f;
+    const Vec2 at{pad, pad};
+    quads.Draw(pictures.Get("pill"),
+               {at + Vec2{0, size.y + pad}, {size.x + 2 * pad, 0}, {0, -(size.y + pad)}},
+               {0.05f, 0.08f, 0.2f, 0.65f});
+    quads.DrawTexture(image.texture, {at + Vec2{pad, size.y + pad / 2}, {size.x, 0}, {0, -size.y}},
+                      Color::White());
+}
+
+bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
+    const Vec2 output = OutputSize(renderer);
+    const int width = static_cast<int>(output.x);
+    const int height = static_cast<int>(output.y);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) !=
+        0) {
+        Log::Error(std::string("cannot read the window's pixels: ") + SDL_GetError());
+        return false;
+    }
+    try {
+        WritePng(path, width, height, pixels);
+    } catch (const PngError& error) {
+        Log::Error(error.what());
+        return false;
+    }
+    Log::Debug("screenshot written to " + path);
+    return true;
+}
+
+} // namespace
+
+bool DisplayAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool available = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return available;
+}
+
+int RunWindow(Scene& scene, const WindowOptions& options) {
+    // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    VideoSession video;
+    if (!video.Ok()) {
+        Log::Error(std::string("cannot open a display: ") + SDL_GetError());
+        return 1;
+    }
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    WindowPtr window(SDL_CreateWindow("Hailstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(1, options.width), std::max(1, options.height),
+                                      flags));
+    if (!window) {
+        Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer) {
+        Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+
+    std::optional<FontSet> fonts;
+    try {
+        fonts.emplace();
+    } catch (const FontMissing& error) {
+        Log::Error(error.what());
+        return 1;
+    }
+    SoundPlayer sound;
+    if (!sound.HasDevice()) {
+        Log::Debug("no sound device: playing silently");
+    }
+    PictureBook pictures(renderer.get());
+    TextCache texts(renderer.get(), *fonts);
+    QuadPainter quads(renderer.get());
+    WorldPainter world(quads, pictures, texts);
+    WidgetPainter widgets(quads, pictures, texts);
+    InputFeeder feeder;
+    FramePacer pacer;
+    StopSignalWatch signals;
+    const bool wantsScreenshot = !options.screenshotPath.empty();
+    const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
+
+    while (true) {
+        const float realDelta =
+            std::min(pacer.BeginFrame(FramePacer::Clock::now()), kLongestFrameSeconds);
+
+        const Vec2 windowSize = WindowSize(window.get());
+        bool quit = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            const WindowSignal signal = feeder.Handle(event, scene.input, windowSize);
+            if (signal.paused) {
+                scene.SendApplicationPause(*signal.paused);
+            }
+            quit = quit || signal.quit;
+        }
+        if (quit || signals.Signalled()) {
+            scene.SendApplicationQuit();
+            return 0;
+        }
+        scene.input.SetScreenSize(WindowSize(window.get()));
+        feeder.FlushTouches(scene.input);
+
+        scene.Frame(realDelta);
+
+        sound.SetPaused(scene.audio.paused);
+        for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
+            sound.Play(request.clip, request.volume);
+        }
+
+        const bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!minimised || wantsScreenshot) {
+            const Vec2 output = OutputSize(renderer.get());
+            const SDL_Color clear = ToSdlColor(kClearColor);
+            SDL_SetRenderDrawColor(renderer.get(), clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderClear(renderer.get());
+            world.Draw(scene, output);
+            widgets.Draw(scene, output);
+            if (options.showFps) {
+                DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
+            }
+            if (wantsScreenshot && scene.time.time >= screenshotAt) {
+                const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
+                scene.SendApplicationQuit();
+                return written ? 0 : 1;
+            }
+            SDL_RenderPresent(renderer.get());
+            texts.EndFrame();
+        }
+        // A minimised window needs no frames at full speed; the game goes on at a calm pace.
+        const int target = scene.targetFrameRate;
+        pacer.SetTargetFrameRate(minimised ? (target > 0 ? std::min(target, 30) : 30) : target);
+        pacer.Wait();
+    }
+}
+
+} // namespace hailstone

@@ -1,0 +1,30 @@
+// Plays a scene in a desktop window: draws it, feeds it the window's input and clock, plays its
+// sounds.
+#pragma once
+
+#include "engine/scene.hpp"
+
+#include <string>
+
+namespace hailstone {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool showFps = false;
+    std::string screenshotPath;
+    float screenshotAtSeconds = -1; // game seconds; then quit
+};
+
+// False when no display can be opened (then the app runs headless).
+bool DisplayAvailable();
+
+// Plays until the window is closed (or SIGTERM / SIGINT arrives, or the screenshot is written);
+// returns the process exit code: 0, or 1 when the window, the fonts or the screenshot failed.
+// Each frame: window events and input are fed, Scene::Frame runs with the real time since the
+// previous frame (at most 0.1 s, so a stall does not become a leap), the sounds it asked for
+// start, and the scene is drawn; then the loop sleeps until the scene's target frame rate is due.
+int RunWindow(Scene& scene, const WindowOptions& options);
+
+} // namespace hailstone

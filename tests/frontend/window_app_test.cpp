@@ -1,0 +1,200 @@
+// The window front end in a real window on a private X server, drawn with SDL's software renderer
+// so the pixels are the same on every machine.
+#include "engine/line_renderer.hpp"
+#include "engine/particle_effect.hpp"
+#include "engine/sprite_renderer.hpp"
+#include "engine/widgets.hpp"
+#include "engine/world_text.hpp"
+#include "frontend/png_reader.hpp"
+#include "frontend/window_app.hpp"
+#include "frontend/xvfb_display.hpp"
+#include "shell/camera_scaler.hpp"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing::Image;
+
+constexpr Color kBlockTint{0.98f, 0.42f, 0.38f, 1.0f};
+constexpr Color kPanelColor{0.16f, 0.22f, 0.45f, 1.0f};
+constexpr Color kBuyColor{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr Color kTopBarColor{0.1f, 0.14f, 0.3f, 1.0f};
+
+// One X server for the whole suite.
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (testing::XvfbDisplay::FindBinary().empty()) {
+            return;
+        }
+        display_ = std::make_unique<testing::XvfbDisplay>(540, 960);
+    }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        if (testing::XvfbDisplay::FindBinary().empty()) {
+            GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
+        }
+        ASSERT_TRUE(display_ && display_->Ok()) << "Xvfb did not start";
+        setenv("DISPLAY", display_->Name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        shot_ =
+            std::filesystem::path(::testing::TempDir()) /
+            (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+    }
+
+    static std::unique_ptr<testing::XvfbDisplay> display_;
+    std::filesystem::path shot_;
+};
+
+std::unique_ptr<testing::XvfbDisplay> WindowTest::display_;
+
+// A widget stretched over a band of its parent.
+RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta = {},
+                       Vec2 position = {}) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.sizeDelta = sizeDelta;
+    rect.anchoredPosition = position;
+    return rect;
+}
+
+UiText& AddLabel(Scene& scene, GameObject& parent, const std::string& text, float size) {
+    GameObject& label = scene.CreateObject("Label", parent.SelfRef());
+    AddRect(label, {0, 0}, {1, 1});
+    auto& ui = label.AddComponent<UiText>();
+    ui.text = text;
+    ui.fontSize = size;
+    ui.color = Color::White();
+    return ui;
+}
+
+// A small stand-in for a game screen: a field of numbered blocks under a camera fitted to the
+// window, a top bar with the money and an upgrade panel of six buy buttons.
+void BuildSampleScene(Scene& scene) {
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.AddComponent<CameraScaler>().adaptPosition = 1;
+
+    GameObject& background = scene.CreateObject("Background");
+    auto& picture = background.AddComponent<SpriteRenderer>();
+    picture.sprite = "background0";
+    picture.size = {5.625f, 10.0f};
+    picture.sortingOrder = -100;
+
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            GameObject& block = scene.CreateObject("Block");
+            block.SetPosition({-2.25f + 0.9f * column, 3.6f - 0.9f * row});
+            auto& tile = block.AddComponent<SpriteRenderer>();
+            tile.sprite = "rounded";
+            tile.size = {0.8f, 0.8f};
+            tile.color = kBlockTint;
+            auto& number = block.AddComponent<WorldText>();
+            number.text = std::to_string(12 + row * 6 + column);
+            number.fontSize = 0.36f;
+            number.color = Color::White();
+            number.sortingOrder = 1;
+        }
+    }
+    GameObject& guide = scene.CreateObject("Guide");
+    auto& line = guide.AddComponent<LineRenderer>();
+    line.points = {Vec2{0, -2.5f}, Vec2{1.5f, 0.5f}};
+    line.color = {1, 1, 1, 0.8f};
+    GameObject& burst = scene.CreateObject("Burst");
+    burst.SetPosition({0, 0.5f});
+    burst.AddComponent<ParticleEffect>().color = {1.0f, 0.85f, 0.3f, 1.0f};
+
+    GameObject& topBar = scene.CreateObject("TopBar");
+    AddRect(topBar, {0, 1}, {1, 1}, {0, 200}).pivot = {0.5f, 1};
+    topBar.AddComponent<UiImage>().color = kTopBarColor;
+    AddLabel(scene, topBar, "12,345", 90);
+
+    GameObject& panel = scene.CreateObject("UpgradePanel");
+    AddRect(panel, {0, 0}, {1, 0}, {0, 384}).pivot = {0.5f, 0};
+    auto& panelImage = panel.AddComponent<UiImage>();
+    panelImage.sprite = "rounded";
+    panelImage.color = kPanelColor;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& button = scene.CreateObject("Buy" + std::to_string(i), panel.SelfRef());
+        const float x = 0.05f + 0.31f * static_cast<float>(i % 3);
+        const float y = i < 3 ? 0.55f : 0.08f;
+        AddRect(button, {x, y}, {x + 0.28f, y + 0.37f});
+        auto& image = button.AddComponent<UiImage>();
+        image.sprite = "rounded";
+        image.color = kBuyColor;
+        button.AddComponent<Button>();
+        AddLabel(scene, button, "1.2K", 48).color = {0.3f, 0.18f, 0.0f, 1.0f};
+    }
+}
+
+bool Near(const uint8_t* pixel, Color color, int tolerance = 24) {
+    const SDL_Color want = {static_cast<Uint8>(std::lround(color.r * 255)),
+                            static_cast<Uint8>(std::lround(color.g * 255)),
+                            static_cast<Uint8>(std::lround(color.b * 255)), 255};
+    return std::abs(pixel[0] - want.r) <= tolerance && std::abs(pixel[1] - want.g) <= tolerance &&
+           std::abs(pixel[2] - want.b) <= tolerance;
+}
+
+// Pixels in the rows [top, bottom) that satisfy `test`.
+int Count(const Image& image, int top, int bottom,
+          const std::function<bool(const uint8_t*)>& test) {
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            count += test(image.At(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool IsWhite(const uint8_t* pixel) {
+    return pixel[0] > 235 && pixel[1] > 235 && pixel[2] > 235;
+}
+
+TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
+    Scene scene;
+    BuildSampleScene(scene);
+    WindowOptions options;
+    options.screenshotPath = shot_.string();
+    options.screenshotAtSeconds = 0.3f;
+    ASSERT_EQ(RunWindow(scene, options), 0);
+    const Image image = testing::ReadPng(shot_);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+
+    // The field: 18 tiles of 0.8 units at 96 pixels per unit, each with a white number.
+    const int tiles = Count(image, 80, 400, [](const uint8_t* p) { return Near(p, kBlockTint); });
+    EXPECT_GT(tiles, 18 * 60 * 60);
+    EXPECT_GT(Count(image, 80, 400, IsWhite), 18 * 30);
+    // The top bar (100 pixels at half the reference canvas) with the money in white.
+    EXPECT_GT(Count(image, 0, 100, [](const uint8_t* p) { return Near(p, kTopBarColor); }),
+              540 * 40);
+    EXPECT_GT(Count(image, 0, 100, IsWhite), 400);
+    // The upgrade panel in the bottom 192 pixels: the panel, six gold buttons with dark prices.
+    const int panel = Count(image, 768, 960, [](const uint8_t* p) { return Near(p, kPanelColor); });
+    const int gold = Count(image, 768, 960, [](const uint8_t* p) { return Near(p, kBuyColor); });
+    EXPECT_GT(panel, 540 * 40);
+    EXPECT_GT(gold, 6 * 120 * 50);
+    EXPECT_GT(Count(image, 768, 960,
+                    [](const uint8_t* p) {
+                        return Near(p, {0.3f, 0.18f, 0.0f, 1}, 40);
+                    }),
+              6 * 40);
+    if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") == nullptr) {
+        std::filesystem::remove(shot_);
+    }
+}
+
+} // namespace
+} // namespace hailstone
