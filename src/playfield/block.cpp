@@ -3,6 +3,7 @@
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
+#include "engine/rect_transform.hpp"
 #include "playfield/game_manager.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
@@ -153,7 +154,13 @@ void Block::TouchBottom() {
     GameObject& text = scene.Instantiate(director->minusText, director->minusTextParent);
     const int x = scene.random.Range(-250, 250);
     const int y = scene.random.Range(140, 167);
-    text.SetLocalPosition({static_cast<float>(x), static_cast<float>(y)});
+    const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+    // A widget is placed by its rectangle in the interface layer.
+    if (auto* rect = text.GetComponent<RectTransform>()) {
+        rect->anchoredPosition = at;
+    } else {
+        text.SetLocalPosition(at);
+    }
     text.SetLocalScale({1.0f, 1.0f});
     text.SetActive(true);
 }

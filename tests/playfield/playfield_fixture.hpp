@@ -82,11 +82,11 @@ public:
         return found;
     }
 
-    // Objects with this name anywhere in the scene, active or not.
+    // Objects with this name anywhere in the scene, active or not, until the removal flush.
     std::vector<GameObject*> ObjectsNamed(const std::string& name) {
         std::vector<GameObject*> found;
         scene.ForEachObject([&](GameObject& object) {
-            if (object.name == name && !object.IsRemoved()) {
+            if (object.name == name) {
                 found.push_back(&object);
             }
         });
