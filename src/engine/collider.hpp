@@ -5,19 +5,53 @@
 #include "engine/component.hpp"
 #include "engine/vec2.hpp"
 
+#include <cstdint>
+
 namespace hailstone {
 
+class PhysicsWorld;
+
+// A collider takes part in physics while it is enabled on an active object. Its shape is placed
+// by its object's world transform (scale included) and is brought up to date at each physics
+// step, so a shape may change size every frame (a growing laser beam). It rides on the body of the
+// nearest RigidBody on its object or an ancestor; with none anywhere it gets a static body of its
+// own. A collider whose shape has no extent (a zero scale) touches nothing until it grows.
+//
+// Fields may change at any time and take effect at the next physics step; the surface values
+// (density, friction, restitution) are read when the collider's shape is made, that is when it is
+// enabled or changes body.
 class Collider : public Component {
 public:
+    ~Collider() override;
+
     // Centre of the shape in the object's local space.
     Vec2 offset;
 
-    // A trigger only reports overlaps and blocks nothing; it may change at run time.
+    // Surface. Box2D mixes two surfaces with the larger restitution and the geometric mean of
+    // the frictions: a ball with restitution 1 and friction 0 keeps its speed off anything.
+    float density = 1.0f;
+    float friction = 0.4f;
+    float restitution = 0.0f;
+
+    // Filtering: two colliders meet (collide or report a trigger overlap) when each one's
+    // category has a bit in the other's mask.
+    std::uint16_t category = 0x0001;
+    std::uint16_t mask = 0xFFFF;
+
+    // A trigger only reports overlaps and blocks nothing; it may change at run time (a recalled
+    // ball turns into one). A switch starts its overlaps afresh.
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger) { trigger_ = trigger; }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class PhysicsWorld;
+
     bool trigger_ = false;
+    PhysicsWorld* world_ = nullptr; // set while registered; the world outlives every component
+    std::uint64_t handle_ = 0;      // the world's record of this collider; 0: none
 };
 
 class BoxCollider : public Collider {
@@ -28,6 +62,7 @@ public:
 
 class CircleCollider : public Collider {
 public:
+    // In local units; the larger of the two world scale factors scales it.
     float radius = 0.5f;
 };
 
