@@ -33,6 +33,16 @@ int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::p
         return 1;
     }
 
+    // Writing the export over the store itself (or its log) would lose the progress it exports.
+    std::error_code ignored;
+    for (const std::filesystem::path& kept : {PreferencesFilePath(dataDir), LogFilePath(dataDir)}) {
+        if (std::filesystem::equivalent(file, kept, ignored)) {
+            err << "save export: " << file.string()
+                << " is the game's own data file; choose another file to export to\n";
+            return 1;
+        }
+    }
+
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     if (!stream) {
         err << "save export: cannot write " << file.string() << ": " << std::strerror(errno)

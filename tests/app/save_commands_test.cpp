@@ -164,6 +164,17 @@ TEST_F(SaveCommandsTest, AFileThatCannotBeReadOrWrittenIsReported) {
     EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
 }
 
+TEST_F(SaveCommandsTest, ExportNeverWritesOverTheStoreItExports) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    EXPECT_EQ(RunSaveExport(DataDir(), PreferencesFilePath(DataDir()), out_, err_), 1);
+    EXPECT_NE(err_.str().find("the game's own data file"), std::string::npos) << err_.str();
+    EXPECT_EQ(StoredEntries(), before);
+}
+
 TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
     ASSERT_EQ(Export(), 0) << err_.str();
     EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());

@@ -1,0 +1,101 @@
+#include "app/headless_run.hpp"
+#include "engine/data_dir.hpp"
+#include "engine/preferences.hpp"
+#include "foundation/decimal.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <sstream>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing_support::TempFolder;
+
+// Long enough for the loading screen, the first waves, hits, taps and purchases.
+constexpr double kRunSeconds = 150.0;
+
+RunSummary Play(const std::filesystem::path& dataDir, uint64_t seed, double seconds = kRunSeconds,
+                bool bot = true) {
+    HeadlessOptions options;
+    options.seconds = seconds;
+    options.seed = seed;
+    options.dataDir = dataDir;
+    options.bot = bot;
+    std::ostringstream progress;
+    return RunHeadless(options, progress);
+}
+
+void ExpectSameGame(const RunSummary& a, const RunSummary& b) {
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.money, b.money);
+    EXPECT_EQ(a.waves, b.waves);
+    EXPECT_EQ(a.blocksDestroyed, b.blocksDestroyed);
+    EXPECT_EQ(a.blocksByTap, b.blocksByTap);
+    EXPECT_EQ(a.gameOvers, b.gameOvers);
+    EXPECT_EQ(a.upgradesBought, b.upgradesBought);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_DOUBLE_EQ(a.simSeconds, b.simSeconds);
+}
+
+TEST(HeadlessRun, TheBuiltInPlayerEarnsDestroysAndBuys) {
+    TempFolder folder;
+    RunSummary summary = Play(folder.Path(), 7);
+    EXPECT_EQ(summary.frames, static_cast<int64_t>(kRunSeconds * 60));
+    EXPECT_GT(summary.waves, 0);
+    EXPECT_GT(summary.blocksByBall, 0);
+    EXPECT_GT(summary.blocksByTap, 0);
+    EXPECT_GT(summary.upgradesBought, 0);
+}
+
+TEST(HeadlessRun, TheSameSeedPlaysTheSameGame) {
+    TempFolder first;
+    TempFolder second;
+    ExpectSameGame(Play(first.Path(), 42), Play(second.Path(), 42));
+}
+
+TEST(HeadlessRun, ASecondRunContinuesFromTheSavedProgress) {
+    TempFolder folder;
+    RunSummary first = Play(folder.Path(), 3);
+    const auto upgradeLevels = [&] {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        std::vector<int32_t> levels;
+        for (const char* key :
+             {"MAXBALLNUM", "BALLDAMAGE", "TAPDAMAGE", "BALLSPEED", "OFFLINE", "FIRERATE"}) {
+            levels.push_back(store.GetInt(key));
+        }
+        return levels;
+    };
+    {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        EXPECT_EQ(store.GetString("MONEY"), first.money) << "the money is saved on the way out";
+        EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), first.level);
+    }
+    const std::vector<int32_t> boughtBefore = upgradeLevels();
+    EXPECT_GT(std::accumulate(boughtBefore.begin(), boughtBefore.end(), 0), 0);
+    // Without the player nothing is spent, so the money can only have grown since.
+    RunSummary second = Play(folder.Path(), 3, 4.0, false);
+    EXPECT_GE(Decimal::Parse(second.money), Decimal::Parse(first.money));
+    EXPECT_EQ(second.level, first.level);
+    EXPECT_EQ(upgradeLevels(), boughtBefore);
+}
+
+TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
+    RunSummary summary;
+    summary.level = 3;
+    summary.money = "1234.5";
+    summary.frames = 60;
+    nlohmann::json json = nlohmann::json::parse(SummaryJson(summary));
+    for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers", "simSeconds",
+                            "frames", "wallSeconds"}) {
+        EXPECT_TRUE(json.contains(key)) << key;
+    }
+    EXPECT_EQ(json["money"], "1234.5");
+    EXPECT_EQ(json["level"], 3);
+}
+
+} // namespace
+} // namespace hailstone
