@@ -1,6 +1,7 @@
 #include "economy/level.hpp"
 
 #include "economy/level_bar.hpp"
+#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
@@ -8,12 +9,6 @@
 namespace hailstone {
 
 namespace {
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 int32_t PlayerLevel() {
     const LevelBar* levelBar = LevelBar::_instance.Get();

@@ -1,6 +1,7 @@
 #include "economy/level_bar.hpp"
 
 #include "economy/level.hpp"
+#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
@@ -13,18 +14,6 @@
 namespace hailstone {
 
 namespace {
-
-void Show(const Ref<UiText>& label, const std::string& text) {
-    if (UiText* shown = label.Get()) {
-        shown->text = text;
-    }
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 std::string Caption(int32_t level) {
     return "LEVEL  " + std::to_string(level);
@@ -53,7 +42,7 @@ void LevelBar::OnStart() {
     SetShown(upgradeButton, false);
     const Preferences& store = GetScene().preferences;
     level = store.GetInt(CURRENT_LEVEL, 0);
-    Show(lv1, Caption(level));
+    ShowText(lv1, Caption(level));
     destroyedBlocks = store.GetInt(saved_keys::kDestroyedBlocks, 0);
     allBlocksToUpgrade = BlocksNeededFor(level);
 }
@@ -71,7 +60,7 @@ void LevelBar::OnFrame() {
     const GameObject* gate = upgradeButton.Get();
     if (shownFill >= 1.0f && (gate == nullptr || !gate->ActiveSelf())) {
         level += 1;
-        Show(upgradeBonus, Statistics::GetSuffix(LevelUpBonus(level)));
+        ShowText(upgradeBonus, Statistics::GetSuffix(LevelUpBonus(level)));
         OnUpgrade();
         GetScene().time.timeScale = 0.0f;
     }
@@ -80,7 +69,8 @@ void LevelBar::OnFrame() {
         GetScene().time.timeScale = 0.0f;
         OnGameOver();
     }
-    Show(progress, std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
+    ShowText(progress,
+             std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
 }
 
 void LevelBar::OnUpgrade() {
@@ -95,7 +85,7 @@ void LevelBar::OnUpgrade() {
         bar->SetValue(0.0f);
     }
     destroyedBlocks = 0;
-    Show(lv1, Caption(level));
+    ShowText(lv1, Caption(level));
     // The bonus just credited is stored with the new level, so closing the game on the level-up
     // panel keeps both.
     Preferences& store = GetScene().preferences;

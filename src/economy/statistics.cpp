@@ -1,6 +1,7 @@
 #include "economy/statistics.hpp"
 
 #include "economy/level_bar.hpp"
+#include "economy/shown.hpp"
 #include "engine/color.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
@@ -18,12 +19,6 @@ namespace {
 // Buttons whose price the money covers, and those it does not.
 constexpr Color kAffordableTint{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
 constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
-
-void Show(const Ref<UiText>& label, const std::string& text) {
-    if (UiText* shown = label.Get()) {
-        shown->text = text;
-    }
-}
 
 // A float with at most seven significant digits and no trailing zeros: 6.7, 2, 13.5.
 std::string FloatText(float value) {
@@ -62,8 +57,26 @@ Ref<UiText> LevelLabelOf(const Ref<UiText>& valueLabel) {
     return {};
 }
 
-void ShowLevel(const Ref<UiText>& valueLabel, int32_t level) {
-    Show(LevelLabelOf(valueLabel), std::to_string(level) + " lv");
+// What the price label of a track shows: the price of the next level, or "MAX" at the top level.
+struct PriceShown {
+    const Ref<UiText>& label;
+    const Decimal& price;
+    bool max;
+};
+
+// What the value label and its level label show: "MAX" replaces the level where a track says so.
+struct ValueShown {
+    const Ref<UiText>& label;
+    std::string text;
+    int32_t level;
+    bool levelShowsMax;
+};
+
+void ShowTrack(const PriceShown& price, const ValueShown& value) {
+    ShowText(price.label, price.max ? std::string("MAX") : GetSuffix(price.price));
+    ShowText(value.label, value.text);
+    ShowText(LevelLabelOf(value.label),
+             value.levelShowsMax ? std::string("MAX") : std::to_string(value.level) + " lv");
 }
 
 // The button image tinted for a track: on the price label's object or its nearest ancestor.
@@ -122,8 +135,8 @@ void Statistics::SaveMoneyAndBlocksNow() {
 void Statistics::AddMoney(const Decimal& m) {
     money = money + m;
     moneyString = money.ToString();
-    Show(moneyText, GroupedMoneyText(moneyString));
-    Show(moneySuffixText, GetSuffix(money));
+    ShowText(moneyText, GroupedMoneyText(moneyString));
+    ShowText(moneySuffixText, GetSuffix(money));
 }
 
 bool Statistics::Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
@@ -177,22 +190,17 @@ void Statistics::UpgradeFireRate() {
 void Statistics::SetMaxBallNum() {
     const int32_t L = maxBallNumLevel;
     priceBallNum = basePriceMaxBallNum * DecPow(Decimal(L + 1), 3) / Decimal(2);
-    Show(maxBallPrice, GetSuffix(priceBallNum));
     maxBallNum = L + 10;
-    Show(maxBallPieces, std::to_string(maxBallNum));
-    ShowLevel(maxBallPieces, L);
-    if (L == kMaxBallNumTopLevel) {
-        Show(maxBallPrice, "MAX");
-    }
+    ShowTrack({maxBallPrice, priceBallNum, L == kMaxBallNumTopLevel},
+              {maxBallPieces, std::to_string(maxBallNum), L, false});
 }
 
 void Statistics::SetBallDamage() {
     const int32_t L = damageLevel;
     priceBallDamage = basePriceBallDamage * DecPow(Decimal(L + 1), 3);
-    Show(ballDamagePrice, GetSuffix(priceBallDamage));
     ballDamage = Decimal(BallDamageAt(L));
-    Show(ballDamagePieces, ballDamage.ToString());
-    ShowLevel(ballDamagePieces, L);
+    ShowTrack({ballDamagePrice, priceBallDamage, false},
+              {ballDamagePieces, ballDamage.ToString(), L, false});
 }
 
 void Statistics::SetTapDamage() {
@@ -202,54 +210,40 @@ void Statistics::SetTapDamage() {
     if (L > 10) {
         priceTapDamage = priceTapDamage + basePriceTapDamage * DecPow(Decimal(L + 1), 2);
     }
-    Show(tapDamagePrice, GetSuffix(priceTapDamage));
     tapDamage = Decimal(L + L / 4 + 1);
-    Show(tapDamagePieces, tapDamage.ToString());
-    ShowLevel(tapDamagePieces, L);
+    ShowTrack({tapDamagePrice, priceTapDamage, false},
+              {tapDamagePieces, tapDamage.ToString(), L, false});
 }
 
 void Statistics::SetBallSpeed() {
     const int32_t L = ballSpeedLevel;
     priceBallSpeed = basePriceBallSpeed * DecPow(Decimal(L + 1), 4);
-    Show(ballSpeedPrice, GetSuffix(priceBallSpeed));
     // Single precision, one step at a time.
     const float levelAsFloat = static_cast<float>(L);
     const float fifth = levelAsFloat / 5.0f;
     ballSpeed = fifth + 6.5f;
-    Show(ballSpeedPieces, FloatText(ballSpeed) + " m/s");
-    ShowLevel(ballSpeedPieces, L);
-    if (L == kBallSpeedTopLevel) {
-        Show(ballSpeedPrice, "MAX");
-    }
+    ShowTrack({ballSpeedPrice, priceBallSpeed, L == kBallSpeedTopLevel},
+              {ballSpeedPieces, FloatText(ballSpeed) + " m/s", L, false});
 }
 
 void Statistics::SetOfflineIncome() {
     const int32_t L = offlineLevel;
     priceOfflineEarning = basePriceOfflinePercent * DecPow(Decimal(L + 1), 6);
-    Show(offlinePrice, GetSuffix(priceOfflineEarning));
     offlinePercent = 5 * L;
-    Show(offlinePercentText, std::to_string(offlinePercent) + "%");
     // At the top level the level label says so; the price label keeps its price.
-    if (L == kOfflineTopLevel) {
-        Show(LevelLabelOf(offlinePercentText), "MAX");
-    } else {
-        ShowLevel(offlinePercentText, L);
-    }
+    ShowTrack({offlinePrice, priceOfflineEarning, false},
+              {offlinePercentText, std::to_string(offlinePercent) + "%", L, L == kOfflineTopLevel});
 }
 
 void Statistics::SetFireRate() {
     const int32_t L = fireRateLevel;
     priceFireRate = basePriceFireRate * DecPow(Decimal(L + 1), 4);
-    Show(fireRatePrice, GetSuffix(priceFireRate));
     // Single precision, one step at a time.
     const float levelAsFloat = static_cast<float>(L);
     const float half = levelAsFloat * 0.5f;
     fireRate = half + 2.0f;
-    Show(fireRatePieces, FloatText(fireRate) + " /sec");
-    ShowLevel(fireRatePieces, L);
-    if (L == kFireRateTopLevel) {
-        Show(fireRatePrice, "MAX");
-    }
+    ShowTrack({fireRatePrice, priceFireRate, L == kFireRateTopLevel},
+              {fireRatePieces, FloatText(fireRate) + " /sec", L, false});
 }
 
 void Statistics::LoadPrefs() {

@@ -2,6 +2,7 @@
 
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
+#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/color.hpp"
 #include "engine/widgets.hpp"
@@ -79,12 +80,6 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
     return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
                 Color::Black());
-}
-
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
 }
 
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
@@ -203,42 +198,58 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
                              "0 / 100", 30.0f, Color::Black());
 }
 
-// A full-screen overlay holding a centred box; returns the box.
-GameObject& Overlay(Scene& scene, const std::string& name, GameObject& canvas) {
-    GameObject& overlay = Stretched(scene, name, canvas);
+// A panel that freezes play while it is open: a full-screen overlay holding a centred box, and a
+// tinted effect behind it. Both start hidden.
+struct FreezingPanel {
+    GameObject& overlay;
+    GameObject& box;
+    GameObject& effect;
+};
+
+FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
+                                Color effectColor) {
+    GameObject& effect = Stretched(scene, name + "Effect", canvas);
+    Image(effect, effectColor, "square").raycastTarget = false;
+    effect.SetActive(false);
+    GameObject& overlay = Stretched(scene, name + "Panel", canvas);
     Image(overlay, kOverlay, "square"); // takes every press while it is open
-    GameObject& box = Widget(scene, name + "Box", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
+    GameObject& box = Widget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
     Image(box, kPanelColor);
     overlay.SetActive(false);
-    return overlay;
+    return {overlay, box, effect};
+}
+
+// The control that closes a freezing panel and lets play run again.
+void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBar,
+                     const std::string& name, Vec2 min, Vec2 size, const std::string& caption) {
+    const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
+    const Ref<GameObject> overlay = panel.overlay.SelfRef();
+    const Ref<GameObject> effect = panel.effect.SelfRef();
+    ButtonWithCaption(scene, name, panel.box, min, size, caption, kGold, [bar, overlay, effect] {
+        SetShown(overlay, false);
+        SetShown(effect, false);
+        if (LevelBar* target = bar.Get()) {
+            target->SetTimeScaleBack();
+        }
+    });
 }
 
 void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
-    GameObject& effect = Stretched(scene, "LevelUpEffect", canvas);
-    Image(effect, Color{kGold.r, kGold.g, kGold.b, 0.25f}, "square").raycastTarget = false;
-    effect.SetActive(false);
-    GameObject& panel = Overlay(scene, "LevelUpPanel", canvas);
-    GameObject& box = panel.Child(0);
-    Text(scene, "LevelUpTitle", box, {0.0f, 470.0f}, {800.0f, 90.0f}, "LEVEL UP!", 80.0f, kGold);
-    Text(scene, "LevelUpBonusCaption", box, {0.0f, 380.0f}, {800.0f, 60.0f}, "Bonus reward", 44.0f,
-         kDimText);
+    const FreezingPanel panel =
+        MakeFreezingPanel(scene, canvas, "LevelUp", Color{kGold.r, kGold.g, kGold.b, 0.25f});
+    Text(scene, "LevelUpTitle", panel.box, {0.0f, 470.0f}, {800.0f, 90.0f}, "LEVEL UP!", 80.0f,
+         kGold);
+    Text(scene, "LevelUpBonusCaption", panel.box, {0.0f, 380.0f}, {800.0f, 60.0f}, "Bonus reward",
+         44.0f, kDimText);
     levelBar.upgradeBonus =
-        Text(scene, "LevelUpBonusText", box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
-    levelBar.upgradePanel = panel.SelfRef();
-    levelBar.upgradeEffect = effect.SelfRef();
+        Text(scene, "LevelUpBonusText", panel.box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
+    levelBar.upgradePanel = panel.overlay.SelfRef();
+    levelBar.upgradeEffect = panel.effect.SelfRef();
 
+    AddResumeButton(scene, panel, levelBar, "LevelUpContinueButton", {80.0f, 60.0f},
+                    {300.0f, 110.0f}, "COLLECT");
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
-    const Ref<GameObject> panelRef = panel.SelfRef();
-    const Ref<GameObject> effectRef = effect.SelfRef();
-    ButtonWithCaption(scene, "LevelUpContinueButton", box, {80.0f, 60.0f}, {300.0f, 110.0f},
-                      "COLLECT", kGold, [bar, panelRef, effectRef] {
-                          SetShown(panelRef, false);
-                          SetShown(effectRef, false);
-                          if (LevelBar* target = bar.Get()) {
-                              target->SetTimeScaleBack();
-                          }
-                      });
-    ButtonWithCaption(scene, "LevelUpDoubleButton", box, {420.0f, 60.0f}, {300.0f, 110.0f},
+    ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
                       "DOUBLE", Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
                           if (LevelBar* target = bar.Get()) {
                               target->DoubleMoney();
@@ -247,33 +258,20 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 
     // Nothing in this scene switches the gate on: the count starts again from 0 at each
     // level-up, so a second level-up cannot follow while the panel is open.
-    GameObject& gate = scene.CreateObject("LevelUpGate", box.SelfRef());
+    GameObject& gate = scene.CreateObject("LevelUpGate", panel.box.SelfRef());
     gate.SetActive(false);
     levelBar.upgradeButton = gate.SelfRef();
 }
 
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
-    GameObject& effect = Stretched(scene, "GameOverEffect", canvas);
-    Image(effect, Color{0.9f, 0.1f, 0.1f, 0.25f}, "square").raycastTarget = false;
-    effect.SetActive(false);
-    GameObject& panel = Overlay(scene, "GameOverPanel", canvas);
-    GameObject& box = panel.Child(0);
-    Text(scene, "GameOverTitle", box, {0.0f, 380.0f}, {800.0f, 120.0f}, "You ran out of points",
-         60.0f);
-    levelBar.gameOverPanel = panel.SelfRef();
-    levelBar.gameOverEffect = effect.SelfRef();
-
-    const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
-    const Ref<GameObject> panelRef = panel.SelfRef();
-    const Ref<GameObject> effectRef = effect.SelfRef();
-    ButtonWithCaption(scene, "GameOverTryAgainButton", box, {200.0f, 80.0f}, {400.0f, 120.0f},
-                      "TRY AGAIN", kGold, [bar, panelRef, effectRef] {
-                          SetShown(panelRef, false);
-                          SetShown(effectRef, false);
-                          if (LevelBar* target = bar.Get()) {
-                              target->SetTimeScaleBack();
-                          }
-                      });
+    const FreezingPanel panel =
+        MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
+    Text(scene, "GameOverTitle", panel.box, {0.0f, 380.0f}, {800.0f, 120.0f},
+         "You ran out of points", 60.0f);
+    levelBar.gameOverPanel = panel.overlay.SelfRef();
+    levelBar.gameOverEffect = panel.effect.SelfRef();
+    AddResumeButton(scene, panel, levelBar, "GameOverTryAgainButton", {200.0f, 80.0f},
+                    {400.0f, 120.0f}, "TRY AGAIN");
 }
 
 // The quests: goals that count what the play field reports. Kept in a hidden panel until the

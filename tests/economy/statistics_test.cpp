@@ -50,6 +50,25 @@ const Track& TrackNamed(const std::string& name) {
     throw std::logic_error("no track " + name);
 }
 
+// The values the rest of the game reads from the wallet.
+struct TrackValues {
+    int32_t maxBallNum;
+    Decimal ballDamage;
+    Decimal tapDamage;
+    float ballSpeed;
+    int32_t offlinePercent;
+    float fireRate;
+};
+
+void ExpectValues(const Statistics& wallet, const TrackValues& expected) {
+    EXPECT_EQ(wallet.maxBallNum, expected.maxBallNum);
+    EXPECT_EQ(wallet.ballDamage, expected.ballDamage);
+    EXPECT_EQ(wallet.tapDamage, expected.tapDamage);
+    EXPECT_FLOAT_EQ(wallet.ballSpeed, expected.ballSpeed);
+    EXPECT_EQ(wallet.offlinePercent, expected.offlinePercent);
+    EXPECT_FLOAT_EQ(wallet.fireRate, expected.fireRate);
+}
+
 std::string PriceLabel(EconomyScene& game, const Track& track) {
     return game.TextOf("Buy" + track.name + "ButtonCaption");
 }
@@ -61,12 +80,7 @@ TEST(StatisticsTest, EmptyStoreStartsWithNoMoneyAndEveryTrackAtLevelZero) {
 
     EXPECT_EQ(wallet.money, Decimal(0));
     EXPECT_EQ(game.TextOf("MoneyText"), "0");
-    EXPECT_EQ(wallet.maxBallNum, 10);
-    EXPECT_EQ(wallet.ballDamage, Decimal(1));
-    EXPECT_EQ(wallet.tapDamage, Decimal(1));
-    EXPECT_EQ(wallet.ballSpeed, 6.5f);
-    EXPECT_EQ(wallet.offlinePercent, 0);
-    EXPECT_EQ(wallet.fireRate, 2.0f);
+    ExpectValues(wallet, {10, Decimal(1), Decimal(1), 6.5f, 0, 2.0f});
     EXPECT_EQ(wallet.blockSpeed, 0.25f);
 
     struct Shown {
@@ -287,13 +301,8 @@ TEST(StatisticsTest, StartLoadsMoneyAndLevelsFromAFilledStore) {
     EXPECT_EQ(wallet.money, Decimal(98765432));
     EXPECT_EQ(game.TextOf("MoneyText"), "98.765.432");
     EXPECT_EQ(game.TextOf("MoneySuffixText"), "98.7M");
-    EXPECT_EQ(wallet.maxBallNum, 13);
-    EXPECT_EQ(wallet.ballDamage, Decimal(40));
-    EXPECT_EQ(wallet.tapDamage, Decimal(14));
-    EXPECT_FLOAT_EQ(wallet.ballSpeed, 6.9f);
-    EXPECT_EQ(wallet.offlinePercent, 20);
     EXPECT_EQ(wallet.fireRateLevel, 30);
-    EXPECT_EQ(wallet.fireRate, 17.0f);
+    ExpectValues(wallet, {13, Decimal(40), Decimal(14), 6.9f, 20, 17.0f});
 }
 
 TEST(StatisticsTest, UnreadableStoredMoneyStartsFromZero) {
