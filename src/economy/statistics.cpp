@@ -113,19 +113,23 @@ void Statistics::OnStart() {
     StartRoutine(SaveQuestProgression());
 }
 
+// Before the first frame nothing is loaded yet, and storing would overwrite the saved progress.
 void Statistics::OnApplicationPause(bool paused) {
-    if (paused) {
+    if (paused && Started()) {
         SaveMoneyAndBlocksNow();
     }
 }
 
 void Statistics::OnApplicationQuit() {
-    SaveMoneyAndBlocksNow();
+    if (Started()) {
+        SaveMoneyAndBlocksNow();
+    }
 }
 
 void Statistics::SaveMoneyAndBlocksNow() {
     Preferences& store = GetScene().preferences;
-    if (LevelBar* levelBar = LevelBar::_instance.Get()) {
+    const LevelBar* levelBar = LevelBar::_instance.Get();
+    if (levelBar != nullptr && levelBar->Started()) {
         StoreMoneyAndBlocks(store, money, levelBar->destroyedBlocks);
     } else {
         StoreMoney(store, money);

@@ -376,6 +376,16 @@ TEST(StatisticsTest, GoingToTheBackgroundOrClosingStoresMoneyAndBlockCountAtOnce
     }
 }
 
+TEST(StatisticsTest, ClosingBeforeTheFirstFrameKeepsTheStoredProgress) {
+    EconomyScene game;
+    game.Store().SetString("MONEY", "500");
+    game.Store().SetInt("DESTROYEDBLOCKS", 30);
+    game.scene.SendApplicationPause(true);
+    game.scene.SendApplicationQuit();
+    EXPECT_EQ(game.Store().GetString("MONEY"), "500");
+    EXPECT_EQ(game.Store().GetInt("DESTROYEDBLOCKS"), 30);
+}
+
 // A game ended without warning right after a purchase must not keep both the level and the
 // money spent on it.
 TEST(StatisticsTest, PurchaseAndMoneyAreNeverStoredOutOfStep) {
