@@ -75,6 +75,23 @@ TEST(DecimalConstruction, IntegersAreExactWithScaleZero) {
     EXPECT_EQ(Decimal::MinValue.ToString(), "-" + kMax);
 }
 
+TEST(DecimalConstruction, IntegersMixWithDecimalsInExpressions) {
+    Decimal price = 150;
+    EXPECT_EQ((price * 2 / 4).ToString(), "75");
+    EXPECT_EQ((2 * price - 1).ToString(), "299");
+    EXPECT_TRUE(price > 100);
+    EXPECT_TRUE(100 < price);
+    EXPECT_TRUE(price == 150);
+    price -= 200;
+    EXPECT_EQ(price.ToString(), "-50");
+    Decimal count = 0;
+    ++count;
+    count++;
+    EXPECT_EQ(count.ToString(), "2");
+    --count;
+    EXPECT_EQ(count.ToString(), "1");
+}
+
 TEST(DecimalConstruction, FromPartsRejectsWhatDoesNotFit) {
     EXPECT_EQ(Decimal::FromParts(150, 2, false).ToString(), "1.50");
     EXPECT_EQ(Decimal::FromParts(Decimal::MaxValue.Coefficient(), 28, true).ToString(),
