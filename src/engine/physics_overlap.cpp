@@ -28,7 +28,44 @@ OverlapShape MakeOverlapShape(const ShapeGeometry& geometry, const b2Transform& 
     return shape;
 }
 
+namespace {
+
+// The extent of `shape` along `axis`.
+void Project(const OverlapShape& shape, b2Vec2 axis, float& low, float& high) {
+    low = high = b2Dot(shape.points[0], axis);
+    for (int i = 1; i < shape.count; ++i) {
+        const float along = b2Dot(shape.points[i], axis);
+        low = std::min(low, along);
+        high = std::max(high, along);
+    }
+}
+
+// True when an edge normal of `edges` separates the two shapes (or they only touch along it).
+bool EdgeSeparates(const OverlapShape& edges, const OverlapShape& other) {
+    for (int i = 0; i < edges.count; ++i) {
+        const b2Vec2 edge = edges.points[(i + 1) % edges.count] - edges.points[i];
+        const b2Vec2 axis(-edge.y, edge.x);
+        float lowA = 0.0f;
+        float highA = 0.0f;
+        float lowB = 0.0f;
+        float highB = 0.0f;
+        Project(edges, axis, lowA, highA);
+        Project(other, axis, lowB, highB);
+        if (highA <= lowB || highB <= lowA) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool Overlap(const OverlapShape& a, const OverlapShape& b) {
+    // Two boxes: separating axes. The distance routine below cannot tell two boxes that overlap
+    // from two that only touch, and in line with each other it may miss an overlap by a hair.
+    if (a.count == 4 && b.count == 4 && a.radius == 0.0f && b.radius == 0.0f) {
+        return !EdgeSeparates(a, b) && !EdgeSeparates(b, a);
+    }
     b2DistanceInput input;
     input.proxyA.Set(a.points, a.count, 0.0f);
     input.proxyB.Set(b.points, b.count, 0.0f);
@@ -39,9 +76,10 @@ bool Overlap(const OverlapShape& a, const OverlapShape& b) {
     cache.count = 0;
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
-    // Cores that intersect give a distance of exactly 0; the tolerance above already keeps shapes
-    // that merely touch apart.
-    return output.distance <= a.radius + b.radius + b2_epsilon;
+    // Shapes that merely touch are kept apart by the shrinking above; what is left here is the
+    // distance routine's own rounding.
+    constexpr float kRounding = 1e-5f;
+    return output.distance <= a.radius + b.radius + kRounding;
 }
 
 } // namespace hailstone

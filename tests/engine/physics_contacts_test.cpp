@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         BounceCase{"Oblique", {-2.0f, 0.3f}, {6.0f, 0.5f}, {-6.0f, 0.5f}, {-1, 0}},
         // Below Box2D's default restitution threshold: must still bounce.
         BounceCase{"Slow", {-0.8f, 0.0f}, {0.5f, 0.0f}, {-0.5f, 0.0f}, {-1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 // Blocks without a body of their own ride on their group's kinematic body. The group is moved by
 // code in every fixed step; a ball flying up into it bounces off a surface that moves towards it,
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](GameObject& block) {
                                       block.GetComponent<BoxCollider>()->SetEnabled(false);
                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName{});
 
 // Bodies go with their objects: a deactivated box stops nothing, and comes back where its object
 // is when reactivated; a removed one is destroyed at the removal flush.

@@ -75,6 +75,14 @@ private:
     std::function<void(GameObject&)> behaviour_;
 };
 
+// Names parameterised cases after their `name` field.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& param) const {
+        return param.param.name;
+    }
+};
+
 class PhysicsScene : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;

@@ -1,0 +1,142 @@
+#include "physics_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing::LoggedContact;
+using testing::PhysicsScene;
+using Names = std::vector<std::string>;
+
+using PhysicsTriggers = PhysicsScene;
+
+struct CrossingCase {
+    const char* name;
+    float thickness; // of the trigger, along the ball's path
+    float speed;
+};
+
+void PrintTo(const CrossingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TriggerCrossing : public PhysicsScene, public ::testing::WithParamInterface<CrossingCase> {};
+
+// A ball crossing a trigger reports one begin on both sides and flies on unchanged, also when it
+// is fast enough to jump over the trigger between two steps.
+TEST_P(TriggerCrossing, ReportsOneBeginAndDoesNotDeflect) {
+    const CrossingCase& c = GetParam();
+    Box("Zone", {0.0f, 0.0f}, {c.thickness, 3.0f}, BodyType::Static, true);
+    GameObject& ball = Ball("Ball", {-3.0f, 0.0f}, {c.speed, 0.0f}, 0.05f);
+
+    Frames(static_cast<int>(6.0f / c.speed / 0.02f) + 2);
+
+    EXPECT_EQ(ContactsOf("Ball"), Names{"trigger Zone"});
+    EXPECT_EQ(ContactsOf("Zone"), Names{"trigger Ball"});
+    EXPECT_FLOAT_EQ(ball.GetComponent<RigidBody>()->Velocity().x, c.speed);
+    EXPECT_GT(ball.Position().x, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerCrossing,
+                         ::testing::Values(CrossingCase{"ThickZoneSlowBall", 2.0f, 1.0f},
+                                           CrossingCase{"ThinZoneFastestBall", 0.05f, 9.5f},
+                                           // 1.2 units per step across a 0.05 unit trigger
+                                           CrossingCase{"ThinZoneVeryFastBall", 0.05f, 60.0f}),
+                         testing::CaseName{});
+
+// Box2D reports no contact between a kinematic and a static body: a block riding on a wave group
+// that reaches the static bottom zone is found by the world's own overlap pass, once.
+TEST_F(PhysicsTriggers, BlockOfAKinematicGroupEntersTheStaticBottomZone) {
+    Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    group.AddComponent<testing::FixedStepper>([](GameObject& object) {
+        object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
+    });
+    Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+
+    Frames(60); // the block's bottom edge passes y = -3 after 55 steps
+
+    EXPECT_EQ(ContactsOf("Block"), Names{"trigger BottomZone"});
+    EXPECT_EQ(ContactsOf("BottomZone"), Names{"trigger Block"});
+    EXPECT_EQ(contacts->front().frame, 56);
+}
+
+// A ball turned into a trigger at run time, with gravity, falls through a solid box (no
+// collision, one trigger begin) into the bottom zone, trigger against trigger.
+TEST_F(PhysicsTriggers, RecalledBallFallsThroughABlockIntoTheZone) {
+    Box("Block", {0.0f, 0.0f}, {1.0f, 0.5f}, BodyType::Static);
+    Box("BottomZone", {0.0f, -3.0f}, {6.0f, 1.0f}, BodyType::Static, true);
+    GameObject& ball = Ball("Ball", {0.0f, 1.5f}, {0.0f, 0.0f});
+    Frames(1);
+    ball.GetComponent<CircleCollider>()->SetTrigger(true);
+    ball.GetComponent<RigidBody>()->gravityScale = 1.0f;
+
+    Frames(60);
+
+    EXPECT_EQ(ContactsOf("Ball"), (Names{"trigger Block", "trigger BottomZone"}));
+    EXPECT_EQ(ContactsOf("Block"), Names{"trigger Ball"});
+    EXPECT_EQ(ContactsOf("BottomZone"), Names{"trigger Ball"});
+    EXPECT_LT(ball.Position().y, -2.5f);
+
+    // Solid again: the next fall lands on the block.
+    ball.SetPosition({0.0f, 1.5f});
+    ball.GetComponent<RigidBody>()->SetVelocity({});
+    ball.GetComponent<CircleCollider>()->SetTrigger(false);
+    contacts->clear();
+    Frames(60);
+    ASSERT_FALSE(ContactsOf("Ball").empty());
+    EXPECT_EQ(ContactsOf("Ball").front(), "collision Block");
+}
+
+// A laser's beam is a trigger on a child of the laser, riding with the blocks on the wave
+// group's body. Each frame it grows; each block it newly reaches reports one begin, in the
+// frame the beam reached it; blocks in the rows next to it, edge to edge with the beam, are never
+// reached. A second sweep reaches them again.
+TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    for (int i = 1; i <= 4; ++i) {
+        GameObject& block =
+            Box("Block" + std::to_string(i), {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+        block.SetLocalPosition({0.6f * static_cast<float>(i), 0.0f});
+    }
+    GameObject& above = Box("Above", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    above.SetLocalPosition({0.6f, 0.5f});
+    GameObject& laser = Box("Laser", {}, {0.5f, 0.5f}, BodyType::Static, true, &group);
+    GameObject& beam = scene.CreateObject("Beam", laser.SelfRef());
+    beam.SetLocalScale({0.0f, 1.0f});
+    beam.AddComponent<BoxCollider>().size = {0.5f, 0.5f};
+    beam.GetComponent<BoxCollider>()->SetTrigger(true);
+    Log(beam);
+    // The half-length grows by 0.3 per frame to 3, then drops to 0 and grows again.
+    int frame = 0;
+    beam.AddComponent<testing::FrameStepper>([&frame](GameObject& object) {
+        const float length = 0.3f * static_cast<float>(++frame % 11);
+        object.SetLocalScale({length * 4.0f, 1.0f}); // base width 0.5: full width = 2 x length
+    });
+
+    Frames(21);
+
+    std::vector<std::string> reached;
+    std::vector<std::int64_t> frames;
+    for (const LoggedContact& contact : *contacts) {
+        if (contact.receiver == "Beam") {
+            reached.push_back(contact.other);
+            frames.push_back(contact.frame);
+        }
+    }
+    // Block i's near edge is at 0.6 i - 0.25: reached when the half-length passes it. The beam is
+    // sized in a frame and checked in the next frame's step.
+    EXPECT_EQ(reached, (Names{"Block1", "Block2", "Block3", "Block4", "Block1", "Block2", "Block3",
+                              "Block4"}));
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{3, 5, 7, 9, 14, 16, 18, 20}));
+    EXPECT_TRUE(ContactsOf("Above").empty());
+    EXPECT_EQ(ContactsOf("Block1"), (Names{"trigger Beam", "trigger Beam"}));
+}
+
+} // namespace
+} // namespace hailstone
