@@ -85,6 +85,9 @@ Scene::Template BallTemplate() {
         body.gravityScale = 0.0f; // straight lines between bounces; a recall turns gravity on
         auto& collider = ball.AddComponent<CircleCollider>();
         collider.radius = kBallRadius;
+        // Bounces keep the ball's speed: full restitution and no friction win over any surface.
+        collider.restitution = 1.0f;
+        collider.friction = 0.0f;
 
         auto& sound = ball.AddComponent<AudioSource>();
         sound.clip = "ballHit";
