@@ -236,14 +236,16 @@ void Scene::ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visi
 
 template <class F>
 void Scene::ForEachStartedComponent(std::string_view what, F&& call) {
-    // Objects made during the walk are appended and wait for the next walk.
+    // Objects made during the walk are appended and wait for the next walk. Nothing is destroyed
+    // before the removal flush, so plain references stay valid here; the lists are indexed afresh
+    // after every call because they may grow.
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<GameObject> object = objects_[i];
-        for (std::size_t j = 0; j < object->components_.size(); ++j) {
-            const std::shared_ptr<Component> component = object->components_[j];
-            if (component->live_ && component->started_) {
-                Call(*component, what, [&] { call(*component); });
+        GameObject& object = *objects_[i];
+        for (std::size_t j = 0; j < object.components_.size(); ++j) {
+            Component& component = *object.components_[j];
+            if (component.live_ && component.started_) {
+                Call(component, what, [&] { call(component); });
             }
         }
     }
@@ -254,13 +256,13 @@ void Scene::RunPendingStarts() {
         bool startedAny = false;
         const std::size_t count = objects_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const std::shared_ptr<GameObject> object = objects_[i];
-            for (std::size_t j = 0; j < object->components_.size(); ++j) {
-                const std::shared_ptr<Component> component = object->components_[j];
-                if (component->live_ && !component->started_) {
-                    component->started_ = true;
+            GameObject& object = *objects_[i];
+            for (std::size_t j = 0; j < object.components_.size(); ++j) {
+                Component& component = *object.components_[j];
+                if (component.live_ && !component.started_) {
+                    component.started_ = true;
                     startedAny = true;
-                    Call(*component, "OnStart", [&component] { component->OnStart(); });
+                    Call(component, "OnStart", [&component] { component.OnStart(); });
                 }
             }
         }
