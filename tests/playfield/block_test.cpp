@@ -15,7 +15,7 @@ using testing_support::PlayfieldScene;
 // Blocks placed by hand on a field whose tutorial holds the waves back.
 class BlockTest : public ::testing::Test {
 protected:
-    void SetUp() override { field.Frames(1); }
+    void SetUp() override { field.PassQuestSetUp(); }
 
     Block& PlaceBlock(int64_t hp, int32_t particleNum = 0) {
         GameObject& object =

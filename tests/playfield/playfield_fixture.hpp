@@ -63,6 +63,9 @@ public:
         }
     }
     void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
+    // The wallet reloads every quest's progress from the store half a second after start; tests
+    // that count quest progress over longer spans begin after that.
+    void PassQuestSetUp() { Seconds(0.6f); }
 
     GameManager& Director() { return *GameManager::_instance; }
     Statistics& Wallet() { return *Statistics::_instance; }
