@@ -1,0 +1,108 @@
+// Hits and the bottom zone as the physics reports them: balls, beams and blocks on real bodies.
+#include "engine/rigid_body.hpp"
+#include "playfield/laser.hpp"
+#include "playfield/move_down.hpp"
+#include "playfield/playfield_fixture.hpp"
+#include "scene/shooter_scene.hpp"
+#include "shooter/ball.hpp"
+
+#include <gtest/gtest.h>
+
+namespace hailstone {
+namespace {
+
+using testing_support::PlayfieldScene;
+
+class ContactTest : public ::testing::Test {
+protected:
+    void SetUp() override { field.PassQuestSetUp(); }
+
+    // A wave group of our own, held still unless it gets MoveDown.
+    GameObject& MakeGroup(Vec2 at) {
+        GameObject& group = field.scene.CreateObject("TestGroup");
+        group.SetPosition(at);
+        group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+        return group;
+    }
+
+    Block& AddBlock(GameObject& group, Vec2 local, int64_t hp) {
+        GameObject& object =
+            field.scene.Instantiate(field.Director().blocksToSpawn[0], group.SelfRef());
+        object.SetLocalPosition(local);
+        object.SetLocalScale({0.55f, 0.55f});
+        auto& block = *object.GetComponent<Block>();
+        block.hp = Decimal(hp);
+        field.Director().blocks.push_back(object.SelfRef());
+        return block;
+    }
+
+    GameObject& Shoot(Vec2 from, Vec2 velocity, int32_t damage) {
+        GameObject& ball = field.scene.Instantiate(BallTemplate(), {}, from);
+        ball.GetComponent<Ball>()->damage = Decimal(damage);
+        ball.GetComponent<RigidBody>()->SetVelocity(velocity);
+        return ball;
+    }
+
+    PlayfieldScene field{/*firstLaunch=*/true};
+};
+
+TEST_F(ContactTest, BallBouncingOffABlockCreditsAndDamagesItOnce) {
+    GameObject& group = MakeGroup({0.0f, 2.0f});
+    Block& block = AddBlock(group, {0.0f, 0.0f}, 25);
+    field.Frames(1);
+    const Decimal before = field.Wallet().money;
+    GameObject& ball = Shoot({0.0f, 0.0f}, {0.0f, 8.0f}, 10);
+    field.Seconds(0.3f);
+    EXPECT_EQ(block.hp, Decimal(15));
+    EXPECT_EQ(field.Wallet().money - before, Decimal(20));
+    EXPECT_LT(ball.GetComponent<RigidBody>()->Velocity().y, 0.0f) << "the ball bounced back";
+}
+
+TEST_F(ContactTest, BlockReachingTheBottomZoneCostsProgressOnceAndKeepsFalling) {
+    field.Bar().destroyedBlocks = 30;
+    const int32_t requirement = field.Bar().allBlocksToUpgrade;
+    GameObject& group = MakeGroup({0.0f, -2.5f});
+    group.AddComponent<MoveDown>();
+    Block& block = AddBlock(group, {0.0f, 0.0f}, 40);
+    field.Seconds(1.0f);
+    EXPECT_EQ(field.Bar().destroyedBlocks,
+              30 - static_cast<int32_t>(static_cast<float>(requirement) * 0.1f));
+    EXPECT_EQ(block.hp, Decimal(40));
+    EXPECT_TRUE(block.Object().SelfRef());
+    EXPECT_EQ(field.ObjectsNamed("PenaltyText").size(), 1u);
+    bool listed = false;
+    for (const Ref<GameObject>& entry : field.Director().blocks) {
+        listed = listed || entry.Is(block.Object());
+    }
+    EXPECT_FALSE(listed);
+}
+
+TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOncePerSweep) {
+    field.Wallet().ballDamage = Decimal(3);
+    GameObject& group = MakeGroup({0.0f, 1.0f});
+    GameObject& laserObject = field.scene.Instantiate(field.Director().laser, group.SelfRef());
+    laserObject.SetLocalScale({0.5f, 0.5f});
+    std::vector<Block*> row;
+    for (float x : {-2.01f, -0.67f, 0.67f, 2.01f}) {
+        row.push_back(&AddBlock(group, {x, 0.0f}, 10));
+    }
+    Block& above = AddBlock(group, {0.67f, 0.67f}, 10);
+    field.Frames(1);
+
+    Shoot({0.0f, -1.0f}, {0.0f, 6.0f}, 1);
+    auto& laser = *laserObject.GetComponent<Laser>();
+    for (int frame = 0; frame < 30 && !laser.inUsage; ++frame) {
+        field.Frames(1);
+    }
+    ASSERT_TRUE(laser.inUsage) << "the ball fired the laser";
+    for (int frame = 0; frame < 60 && laser.inUsage; ++frame) {
+        field.Frames(1);
+    }
+    for (const Block* block : row) {
+        EXPECT_EQ(block->hp, Decimal(7)) << "block at x " << block->Object().LocalPosition().x;
+    }
+    EXPECT_EQ(above.hp, Decimal(10)) << "the next row is out of the beam";
+}
+
+} // namespace
+} // namespace hailstone
