@@ -176,14 +176,15 @@ TEST_P(RoutineStop, EndsTheRoutineAndDestroysItsFrame) {
     GameObject& object = scene.CreateObject("waiter");
     auto& waiter = object.AddComponent<Waiter>();
     auto destroyed = std::make_shared<bool>(false);
+    const Ref<Waiter> handle = waiter.RefTo<Waiter>();
     waiter.StartRoutine(waiter.Forever(destroyed));
     scene.Frame(kStep);
     GetParam().stop(scene, object, waiter);
     scene.Frame(kStep);
     scene.Frame(kStep);
     EXPECT_TRUE(*destroyed);
-    if (!object.IsRemoved()) {
-        EXPECT_EQ(std::count(waiter.steps.begin(), waiter.steps.end(), "tick"), 2);
+    if (const Waiter* alive = handle.Get()) { // not for the removed one
+        EXPECT_EQ(std::count(alive->steps.begin(), alive->steps.end(), "tick"), 2);
     }
 }
 
