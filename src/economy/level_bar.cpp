@@ -7,6 +7,7 @@
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
 #include "offers/ads.hpp"
+#include "shell/play_record.hpp"
 
 #include <algorithm>
 #include <string>
@@ -98,12 +99,14 @@ void LevelBar::OnUpgrade() {
     });
     allBlocksToUpgrade = BlocksNeededFor(level);
     AdvanceQuests(Type::completeLevel, 1);
+    PlayRecord::CountLevelUp();
 }
 
 void LevelBar::OnGameOver() {
     destroyedBlocks = 5;
     SetShown(gameOverPanel, true);
     SetShown(gameOverEffect, true);
+    PlayRecord::CountGameOver();
 }
 
 void LevelBar::DoubleMoney() {
