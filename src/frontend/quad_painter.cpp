@@ -25,6 +25,11 @@ SDL_Color ToSdlColor(Color color) {
 }
 
 void QuadPainter::Submit(SDL_Texture* texture) {
+    if (texture != nullptr) {
+        // Triangles carry their own tint; a copy's tint left on the texture must not add to it.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     if (!vertices_.empty()) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
@@ -46,8 +51,8 @@ void QuadPainter::Draw(const Picture& picture, const ScreenQuad& quad, Color col
         return;
     }
     // Grid lines across and up, as fractions of the quad and of the texture.
-    std::array<float, 4> s{0, 0.5f, 0.5f, 1};
-    std::array<float, 4> u{0, 0.5f, 0.5f, 1};
+    std::array<float, 4> s{0, 0, 1, 1}; // without corners only the middle cell has area
+    std::array<float, 4> u{0, 0, 1, 1};
     std::array<float, 4> t = s;
     std::array<float, 4> v = u;
     if (picture.corner > 0) {
@@ -76,6 +81,40 @@ void QuadPainter::Draw(const Picture& picture, const ScreenQuad& quad, Color col
             }
             break;
         }
+    }
+    if (quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0) {
+        // Upright and unflipped, the common case: plain copies, far cheaper than triangles for
+        // the software renderer.
+        SDL_SetTextureColorMod(picture.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(picture.texture, tint.a);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if (s[column + 1] <= s[column] || t[row + 1] <= t[row]) {
+                    continue;
+                }
+                // Whole pixels, so that neighbouring cells share their edges: fractional edges
+                // are rounded per cell and leave hairline gaps.
+                const auto pixel = [](float at) { return static_cast<int>(std::lround(at)); };
+                const int left = pixel(quad.origin.x + quad.across.x * s[column]);
+                const int right = pixel(quad.origin.x + quad.across.x * s[column + 1]);
+                const int top = pixel(quad.origin.y + quad.up.y * t[row + 1]);
+                const int bottom = pixel(quad.origin.y + quad.up.y * t[row]);
+                if (right <= left || bottom <= top) {
+                    continue;
+                }
+                const SDL_Rect to{left, top, right - left, bottom - top};
+                const auto texel = [](float fraction, int size) {
+                    return static_cast<int>(std::lround(fraction * static_cast<float>(size)));
+                };
+                const int u0 = texel(u[column], picture.width);
+                const int u1 = texel(u[column + 1], picture.width);
+                const int v0 = texel(1.0f - v[row + 1], picture.height);
+                const int v1 = texel(1.0f - v[row], picture.height);
+                const SDL_Rect from{u0, v0, std::max(1, u1 - u0), std::max(1, v1 - v0)};
+                SDL_RenderCopy(renderer_, picture.texture, &from, &to);
+            }
+        }
+        return;
     }
     const int base = static_cast<int>(vertices_.size());
     for (int row = 0; row < 4; ++row) {
@@ -146,6 +185,13 @@ void QuadPainter::DrawTexture(SDL_Texture* texture, const ScreenQuad& quad, Colo
         return;
     }
     const SDL_Color tint = ToSdlColor(color);
+    if (quad.across.y == 0 && quad.up.x == 0 && quad.across.x > 0 && quad.up.y < 0) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        const SDL_FRect to{quad.origin.x, quad.origin.y + quad.up.y, quad.across.x, -quad.up.y};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &to);
+        return;
+    }
     vertices_.push_back({At(quad, 0, 0), tint, {0, 1}});
     vertices_.push_back({At(quad, 1, 0), tint, {1, 1}});
     vertices_.push_back({At(quad, 1, 1), tint, {1, 0}});

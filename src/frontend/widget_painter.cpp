@@ -194,7 +194,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     const Vec2 across = whole.across.Normalized();
     const float degrees = std::atan2(-across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
     DrawTextImage(*quads_, *image, AlignedTextQuad(anchor, size, text.alignment, degrees),
-                  text.color);
+                  text.color, emPixels * kLineHeightPerEm * std::min(fit, 1.0f));
 }
 
 void WidgetPainter::DrawSlider(const Slider& slider, const Placement& placement) {

@@ -91,7 +91,8 @@ Vec2 WindowSize(SDL_Window* window) {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-// The frame time in the top-left corner, on a dark pill so it reads over any background.
+// The frame time at the left edge, below where a top bar would be, on a dark pill so it reads over
+// any background.
 void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, float milliseconds,
                    Vec2 output) {
     char label[48];
@@ -105,7 +106,7 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
     const float shrink = em / static_cast<float>(image.pixelSize);
     const Vec2 size{image.width * shrink, image.height * shrink};
     const float pad = em * 0.4f;
-    const Vec2 at{pad, pad};
+    const Vec2 at{pad, output.y * 0.11f};
     quads.Draw(pictures.Get("pill"),
                {at + Vec2{0, size.y + pad}, {size.x + 2 * pad, 0}, {0, -(size.y + pad)}},
                {0.05f, 0.08f, 0.2f, 0.65f});

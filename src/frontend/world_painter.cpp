@@ -67,14 +67,14 @@ ScreenQuad AlignedTextQuad(Vec2 anchor, Vec2 size, TextAlignment alignment, floa
     return {anchor - across * column - up * row, across, up};
 }
 
-void DrawTextImage(QuadPainter& quads, const TextImage& image, const ScreenQuad& quad,
-                   Color color) {
+void DrawTextImage(QuadPainter& quads, const TextImage& image, const ScreenQuad& quad, Color color,
+                   float linePixels) {
     if (image.texture == nullptr) {
         return;
     }
     const float luma = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
     if (luma > 0.6f) {
-        const float offset = std::max(1.0f, quad.up.Length() * 0.05f);
+        const float offset = std::clamp(linePixels * 0.05f, 1.0f, 3.0f);
         ScreenQuad shadow = quad;
         shadow.origin += Vec2{offset * 0.5f, offset};
         quads.DrawTexture(image.texture, shadow, {0.1f, 0.1f, 0.25f, 0.35f * color.a});
@@ -214,7 +214,7 @@ void WorldPainter::DrawText(const WorldText& text, const WorldView& view) {
     DrawTextImage(
         *quads_, image,
         AlignedTextQuad(view.ToScreen(object.Position()), size, text.alignment, object.Rotation()),
-        text.color);
+        text.color, lineHeight);
 }
 
 } // namespace hailstone

@@ -55,7 +55,8 @@ private:
 ScreenQuad AlignedTextQuad(Vec2 anchor, Vec2 size, TextAlignment alignment, float degrees);
 
 // Draws a text image in `quad` in `color`, with a soft shadow under light texts so they stay
-// readable on bright tiles.
-void DrawTextImage(QuadPainter& quads, const TextImage& image, const ScreenQuad& quad, Color color);
+// readable on bright tiles; `linePixels` (the height of one line) sets the shadow's offset.
+void DrawTextImage(QuadPainter& quads, const TextImage& image, const ScreenQuad& quad, Color color,
+                   float linePixels);
 
 } // namespace hailstone

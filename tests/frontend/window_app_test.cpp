@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -193,6 +194,98 @@ TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
               6 * 40);
     if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") == nullptr) {
         std::filesystem::remove(shot_);
+    }
+}
+
+// Acts as a user at the window: runs `script` every frame, and records what the game was told.
+class ScriptedUser : public Component {
+public:
+    std::function<void(std::int64_t frame, Scene& scene)> script;
+    bool sawBack = false;
+    std::vector<bool> pauses;
+    int quits = 0;
+
+    void OnFrame() override {
+        sawBack = sawBack || GetScene().input.BackPressed();
+        script(GetScene().time.frameCount, GetScene());
+    }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+void PushMouse(Uint32 type, Vec2 enginePixels, Vec2 window) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Sint32>(enginePixels.x);
+    event.button.y = static_cast<Sint32>(window.y - enginePixels.y);
+    SDL_PushEvent(&event);
+}
+
+TEST_F(WindowTest, ClicksBackKeyFocusAndQuitReachTheScene) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const std::vector<Case> cases = {
+        {"close button",
+         [] {
+             SDL_Event event{};
+             event.type = SDL_QUIT;
+             SDL_PushEvent(&event);
+         }},
+        {"SIGTERM", [] { std::raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        BuildSampleScene(scene);
+        int clicks = 0;
+        GameObject* buy = scene.FindObject("Buy4").Get();
+        ASSERT_NE(buy, nullptr);
+        buy->GetComponent<Button>()->AddClickHandler([&clicks] { ++clicks; });
+        auto& user = scene.CreateObject("User").AddComponent<ScriptedUser>();
+        user.script = [&](std::int64_t frame, Scene& s) {
+            const Vec2 window = s.input.ScreenSize();
+            const Vec2 button =
+                s.ui.CanvasToScreen(buy->GetComponent<RectTransform>()->CanvasRect().Center());
+            switch (frame) {
+            case 3:
+                PushMouse(SDL_MOUSEBUTTONDOWN, button, window);
+                break;
+            case 4:
+                PushMouse(SDL_MOUSEBUTTONUP, button, window);
+                break;
+            case 6: {
+                SDL_Event key{};
+                key.type = SDL_KEYDOWN;
+                key.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&key);
+                break;
+            }
+            case 8: {
+                SDL_Event focus{};
+                focus.type = SDL_WINDOWEVENT;
+                focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                SDL_PushEvent(&focus);
+                s.audio.Play("ballHit");
+                break;
+            }
+            case 10:
+                c.quit();
+                break;
+            default:
+                break;
+            }
+        };
+        EXPECT_EQ(RunWindow(scene, WindowOptions{}), 0) << c.name;
+        EXPECT_EQ(clicks, 1) << c.name;
+        EXPECT_TRUE(user.sawBack) << c.name;
+        // The X server may report focus changes of its own; the pushed loss comes first.
+        ASSERT_FALSE(user.pauses.empty()) << c.name;
+        EXPECT_TRUE(user.pauses.front()) << c.name;
+        EXPECT_EQ(user.quits, 1) << c.name;
+        EXPECT_TRUE(scene.audio.PendingRequests().empty()) << c.name;
     }
 }
 
