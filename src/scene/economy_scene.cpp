@@ -13,6 +13,7 @@
 #include "shell/toast.hpp"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace hailstone {
