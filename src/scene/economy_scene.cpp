@@ -135,31 +135,36 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
         };
     };
 
-    UpgradeCell balls = MakeUpgradeCell(scene, panel, "MaxBallNum", "Max Ball Num", cellAt(0, 0),
-                                        cellSize, call(&Statistics::UpgradeMaxBallNum));
-    wallet.maxBallPieces = balls.value;
-    wallet.maxBallPrice = balls.price;
-    UpgradeCell damage = MakeUpgradeCell(scene, panel, "BallDamage", "Ball Damage", cellAt(1, 0),
-                                         cellSize, call(&Statistics::UpgradeBallDamage));
-    wallet.ballDamagePieces = damage.value;
-    wallet.ballDamagePrice = damage.price;
-    UpgradeCell tap = MakeUpgradeCell(scene, panel, "TapDamage", "Tap Damage", cellAt(2, 0),
-                                      cellSize, call(&Statistics::UpgradeTapDamage));
-    wallet.tapDamagePieces = tap.value;
-    wallet.tapDamagePrice = tap.price;
-    UpgradeCell speed = MakeUpgradeCell(scene, panel, "BallSpeed", "Ball Speed", cellAt(0, 1),
-                                        cellSize, call(&Statistics::UpgradeBallSpeed));
-    wallet.ballSpeedPieces = speed.value;
-    wallet.ballSpeedPrice = speed.price;
-    UpgradeCell offline =
-        MakeUpgradeCell(scene, panel, "OfflineIncome", "Offline Earning", cellAt(1, 1), cellSize,
-                        call(&Statistics::UpgradeOfflineIncome));
-    wallet.offlinePercentText = offline.value;
-    wallet.offlinePrice = offline.price;
-    UpgradeCell fire = MakeUpgradeCell(scene, panel, "FireRate", "Fire Rate", cellAt(2, 1),
-                                       cellSize, call(&Statistics::UpgradeFireRate));
-    wallet.fireRatePieces = fire.value;
-    wallet.fireRatePrice = fire.price;
+    struct TrackCell {
+        const char* track; // names the cell's widgets, e.g. "BuyMaxBallNumButton"
+        const char* title;
+        void (Statistics::*buy)();
+        Ref<UiText> Statistics::*value;
+        Ref<UiText> Statistics::*price;
+    };
+    const std::array<TrackCell, 6> cells{{
+        {"MaxBallNum", "Max Ball Num", &Statistics::UpgradeMaxBallNum, &Statistics::maxBallPieces,
+         &Statistics::maxBallPrice},
+        {"BallDamage", "Ball Damage", &Statistics::UpgradeBallDamage, &Statistics::ballDamagePieces,
+         &Statistics::ballDamagePrice},
+        {"TapDamage", "Tap Damage", &Statistics::UpgradeTapDamage, &Statistics::tapDamagePieces,
+         &Statistics::tapDamagePrice},
+        {"BallSpeed", "Ball Speed", &Statistics::UpgradeBallSpeed, &Statistics::ballSpeedPieces,
+         &Statistics::ballSpeedPrice},
+        {"OfflineIncome", "Offline Earning", &Statistics::UpgradeOfflineIncome,
+         &Statistics::offlinePercentText, &Statistics::offlinePrice},
+        {"FireRate", "Fire Rate", &Statistics::UpgradeFireRate, &Statistics::fireRatePieces,
+         &Statistics::fireRatePrice},
+    }};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const TrackCell& c = cells[i];
+        const int column = static_cast<int>(i % 3);
+        const int row = static_cast<int>(i / 3);
+        UpgradeCell made = MakeUpgradeCell(scene, panel, c.track, c.title, cellAt(column, row),
+                                           cellSize, call(c.buy));
+        wallet.*c.value = made.value;
+        wallet.*c.price = made.price;
+    }
 
     const float stripY = kUpgradePanelHeight - kSliderStrip;
     Text(scene, "BlockSpeedLabel", panel, {kGap, stripY}, {300.0f, kSliderStrip}, "Block Speed",
