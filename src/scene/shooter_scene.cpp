@@ -85,6 +85,10 @@ Scene::Template BallTemplate() {
         body.gravityScale = 0.0f; // straight lines between bounces; a recall turns gravity on
         auto& collider = ball.AddComponent<CircleCollider>();
         collider.radius = kBallRadius;
+        // A perfectly elastic, frictionless surface: the ball keeps its speed off anything, so
+        // only the flat-bounce and stall rules change how fast it travels.
+        collider.restitution = 1.0f;
+        collider.friction = 0.0f;
         // Bounces keep the ball's speed: full restitution and no friction win over any surface.
         collider.restitution = 1.0f;
         collider.friction = 0.0f;
