@@ -1,12 +1,24 @@
 // Where a collider's shape lies on its body: the object's transform relative to the body's object,
-// turned into the centre, angle and extent Box2D needs.
+// turned into the centre, angle and extent Box2D needs. Inline: the world evaluates it for every
+// collider at every physics step.
 #pragma once
 
+#include "engine/game_object.hpp"
 #include "engine/vec2.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace hailstone {
 
-class GameObject;
+// Degrees to radians and back, the way the scene counts rotation (counter-clockwise positive).
+inline float ToRadians(float degrees) {
+    return degrees * (std::numbers::pi_v<float> / 180.0f);
+}
+inline float ToDegrees(float radians) {
+    return radians * (180.0f / std::numbers::pi_v<float>);
+}
 
 // A translation, rotation (degrees) and scale, applied in the order scale, rotate, translate.
 struct Placement {
@@ -15,11 +27,24 @@ struct Placement {
     Vec2 scale{1.0f, 1.0f};
 
     // The object's own local transform.
-    static Placement LocalOf(const GameObject& object);
+    static Placement LocalOf(const GameObject& object) {
+        return {object.LocalPosition(), object.LocalRotation(), object.LocalScale()};
+    }
     // `inner` expressed in the frame this placement maps into. Scale is composed per axis, an
     // approximation under a rotated, unevenly scaled parent (the scene's own WorldScale is too).
-    Placement Then(const Placement& inner) const;
-    Vec2 Apply(Vec2 point) const;
+    Placement Then(const Placement& inner) const {
+        return {Apply(inner.position), degrees + inner.degrees, scale.Scaled(inner.scale)};
+    }
+    Vec2 Apply(Vec2 point) const {
+        const Vec2 scaled = point.Scaled(scale);
+        if (degrees == 0.0f) { // the common case (blocks in a wave group): no trigonometry
+            return position + scaled;
+        }
+        const float cosine = std::cos(ToRadians(degrees));
+        const float sine = std::sin(ToRadians(degrees));
+        return position +
+               Vec2{cosine * scaled.x - sine * scaled.y, sine * scaled.x + cosine * scaled.y};
+    }
 };
 
 // A collider's shape in its body's frame (world units, no scale left in the frame).
@@ -32,17 +57,32 @@ struct ShapeGeometry {
 
     // Box2D cannot make a shape this thin; such a collider touches nothing.
     static constexpr float kMinimumExtent = 0.0025f;
-    bool HasExtent() const;
+    bool HasExtent() const {
+        return circle ? radius >= kMinimumExtent
+                      : halfExtents.x >= kMinimumExtent && halfExtents.y >= kMinimumExtent;
+    }
     bool operator==(const ShapeGeometry&) const = default;
 };
 
 // `inBody`: the collider object's placement in the body's frame, with the body object's world
 // scale folded in.
-ShapeGeometry BoxGeometry(Vec2 size, Vec2 offset, const Placement& inBody);
-ShapeGeometry CircleGeometry(float radius, Vec2 offset, const Placement& inBody);
+inline ShapeGeometry BoxGeometry(Vec2 size, Vec2 offset, const Placement& inBody) {
+    ShapeGeometry geometry;
+    geometry.center = inBody.Apply(offset);
+    geometry.radians = ToRadians(inBody.degrees);
+    const Vec2 extent = size.Scaled(inBody.scale) * 0.5f;
+    geometry.halfExtents = {std::fabs(extent.x), std::fabs(extent.y)};
+    return geometry;
+}
 
-// Degrees to radians and back, the way the scene counts rotation (counter-clockwise positive).
-float ToRadians(float degrees);
-float ToDegrees(float radians);
+inline ShapeGeometry CircleGeometry(float radius, Vec2 offset, const Placement& inBody) {
+    ShapeGeometry geometry;
+    geometry.circle = true;
+    geometry.center = inBody.Apply(offset);
+    geometry.radians = ToRadians(inBody.degrees);
+    geometry.radius =
+        std::fabs(radius) * std::max(std::fabs(inBody.scale.x), std::fabs(inBody.scale.y));
+    return geometry;
+}
 
 } // namespace hailstone

@@ -1,6 +1,7 @@
 #include "engine/physics_overlap.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace hailstone {
 
@@ -58,9 +59,27 @@ bool EdgeSeparates(const OverlapShape& edges, const OverlapShape& other) {
     return false;
 }
 
+bool BoundsOverlap(const OverlapShape& a, const OverlapShape& b) {
+    float lowA = 0.0f;
+    float highA = 0.0f;
+    float lowB = 0.0f;
+    float highB = 0.0f;
+    for (const b2Vec2 axis : {b2Vec2(1.0f, 0.0f), b2Vec2(0.0f, 1.0f)}) {
+        Project(a, axis, lowA, highA);
+        Project(b, axis, lowB, highB);
+        if (highA + a.radius < lowB - b.radius || highB + b.radius < lowA - a.radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Overlap(const OverlapShape& a, const OverlapShape& b) {
+    if (!BoundsOverlap(a, b)) {
+        return false; // most candidates of the broad phase, whose bounds are fattened
+    }
     // Two boxes: separating axes. The distance routine below cannot tell two boxes that overlap
     // from two that only touch, and in line with each other it may miss an overlap by a hair.
     if (a.count == 4 && b.count == 4 && a.radius == 0.0f && b.radius == 0.0f) {

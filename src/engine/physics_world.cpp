@@ -97,8 +97,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         bool needsProxyUpdate = false;
     };
 
+    enum class ShapeKind { None, Box, Circle };
+
     struct ColliderRecord {
-        Collider* component = nullptr; // null: free slot
+        Collider* component = nullptr;    // null: free slot
+        ShapeKind kind = ShapeKind::None; // found once, not at every step
         std::uint32_t generation = 1;
         std::uint64_t serial = 0; // enable order: the later one is on top at a tie
         b2Fixture* fixture = nullptr;
@@ -339,6 +342,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         const std::uint32_t slot = TakeSlot(colliders, freeColliders);
         ColliderRecord& record = colliders[slot];
         record.component = &component;
+        record.kind = dynamic_cast<const CircleCollider*>(&component) != nullptr ? ShapeKind::Circle
+                      : dynamic_cast<const BoxCollider*>(&component) != nullptr  ? ShapeKind::Box
+                                                                                 : ShapeKind::None;
         record.serial = ++nextSerial;
         record.needsResolve = true;
         record.trigger = component.IsTrigger();
@@ -445,12 +451,17 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         return true;
     }
 
-    static ShapeGeometry GeometryOf(const Collider& collider, const Placement& placement) {
-        if (const auto* circle = dynamic_cast<const CircleCollider*>(&collider)) {
-            return CircleGeometry(circle->radius, collider.offset, placement);
-        }
-        if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-            return BoxGeometry(box->size, collider.offset, placement);
+    static ShapeGeometry GeometryOf(const ColliderRecord& record, const Placement& placement) {
+        const Collider& collider = *record.component;
+        switch (record.kind) {
+        case ShapeKind::Circle:
+            return CircleGeometry(static_cast<const CircleCollider&>(collider).radius,
+                                  collider.offset, placement);
+        case ShapeKind::Box:
+            return BoxGeometry(static_cast<const BoxCollider&>(collider).size, collider.offset,
+                               placement);
+        case ShapeKind::None:
+            break;
         }
         return ShapeGeometry{};
     }
@@ -477,29 +488,27 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     void SyncCollider(ColliderRecord& record) {
         Collider& collider = *record.component;
-        if (record.carrier != 0 && FindBody(record.carrier) == nullptr) {
-            record.needsResolve = true;
-        }
-        if (record.needsResolve) {
+        const BodyRecord* carrier = FindBody(record.carrier);
+        if (record.needsResolve || (record.carrier != 0 && carrier == nullptr)) {
             Resolve(record);
+            carrier = FindBody(record.carrier);
         }
         if (record.waitingForBody) {
             return;
         }
         Placement placement;
         b2Body* body = nullptr;
-        if (record.carrier != 0) {
-            const BodyRecord& carrier = *FindBody(record.carrier);
-            if (!PlacementOnCarrier(record, carrier, placement)) {
+        if (carrier != nullptr) {
+            if (!PlacementOnCarrier(record, *carrier, placement)) {
                 Resolve(record);
                 return; // placed at the next step
             }
-            body = carrier.body;
+            body = carrier->body;
         } else {
             body = PlaceOwnBody(record);
             placement.scale = collider.Object().WorldScale();
         }
-        const ShapeGeometry geometry = GeometryOf(collider, placement);
+        const ShapeGeometry geometry = GeometryOf(record, placement);
         const bool triggerChanged = collider.IsTrigger() != record.trigger;
         if (triggerChanged) {
             // A new handle: overlaps and contacts of the old mode end, those of the new one begin.

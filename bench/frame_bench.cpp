@@ -1,0 +1,280 @@
+// One frame of a full field: 55 balls in flight among 300 blocks in three wave groups that move
+// down every physics step, against bare Box2D stepping the same bodies. The layouts compared:
+// one kinematic body per wave group carrying its blocks' fixtures (what the scene uses) and one
+// kinematic body per block.
+#include "engine/collider.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/scene.hpp"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kBalls = 55;
+constexpr int kGroups = 3;
+constexpr int kColumns = 10;
+constexpr int kRows = 10; // 100 blocks per group
+constexpr float kPitch = 0.55f;
+constexpr float kBlockSize = 0.5f;
+constexpr float kBallRadius = 0.2f; // 0.5 at the ball's 0.4 scale
+constexpr float kBallSpeed = 9.5f;  // the fastest ball the upgrades allow
+constexpr float kGroupSpeed = 0.25f;
+constexpr float kFieldHalfWidth = 2.8125f;
+constexpr float kGroupSpan = 5.0f; // groups are stacked this far apart
+// A group that passes this comes back on top of the stack, so the field stays full for ever.
+constexpr float kLowestGroupY = -2.5f;
+constexpr int kWarmUpFrames = 100;
+
+struct WallSpec {
+    Vec2 center;
+    Vec2 size;
+};
+// Closed all round, so balls stay in flight; the bottom zone is a trigger above the floor.
+const WallSpec kWalls[] = {{{-kFieldHalfWidth - 0.5f, 5.0f}, {1.0f, 22.0f}},
+                           {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
+                           {{0.0f, 15.5f}, {7.625f, 1.0f}},
+                           {{0.0f, -5.5f}, {7.625f, 1.0f}}};
+const WallSpec kBottomZone{{0.0f, -4.0f}, {5.625f, 2.0f}};
+
+Vec2 GroupStart(int group) {
+    return {0.0f, -2.0f + kGroupSpan * static_cast<float>(group)};
+}
+
+Vec2 BlockInGroup(int index) {
+    const int column = index % kColumns;
+    const int row = index / kColumns;
+    return {(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kPitch,
+            static_cast<float>(row) * kPitch * 0.85f};
+}
+
+// Spread over the free band above the floor, each in its own direction.
+Vec2 BallStart(int ball) {
+    return {-2.4f + 0.45f * static_cast<float>(ball % 11),
+            -4.2f + 0.4f * static_cast<float>(ball / 11)};
+}
+Vec2 BallVelocity(int ball) {
+    const float angle = 0.3f + 2.39996f * static_cast<float>(ball); // golden-angle spread
+    return {kBallSpeed * std::cos(angle), kBallSpeed * std::sin(angle)};
+}
+
+// Where a group is after it moved one step from `y`.
+float NextGroupY(float y) {
+    const float moved = y - kGroupSpeed * kStep;
+    return moved < kLowestGroupY ? moved + kGroupSpan * kGroups : moved;
+}
+
+// --- bare Box2D --------------------------------------------------------------------------------
+
+struct BareField {
+    explicit BareField(bool bodyPerBlock, bool continuous) : world(b2Vec2(0.0f, 0.0f)) {
+        world.SetContinuousPhysics(continuous);
+        for (const WallSpec& wall : kWalls) {
+            AddStaticBox(wall, false);
+        }
+        AddStaticBox(kBottomZone, true);
+        for (int group = 0; group < kGroups; ++group) {
+            const Vec2 origin = GroupStart(group);
+            b2Body* groupBody = bodyPerBlock ? nullptr : AddKinematic(origin);
+            for (int i = 0; i < kRows * kColumns; ++i) {
+                const Vec2 local = BlockInGroup(i);
+                b2PolygonShape box;
+                if (bodyPerBlock) {
+                    box.SetAsBox(kBlockSize / 2, kBlockSize / 2);
+                    AddKinematic(origin + local)->CreateFixture(&box, 0.0f);
+                } else {
+                    box.SetAsBox(kBlockSize / 2, kBlockSize / 2, b2Vec2(local.x, local.y), 0.0f);
+                    groupBody->CreateFixture(&box, 0.0f);
+                }
+            }
+            groups.push_back({groupBody, origin.y});
+        }
+        for (int i = 0; i < kBalls; ++i) {
+            b2BodyDef definition;
+            definition.type = b2_dynamicBody;
+            definition.gravityScale = 0.0f;
+            definition.position.Set(BallStart(i).x, BallStart(i).y);
+            definition.linearVelocity.Set(BallVelocity(i).x, BallVelocity(i).y);
+            b2CircleShape circle;
+            circle.m_radius = kBallRadius;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.density = 1.0f;
+            fixture.friction = 0.0f;
+            fixture.restitution = 1.0f;
+            fixture.restitutionThreshold = 0.0f;
+            world.CreateBody(&definition)->CreateFixture(&fixture);
+        }
+    }
+
+    void AddStaticBox(const WallSpec& spec, bool sensor) {
+        b2BodyDef definition;
+        definition.position.Set(spec.center.x, spec.center.y);
+        b2PolygonShape box;
+        box.SetAsBox(spec.size.x / 2, spec.size.y / 2);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.isSensor = sensor;
+        world.CreateBody(&definition)->CreateFixture(&fixture);
+    }
+
+    b2Body* AddKinematic(Vec2 position) {
+        b2BodyDef definition;
+        definition.type = b2_kinematicBody;
+        definition.position.Set(position.x, position.y);
+        b2Body* body = world.CreateBody(&definition);
+        kinematic.push_back(body);
+        return body;
+    }
+
+    // The same motion the scene's groups make: down at the group speed, back on top at the end.
+    void Step() {
+        for (Group& group : groups) {
+            const float next = NextGroupY(group.y);
+            const bool wrapped = next > group.y;
+            group.y = next;
+            for (b2Body* body : GroupBodies(group)) {
+                if (wrapped) {
+                    body->SetTransform(body->GetPosition() + b2Vec2(0.0f, kGroupSpan * kGroups),
+                                       0.0f);
+                }
+                body->SetLinearVelocity(b2Vec2(0.0f, -kGroupSpeed));
+            }
+        }
+        world.Step(kStep, 8, 3);
+    }
+
+    struct Group {
+        b2Body* body; // null when each block has its own
+        float y;
+    };
+
+    std::vector<b2Body*> GroupBodies(const Group& group) {
+        if (group.body != nullptr) {
+            return {group.body};
+        }
+        const auto index = static_cast<std::size_t>(&group - groups.data());
+        const auto first =
+            kinematic.begin() + static_cast<std::ptrdiff_t>(index * kRows * kColumns);
+        return {first, first + kRows * kColumns};
+    }
+
+    b2World world;
+    std::vector<b2Body*> kinematic;
+    std::vector<Group> groups;
+};
+
+void RunBare(benchmark::State& state, bool bodyPerBlock, bool continuous) {
+    BareField field(bodyPerBlock, continuous);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        field.Step();
+    }
+    for (auto _ : state) {
+        field.Step();
+    }
+    state.counters["bodies"] = static_cast<double>(field.world.GetBodyCount());
+    state.counters["contacts"] = static_cast<double>(field.world.GetContactCount());
+}
+
+void BM_BareBox2D_GroupBodies(benchmark::State& state) {
+    RunBare(state, false, false);
+}
+void BM_BareBox2D_BodyPerBlock(benchmark::State& state) {
+    RunBare(state, true, false);
+}
+void BM_BareBox2D_GroupBodiesContinuous(benchmark::State& state) {
+    RunBare(state, false, true);
+}
+
+// --- the engine --------------------------------------------------------------------------------
+
+// The wave group's own logic: move down in every physics step.
+class GroupMover : public Component {
+public:
+    void OnFixedStep() override {
+        const Vec2 position = Object().LocalPosition();
+        Object().SetLocalPosition({position.x, NextGroupY(position.y)});
+    }
+};
+
+void AddWall(Scene& scene, const WallSpec& spec, bool trigger) {
+    GameObject& wall = scene.CreateObject(trigger ? "BottomZone" : "Wall");
+    wall.SetPosition(spec.center);
+    wall.AddComponent<RigidBody>().type = BodyType::Static;
+    auto& collider = wall.AddComponent<BoxCollider>();
+    collider.size = spec.size;
+    collider.SetTrigger(trigger);
+}
+
+std::unique_ptr<Scene> EngineField(bool bodyPerBlock) {
+    auto scene = std::make_unique<Scene>();
+    for (const WallSpec& wall : kWalls) {
+        AddWall(*scene, wall, false);
+    }
+    AddWall(*scene, kBottomZone, true);
+    for (int g = 0; g < kGroups; ++g) {
+        GameObject& group = scene->CreateObject("Group");
+        group.SetPosition(GroupStart(g));
+        group.AddComponent<GroupMover>();
+        if (!bodyPerBlock) {
+            group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+        }
+        for (int i = 0; i < kRows * kColumns; ++i) {
+            GameObject& block = scene->CreateObject("Block", group.SelfRef());
+            block.SetLocalPosition(BlockInGroup(i));
+            block.SetLocalScale({kBlockSize, kBlockSize}); // the collider's unit size scaled
+            if (bodyPerBlock) {
+                block.AddComponent<RigidBody>().type = BodyType::Kinematic;
+            }
+            block.AddComponent<BoxCollider>();
+        }
+    }
+    for (int i = 0; i < kBalls; ++i) {
+        GameObject& ball = scene->CreateObject("Ball");
+        ball.SetPosition(BallStart(i));
+        ball.SetLocalScale({0.4f, 0.4f});
+        auto& body = ball.AddComponent<RigidBody>();
+        body.gravityScale = 0.0f;
+        body.SetVelocity(BallVelocity(i));
+        auto& collider = ball.AddComponent<CircleCollider>();
+        collider.radius = 0.5f;
+        collider.friction = 0.0f;
+        collider.restitution = 1.0f;
+    }
+    return scene;
+}
+
+void RunEngine(benchmark::State& state, bool bodyPerBlock) {
+    const std::unique_ptr<Scene> scene = EngineField(bodyPerBlock);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        scene->Frame(kStep);
+    }
+    for (auto _ : state) {
+        scene->Frame(kStep); // exactly one fixed step
+    }
+    state.counters["bodies"] = static_cast<double>(scene->physics.BodyCount());
+    state.counters["fixtures"] = static_cast<double>(scene->physics.FixtureCount());
+}
+
+void BM_EngineFrame_GroupBodies(benchmark::State& state) {
+    RunEngine(state, false);
+}
+void BM_EngineFrame_BodyPerBlock(benchmark::State& state) {
+    RunEngine(state, true);
+}
+
+BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace hailstone
+
+BENCHMARK_MAIN();
