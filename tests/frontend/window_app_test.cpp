@@ -197,6 +197,26 @@ TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
     }
 }
 
+TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    Scene scene;
+    BuildSampleScene(scene);
+    WindowOptions options;
+    options.screenshotPath = "/nonexistent-folder/shot.png";
+    options.screenshotAtSeconds = 0;
+    EXPECT_EQ(RunWindow(scene, options), 1);
+}
+
+TEST_F(WindowTest, ADisplayIsAvailableOnlyWhenTheServerCanBeReached) {
+    EXPECT_TRUE(DisplayAvailable());
+    // The suite's own server runs from :90 up; :89 is free unless this machine runs one there.
+    if (!std::filesystem::exists("/tmp/.X11-unix/X89")) {
+        setenv("DISPLAY", ":89", 1);
+        EXPECT_FALSE(DisplayAvailable());
+    }
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(DisplayAvailable());
+}
+
 // Acts as a user at the window: runs `script` every frame, and records what the game was told.
 class ScriptedUser : public Component {
 public:
