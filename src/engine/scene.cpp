@@ -244,7 +244,7 @@ void Scene::ForEachStartedComponent(std::string_view what, F&& call) {
         GameObject& object = *objects_[i];
         for (std::size_t j = 0; j < object.components_.size(); ++j) {
             Component& component = *object.components_[j];
-            if (component.live_ && component.started_) {
+            if (component.live_ && component.enabled && component.started_) {
                 Call(component, what, [&] { call(component); });
             }
         }
@@ -259,7 +259,7 @@ void Scene::RunPendingStarts() {
             GameObject& object = *objects_[i];
             for (std::size_t j = 0; j < object.components_.size(); ++j) {
                 Component& component = *object.components_[j];
-                if (component.live_ && !component.started_) {
+                if (component.live_ && component.enabled && !component.started_) {
                     component.started_ = true;
                     startedAny = true;
                     Call(component, "OnStart", [&component] { component.OnStart(); });
@@ -375,7 +375,11 @@ void Scene::Frame(float realDeltaSeconds) {
         }
     }
 
-    pointer_.Process();
+    try {
+        pointer_.Process();
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("pointer events failed: ") + failure.what());
+    }
     ForEachStartedComponent("OnFrame", [](Component& component) { component.OnFrame(); });
     routines_.ResumeFrameWaits();
     routines_.ResumeEndOfFrameWaits();
@@ -403,7 +407,7 @@ void Scene::SendToComponents(GameObject& object, std::string_view what,
     const std::shared_ptr<GameObject> keep = object.shared_from_this();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         const std::shared_ptr<Component> component = object.components_[i];
-        if (component->live_) {
+        if (component->live_ && component->enabled) {
             Call(*component, what, [&] { call(*component); });
         }
     }

@@ -158,17 +158,18 @@ public:
     // each contained as above; the object's component list may grow meanwhile.
     void SendToComponents(GameObject& object, std::string_view what,
                           const std::function<void(Component&)>& call);
+    // Logs the error line for a failure caught at a callback boundary.
     void ReportFailure(Component& component, std::string_view what, std::exception_ptr failure);
-
-    // Used by Component.
-    void StartRoutine(Component& owner, Routine routine);
-    void StopRoutines(const Component& owner);
-    void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
-    void CancelDelayedCalls(const Component& owner);
 
 private:
     friend class GameObject;
     friend class Component;
+
+    // For Component's routines and delayed calls.
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
+    void CancelDelayedCalls(const Component& owner);
 
     void Adopt(GameObject& child, GameObject* parent);
     void ComponentAttached(Component& component);

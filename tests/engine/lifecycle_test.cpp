@@ -117,6 +117,21 @@ const LifecycleCase kLifecycleCases[] = {
          scene.Frame(0.01f);
      },
      {"A.create", "--enable", "A.enable", "A.start", "A.fixed", "A.frame"}},
+    {"FieldDisabledComponentGetsNoStepsButNoDisableEither",
+     [](Scene& scene, const auto& events) {
+         GameObject& object = scene.CreateObject("a");
+         EventRecorder& recorder = Add(object, events, "A");
+         scene.Frame(kStep);
+         Mark(events, "field off");
+         recorder.enabled = false;
+         scene.Frame(kStep);
+         scene.SendApplicationQuit();
+         Mark(events, "field on");
+         recorder.enabled = true;
+         scene.Frame(kStep);
+     },
+     {"A.create", "A.enable", "A.start", "A.fixed", "A.frame", "--field off", "--field on",
+      "A.fixed", "A.frame"}},
     {"CloneMadeInFrameStepStartsNextFrame",
      [](Scene& scene, const auto& events) {
          GameObject& spawner = scene.CreateObject("spawner");
