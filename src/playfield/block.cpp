@@ -5,6 +5,7 @@
 #include "economy/statistics.hpp"
 #include "engine/rect_transform.hpp"
 #include "playfield/game_manager.hpp"
+#include "shell/play_record.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 
@@ -121,7 +122,7 @@ void Block::HitByBallOf(const Ball& ball) {
         Credit(Decimal(3) * d);
         hp = hp - d;
     }
-    HitByBall(kHitPulse);
+    FinishHit(BlockHit::Ball);
 }
 
 void Block::HitByLaser() {
@@ -133,7 +134,7 @@ void Block::HitByLaser() {
     if (hp <= Decimal(0)) {
         AdvanceQuests(Type::laserDestroy, 1);
     }
-    HitByBall(kHitPulse);
+    FinishHit(BlockHit::Laser);
 }
 
 void Block::TouchBottom() {
@@ -178,7 +179,15 @@ void Block::Tap() {
     // The credit cap is five times the tap damage whether or not the boost runs.
     Credit(DMin(hp, Decimal(5) * tapDamage));
     hp = hp - d;
+    FinishHit(BlockHit::Tap);
+}
+
+void Block::FinishHit(BlockHit hit) {
+    const bool destroyed = hp <= Decimal(0);
     HitByBall(kHitPulse);
+    if (destroyed) {
+        PlayRecord::CountBlockDestroyed(hit);
+    }
 }
 
 void Block::HitByBall(float scaleDif) {

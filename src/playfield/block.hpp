@@ -22,6 +22,7 @@ namespace hailstone {
 
 class Ball;
 class GameManager;
+enum class BlockHit;
 
 class Block : public Component {
 public:
@@ -77,6 +78,10 @@ public:
     // The opacity of the secondary sprite after colouring: 80 / 255.
     static constexpr float kSecondaryAlpha = 80.0f / 255.0f;
     static constexpr float kHitPulse = 0.05f;
+
+private:
+    // HitByBall, and the run's record of which kind of hit destroyed the block.
+    void FinishHit(BlockHit hit);
 };
 
 } // namespace hailstone

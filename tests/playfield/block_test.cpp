@@ -75,6 +75,7 @@ TEST_F(BlockTest, BallHitCreditsTwiceTheDamageDealtAndMoreUnderTheIncomeBoost) {
         const Decimal before = Money();
         const int32_t destroyedBefore = field.Bar().destroyedBlocks;
         const int32_t questBefore = field.QuestProgress(Type::destroyBlock);
+        const int64_t recordedBefore = field.Record().blocksByBall;
 
         block.HitByBallOf(MakeBall(c.damage));
 
@@ -85,6 +86,7 @@ TEST_F(BlockTest, BallHitCreditsTwiceTheDamageDealtAndMoreUnderTheIncomeBoost) {
         EXPECT_EQ(Listed(block), !destroyed);
         EXPECT_EQ(field.Bar().destroyedBlocks - destroyedBefore, destroyed ? 1 : 0);
         EXPECT_EQ(field.QuestProgress(Type::destroyBlock) - questBefore, destroyed ? 1 : 0);
+        EXPECT_EQ(field.Record().blocksByBall - recordedBefore, destroyed ? 1 : 0);
         field.Frames(1);
         EXPECT_EQ(static_cast<bool>(object), !destroyed);
     }
@@ -99,6 +101,7 @@ TEST_F(BlockTest, LaserHitUsesTheWholeBallDamageAndCountsLaserKills) {
     EXPECT_EQ(block.hp, Decimal(-2));
     EXPECT_EQ(field.QuestProgress(Type::laserDestroy), 1);
     EXPECT_EQ(field.QuestProgress(Type::destroyBlock), 1);
+    EXPECT_EQ(field.Record().blocksByLaser, 1);
 
     Block& tough = PlaceBlock(50);
     tough.HitByLaser();
@@ -132,6 +135,7 @@ TEST_F(BlockTest, TapRemovesTapDamageAndPaysUpToFiveTimesIt) {
     }
     // The destroyed block cleared the cannon's flag when it went away.
     EXPECT_FALSE(field.Cannon().isBlockTapped);
+    EXPECT_EQ(field.Record().blocksByTap, 1);
 }
 
 TEST_F(BlockTest, TapWhilePausedChangesNothing) {

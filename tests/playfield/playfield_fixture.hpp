@@ -12,6 +12,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/playfield_scene.hpp"
+#include "shell/play_record.hpp"
 #include "shooter/player.hpp"
 
 #include <cmath>
@@ -41,6 +42,7 @@ public:
         rect.sizeDelta = {0.0f, 0.0f};
         BuildEconomyScene(scene, *gameRoot, *canvas);
         BuildPlayfieldScene(scene, *gameRoot, *canvas);
+        scene.CreateObject("PlayRecord", gameRoot->SelfRef()).AddComponent<PlayRecord>();
         // The cannon only for its tap flag: it never aims or fires here.
         GameObject& cannon = scene.CreateObject("Cannon", gameRoot->SelfRef());
         cannon.AddComponent<Player>().SetEnabled(false);
@@ -71,6 +73,7 @@ public:
     Statistics& Wallet() { return *Statistics::_instance; }
     LevelBar& Bar() { return *LevelBar::_instance; }
     Player& Cannon() { return *Player::_instance; }
+    PlayRecord& Record() { return *PlayRecord::_instance; }
 
     // The live listed blocks of the field.
     std::vector<Block*> ListedBlocks() {
