@@ -14,6 +14,10 @@ struct GameObject::Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static Affine Local(Vec2 position, float degrees, Vec2 scale) {
+        // Most objects are not turned; they skip the trigonometry.
+        if (degrees == 0.0f) {
+            return {scale.x, 0.0f, 0.0f, scale.y, position.x, position.y};
+        }
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         const float cosine = std::cos(radians);
         const float sine = std::sin(radians);

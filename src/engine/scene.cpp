@@ -44,7 +44,14 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     routines_.Clear();
+    // Moved out first, so a component destructor that looks at the scene finds it empty rather
+    // than half destroyed.
+    std::vector<std::shared_ptr<GameObject>> doomed = std::move(objects_);
     objects_.clear();
+    for (const auto& object : doomed) {
+        object->children_.clear();
+    }
+    doomed.clear();
 }
 
 GameObject& Scene::CreateObject(std::string name, Ref<GameObject> parent) {
