@@ -14,7 +14,9 @@ namespace hailstone {
 namespace {
 
 bool TakesPointer(const GameObject& object) {
-    if (object.GetComponent<Button>() != nullptr || object.GetComponent<Slider>() != nullptr) {
+    const auto* button = object.GetComponent<Button>();
+    const auto* slider = object.GetComponent<Slider>();
+    if ((button != nullptr && button->enabled) || (slider != nullptr && slider->enabled)) {
         return true;
     }
     for (const UiImage* image : object.GetComponents<UiImage>()) {
