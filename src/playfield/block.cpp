@@ -251,25 +251,31 @@ Decimal Block::DMin(const Decimal& d1, const Decimal& d2) {
     return d1 < d2 ? d1 : d2;
 }
 
+bool Block::PulseStep(float& t, Vec2 from, Vec2 to) {
+    t = t + kPulseRate * GetScene().time.deltaTime;
+    Object().SetLocalScale(BlendScale(from, to, t));
+    return t < 1.0f;
+}
+
 Routine Block::Scale(float scaleDif) {
     float t = 0.0f;
-    const Vec2 shrunk{baseScale.x - scaleDif, baseScale.y - scaleDif};
-    do {
-        t = t + 17.0f * GetScene().time.deltaTime;
-        Object().SetLocalScale(BlendScale(baseScale, shrunk, t));
+    const Vec2 shrunk = baseScale - Vec2{scaleDif, scaleDif};
+    bool running = true;
+    while (running) {
+        running = PulseStep(t, baseScale, shrunk);
         co_await WaitNextFrame{};
-    } while (t < 1.0f);
+    }
     StartRoutine(ScaleBack(-scaleDif));
 }
 
 Routine Block::ScaleBack(float scaleDif) {
     float t = 0.0f;
-    const Vec2 from{baseScale.x - scaleDif, baseScale.y - scaleDif};
-    do {
-        t = t + 17.0f * GetScene().time.deltaTime;
-        Object().SetLocalScale(BlendScale(from, baseScale, t));
+    const Vec2 enlarged = baseScale - Vec2{scaleDif, scaleDif};
+    bool running = true;
+    while (running) {
+        running = PulseStep(t, enlarged, baseScale);
         co_await WaitNextFrame{};
-    } while (t < 1.0f);
+    }
 }
 
 } // namespace hailstone

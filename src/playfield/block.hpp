@@ -78,10 +78,14 @@ public:
     // The opacity of the secondary sprite after colouring: 80 / 255.
     static constexpr float kSecondaryAlpha = 80.0f / 255.0f;
     static constexpr float kHitPulse = 0.05f;
+    static constexpr float kPulseRate = 17.0f; // each half of the pulse lasts 1/17 s
 
 private:
     // HitByBall, and the run's record of which kind of hit destroyed the block.
     void FinishHit(BlockHit hit);
+    // One frame of a pulse half: advances t and places the block on the blend from `from` to
+    // `to`; true while the half goes on.
+    bool PulseStep(float& t, Vec2 from, Vec2 to);
 };
 
 } // namespace hailstone
