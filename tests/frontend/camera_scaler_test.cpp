@@ -1,9 +1,7 @@
+#include "engine/scene.hpp"
 #include "shell/camera_scaler.hpp"
 
-#include "engine/scene.hpp"
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace hailstone {

@@ -3,10 +3,8 @@
 #include "engine/sprite_renderer.hpp"
 #include "engine/widgets.hpp"
 #include "engine/world_text.hpp"
-#include "frontend/png_reader.hpp"
-#include "frontend/window_app.hpp"
+#include "frontend/window_test_support.hpp"
 #include "frontend/world_painter.hpp"
-#include "frontend/xvfb_display.hpp"
 #include "scene/game_scene.hpp"
 
 #include <cmath>
@@ -17,32 +15,9 @@
 namespace hailstone {
 namespace {
 
+using testing::CountNear;
 using testing::Image;
-
-struct PixelBox {
-    int left, top, right, bottom; // image pixels, y down, right and bottom exclusive
-};
-
-bool Near(const uint8_t* pixel, Color color, int tolerance) {
-    const auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
-    return std::abs(pixel[0] - channel(color.r)) <= tolerance &&
-           std::abs(pixel[1] - channel(color.g)) <= tolerance &&
-           std::abs(pixel[2] - channel(color.b)) <= tolerance;
-}
-
-int CountNear(const Image& image, const PixelBox& box, Color color, int tolerance = 30) {
-    int count = 0;
-    for (int y = std::max(0, box.top); y < std::min(box.bottom, image.height); ++y) {
-        for (int x = std::max(0, box.left); x < std::min(box.right, image.width); ++x) {
-            count += Near(image.At(x, y), color, tolerance) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-int Area(const PixelBox& box) {
-    return (box.right - box.left) * (box.bottom - box.top);
-}
+using testing::PixelBox;
 
 PixelBox WidgetBox(const Scene& scene, const GameObject& widget, int imageHeight) {
     const Rect rect = widget.GetComponent<RectTransform>()->CanvasRect();
@@ -58,21 +33,16 @@ TEST(GameWindow, AfterTheLoadingScreenTheFieldTheMoneyAndTheUpgradePanelAreDrawn
     }
     testing::XvfbDisplay display(540, 960);
     ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const auto shot = std::filesystem::path(::testing::TempDir()) / "game_window.png";
+    testing::UseDisplay(display);
 
     // A first start: the loading screen (3 s), the tutorial pause, then the first wave slides in.
     Scene scene;
     scene.random.Seed(7);
     BuildGameScene(scene);
-    WindowOptions options;
-    options.screenshotPath = shot.string();
-    options.screenshotAtSeconds = 14.0f;
-    ASSERT_EQ(RunWindow(scene, options), 0);
-    const Image image = testing::ReadPng(shot);
+    const std::optional<Image> shot = testing::PlayAndShoot(
+        scene, 14.0f, std::filesystem::path(::testing::TempDir()) / "game_window.png");
+    ASSERT_TRUE(shot);
+    const Image& image = *shot;
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
 
@@ -97,7 +67,7 @@ TEST(GameWindow, AfterTheLoadingScreenTheFieldTheMoneyAndTheUpgradePanelAreDrawn
         ++blocksInView;
         const PixelBox box{static_cast<int>(centre.x - half), static_cast<int>(centre.y - half),
                            static_cast<int>(centre.x + half), static_cast<int>(centre.y + half)};
-        blocksDrawn += CountNear(image, box, number->color) > 20 ? 1 : 0;
+        blocksDrawn += CountNear(image, box, number->color, 30) > 20 ? 1 : 0;
     }
     EXPECT_GE(blocksInView, 5);
     EXPECT_EQ(blocksDrawn, blocksInView);
@@ -105,8 +75,9 @@ TEST(GameWindow, AfterTheLoadingScreenTheFieldTheMoneyAndTheUpgradePanelAreDrawn
     // The money, in its label's colour inside its rectangle.
     const GameObject* money = scene.FindObject("MoneyText").Get();
     ASSERT_NE(money, nullptr);
-    EXPECT_GT(CountNear(image, WidgetBox(scene, *money, 960), money->GetComponent<UiText>()->color),
-              30);
+    EXPECT_GT(
+        CountNear(image, WidgetBox(scene, *money, 960), money->GetComponent<UiText>()->color, 30),
+        30);
 
     // The upgrade panel: six buy buttons, each mostly its own colour.
     int buttons = 0;
@@ -118,12 +89,9 @@ TEST(GameWindow, AfterTheLoadingScreenTheFieldTheMoneyAndTheUpgradePanelAreDrawn
         ++buttons;
         const PixelBox box = WidgetBox(scene, object, 960);
         const Color colour = object.GetComponent<UiImage>()->color;
-        EXPECT_GT(CountNear(image, box, colour, 12), Area(box) / 2) << object.name;
+        EXPECT_GT(CountNear(image, box, colour, 12), box.Area() / 2) << object.name;
     });
     EXPECT_EQ(buttons, 6);
-    if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") == nullptr) {
-        std::filesystem::remove(shot);
-    }
 }
 
 } // namespace

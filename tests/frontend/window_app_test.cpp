@@ -5,9 +5,7 @@
 #include "engine/sprite_renderer.hpp"
 #include "engine/widgets.hpp"
 #include "engine/world_text.hpp"
-#include "frontend/png_reader.hpp"
-#include "frontend/window_app.hpp"
-#include "frontend/xvfb_display.hpp"
+#include "frontend/window_test_support.hpp"
 #include "shell/camera_scaler.hpp"
 
 #include <SDL.h>
@@ -45,10 +43,7 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
         }
         ASSERT_TRUE(display_ && display_->Ok()) << "Xvfb did not start";
-        setenv("DISPLAY", display_->Name().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testing::UseDisplay(*display_);
         shot_ =
             std::filesystem::path(::testing::TempDir()) /
             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
@@ -139,62 +134,31 @@ void BuildSampleScene(Scene& scene) {
     }
 }
 
-bool Near(const uint8_t* pixel, Color color, int tolerance = 24) {
-    const SDL_Color want = {static_cast<Uint8>(std::lround(color.r * 255)),
-                            static_cast<Uint8>(std::lround(color.g * 255)),
-                            static_cast<Uint8>(std::lround(color.b * 255)), 255};
-    return std::abs(pixel[0] - want.r) <= tolerance && std::abs(pixel[1] - want.g) <= tolerance &&
-           std::abs(pixel[2] - want.b) <= tolerance;
-}
-
-// Pixels in the rows [top, bottom) that satisfy `test`.
-int Count(const Image& image, int top, int bottom,
-          const std::function<bool(const uint8_t*)>& test) {
-    int count = 0;
-    for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            count += test(image.At(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-bool IsWhite(const uint8_t* pixel) {
-    return pixel[0] > 235 && pixel[1] > 235 && pixel[2] > 235;
+// Pixels of the rows [top, bottom) near a colour.
+int CountRows(const Image& image, int top, int bottom, Color color, int tolerance = 24) {
+    return testing::CountNear(image, {0, top, image.width, bottom}, color, tolerance);
 }
 
 TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
     Scene scene;
     BuildSampleScene(scene);
-    WindowOptions options;
-    options.screenshotPath = shot_.string();
-    options.screenshotAtSeconds = 0.3f;
-    ASSERT_EQ(RunWindow(scene, options), 0);
-    const Image image = testing::ReadPng(shot_);
+    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.3f, shot_);
+    ASSERT_TRUE(shot);
+    const Image& image = *shot;
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
 
     // The field: 18 tiles of 0.8 units at 96 pixels per unit, each with a white number.
-    const int tiles = Count(image, 80, 400, [](const uint8_t* p) { return Near(p, kBlockTint); });
-    EXPECT_GT(tiles, 18 * 60 * 60);
-    EXPECT_GT(Count(image, 80, 400, IsWhite), 18 * 30);
+    const testing::PixelBox field{0, 80, 540, 400};
+    EXPECT_GT(CountRows(image, 80, 400, kBlockTint), 18 * 60 * 60);
+    EXPECT_GT(testing::CountIn(image, field, testing::IsWhite), 18 * 30);
     // The top bar (100 pixels at half the reference canvas) with the money in white.
-    EXPECT_GT(Count(image, 0, 100, [](const uint8_t* p) { return Near(p, kTopBarColor); }),
-              540 * 40);
-    EXPECT_GT(Count(image, 0, 100, IsWhite), 400);
+    EXPECT_GT(CountRows(image, 0, 100, kTopBarColor), 540 * 40);
+    EXPECT_GT(testing::CountIn(image, {0, 0, 540, 100}, testing::IsWhite), 400);
     // The upgrade panel in the bottom 192 pixels: the panel, six gold buttons with dark prices.
-    const int panel = Count(image, 768, 960, [](const uint8_t* p) { return Near(p, kPanelColor); });
-    const int gold = Count(image, 768, 960, [](const uint8_t* p) { return Near(p, kBuyColor); });
-    EXPECT_GT(panel, 540 * 40);
-    EXPECT_GT(gold, 6 * 120 * 50);
-    EXPECT_GT(Count(image, 768, 960,
-                    [](const uint8_t* p) {
-                        return Near(p, {0.3f, 0.18f, 0.0f, 1}, 40);
-                    }),
-              6 * 40);
-    if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") == nullptr) {
-        std::filesystem::remove(shot_);
-    }
+    EXPECT_GT(CountRows(image, 768, 960, kPanelColor), 540 * 40);
+    EXPECT_GT(CountRows(image, 768, 960, kBuyColor), 6 * 120 * 50);
+    EXPECT_GT(CountRows(image, 768, 960, {0.3f, 0.18f, 0.0f, 1}, 40), 6 * 40);
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
