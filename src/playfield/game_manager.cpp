@@ -49,7 +49,8 @@ void GameManager::OnStart() {
     scene.targetFrameRate = 300;
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>(); sprite && !bgs.empty()) {
-            sprite->sprite = bgs[scene.random.Range(0, static_cast<int>(bgs.size()))];
+            sprite->sprite = bgs.at(
+                static_cast<std::size_t>(scene.random.Range(0, static_cast<int>(bgs.size()))));
         }
     }
     blocks.clear();
@@ -150,10 +151,10 @@ void GameManager::Spawn() {
         const int k = scene.random.Range(0, 100);
         const Scene::Template* recipe = &laser;
         if (k > 20) {
-            recipe = &blocksToSpawn[0];
+            recipe = &blocksToSpawn.at(0);
         } else if (k >= 4) {
             const int j = scene.random.Range(1, static_cast<int>(blocksToSpawn.size()));
-            recipe = &blocksToSpawn[static_cast<std::size_t>(j)];
+            recipe = &blocksToSpawn.at(static_cast<std::size_t>(j));
         }
         GameObject& member = scene.Instantiate(*recipe);
         member.SetParent(group.SelfRef(), true);
@@ -199,7 +200,7 @@ void GameManager::BossWave() {
         bar->SetActive(true);
     }
     const int j = scene.random.Range(0, static_cast<int>(blockMaps.size()));
-    GameObject& map = scene.Instantiate(blockMaps[static_cast<std::size_t>(j)]);
+    GameObject& map = scene.Instantiate(blockMaps.at(static_cast<std::size_t>(j)));
     map.SetPosition(kWaveOrigin);
     if (bar != nullptr) {
         if (auto* progression = bar->GetComponent<BossProgression>()) {
@@ -247,7 +248,7 @@ Routine GameManager::FadeBg() {
     Random& random = GetScene().random;
     std::string picture;
     do {
-        picture = bgs[static_cast<std::size_t>(random.Range(0, static_cast<int>(bgs.size())))];
+        picture = bgs.at(static_cast<std::size_t>(random.Range(0, static_cast<int>(bgs.size()))));
     } while (picture == shownName);
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>()) {

@@ -34,7 +34,8 @@ public:
     std::vector<Ref<GameObject>> blocks;
 
     // Scene settings: entry 0 is the ordinary block, entries 1 and up the other kinds (at least
-    // two entries); the laser block; the boss maps (at least one).
+    // two entries); the laser block; the boss maps (at least one). A list shorter than that makes
+    // the wave fail with an error line instead of reading past its end.
     std::vector<Scene::Template> blocksToSpawn;
     Scene::Template laser;
     std::vector<Scene::Template> blockMaps;
