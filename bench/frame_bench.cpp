@@ -211,8 +211,27 @@ void AddWall(Scene& scene, const WallSpec& spec, bool trigger) {
     collider.SetTrigger(trigger);
 }
 
-std::unique_ptr<Scene> EngineField(bool bodyPerBlock) {
+enum class Layout { GroupBodies, BodyPerBlock, NoPhysics };
+
+std::unique_ptr<Scene> EngineField(Layout layout) {
     auto scene = std::make_unique<Scene>();
+    if (layout == Layout::NoPhysics) {
+        // The same objects and wave group logic without a single body or collider: the scene's
+        // own share of the frame.
+        for (int g = 0; g < kGroups; ++g) {
+            GameObject& group = scene->CreateObject("Group");
+            group.SetPosition(GroupStart(g));
+            group.AddComponent<GroupMover>();
+            for (int i = 0; i < kRows * kColumns; ++i) {
+                scene->CreateObject("Block", group.SelfRef()).SetLocalPosition(BlockInGroup(i));
+            }
+        }
+        for (int i = 0; i < kBalls; ++i) {
+            scene->CreateObject("Ball").SetPosition(BallStart(i));
+        }
+        return scene;
+    }
+    const bool bodyPerBlock = layout == Layout::BodyPerBlock;
     for (const WallSpec& wall : kWalls) {
         AddWall(*scene, wall, false);
     }
@@ -249,8 +268,8 @@ std::unique_ptr<Scene> EngineField(bool bodyPerBlock) {
     return scene;
 }
 
-void RunEngine(benchmark::State& state, bool bodyPerBlock) {
-    const std::unique_ptr<Scene> scene = EngineField(bodyPerBlock);
+void RunEngine(benchmark::State& state, Layout layout) {
+    const std::unique_ptr<Scene> scene = EngineField(layout);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         scene->Frame(kStep);
     }
@@ -262,10 +281,13 @@ void RunEngine(benchmark::State& state, bool bodyPerBlock) {
 }
 
 void BM_EngineFrame_GroupBodies(benchmark::State& state) {
-    RunEngine(state, false);
+    RunEngine(state, Layout::GroupBodies);
 }
 void BM_EngineFrame_BodyPerBlock(benchmark::State& state) {
-    RunEngine(state, true);
+    RunEngine(state, Layout::BodyPerBlock);
+}
+void BM_EngineFrame_NoPhysics(benchmark::State& state) {
+    RunEngine(state, Layout::NoPhysics);
 }
 
 BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond);
@@ -273,6 +295,7 @@ BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame_NoPhysics)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hailstone
