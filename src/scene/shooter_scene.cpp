@@ -9,6 +9,7 @@
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace hailstone {
@@ -24,6 +25,7 @@ constexpr float kBallRadius = 0.5f;
 // (0.3 per step). Both stay far below Box2D's cap of 2 units per step and below the radius, so
 // no ball tunnels through a block.
 constexpr float kBallSceneSpeed = 6.5f; // the lowest track value; the rules read the wallet's
+constexpr std::uint16_t kBallCategory = 0x0002;
 
 // The cannon's pivot sits a quarter unit below the fire point, so the fire point, a child at the
 // barrel's tip, swings with the aim and a ball never starts inside the bottom zone below it.
@@ -89,9 +91,19 @@ Scene::Template BallTemplate() {
         // only the flat-bounce and stall rules change how fast it travels.
         collider.restitution = 1.0f;
         collider.friction = 0.0f;
+        // Balls pass through one another: each keeps the speed it was fired with (elastic
+        // collisions between balls would trade speed and send some far faster than the track
+        // allows), and the physics step stays cheap with a full field of balls.
+        collider.category = kBallCategory;
+        collider.mask = static_cast<std::uint16_t>(~kBallCategory);
         // Bounces keep the ball's speed: full restitution and no friction win over any surface.
         collider.restitution = 1.0f;
         collider.friction = 0.0f;
+        // Balls pass through one another: each keeps the speed it was fired with (elastic
+        // collisions between balls would trade speed and send some far faster than the track
+        // allows), and the physics step stays cheap with a full field of balls.
+        collider.category = kBallCategory;
+        collider.mask = static_cast<std::uint16_t>(~kBallCategory);
 
         auto& sound = ball.AddComponent<AudioSource>();
         sound.clip = "ballHit";

@@ -153,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(BoostLeft, BoostedTrail,
                          ::testing::Values(BoostCase{6.0f, true}, BoostCase{5.0f, false},
                                            BoostCase{0.0f, false}));
 
+// Balls do not collide with each other: two balls on a head-on course keep their velocities.
+TEST_F(BallTest, BallsPassThroughOneAnother) {
+    wallet->fireRate = 1000.0f;
+    wallet->maxBallNum = 2;
+    Run(2);
+    wallet->fireRate = 0.0f;
+    ASSERT_EQ(player->ballPool.size(), 2u);
+    GameObject& left = *player->ballPool[0];
+    GameObject& right = *player->ballPool[1];
+    Launch(left, {-1.0f, 1.0f}, {6.5f, 0.0f});
+    Launch(right, {1.0f, 1.0f}, {-6.5f, 0.0f});
+    Run(20); // they meet after about 9 frames
+
+    EXPECT_GT(left.Position().x, 0.5f);
+    EXPECT_LT(right.Position().x, -0.5f);
+    EXPECT_EQ(Body(left).Velocity(), (Vec2{6.5f, 0.0f}));
+    EXPECT_EQ(Body(right).Velocity(), (Vec2{-6.5f, 0.0f}));
+}
+
 class LeavingPlay : public BallTest, public ::testing::WithParamInterface<bool> {};
 
 // In flight or recalled, each ball that reaches the bottom zone counts off exactly once and goes
