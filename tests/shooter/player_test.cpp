@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Pointers, AimDirection,
                                            AimCase{{-2.0f, 2.0f}, 45.0f},
                                            AimCase{{2.0f, 2.0f}, -45.0f},
                                            AimCase{{-2.5f, 0.3f}, 75.0f},
-                                           AimCase{{2.5f, 0.3f}, -75.0f}));
+                                           AimCase{{2.5f, 0.3f}, -75.0f},
+                                           // on the cannon: no direction at all
+                                           AimCase{{0.0f, 0.0f}, -75.0f}));
 
 TEST_F(PlayerTest, BallsLeaveAlongTheUnclampedDirection) {
     wallet->fireRate = 0.0f;
@@ -116,6 +118,32 @@ TEST_F(PlayerTest, BallsLeaveAlongTheUnclampedDirection) {
     EXPECT_NEAR(velocity.x, expected.x, 1e-2f);
     EXPECT_NEAR(velocity.y, expected.y, 1e-2f);
     EXPECT_NEAR(CannonRotation(), 75.0f, kAngleTolerance);
+}
+
+TEST_F(PlayerTest, BallFiredWithNoDirectionDropsStraightDown) {
+    wallet->fireRate = 0.0f;
+    HoldAt(CannonPosition(), 0.2f);
+    ASSERT_EQ(player->difference, (Vec2{0.0f, 0.0f}));
+    wallet->fireRate = 1000.0f;
+    Run(1);
+    wallet->fireRate = 0.0f;
+    GameObject& ball = *player->ballPool.at(0);
+    Run(1);
+    EXPECT_EQ(ball.GetComponent<RigidBody>()->Velocity(), (Vec2{0.0f, -6.5f}));
+    ASSERT_TRUE(RunUntil([&] { return player->ballsInGame == 0; }, 30));
+    EXPECT_FALSE(ball.ActiveSelf());
+}
+
+TEST_F(PlayerTest, NothingAdvancesAtTimeScaleZero) {
+    scene.time.timeScale = 0.0f;
+    wallet->fireRate = 1000.0f;
+    HoldAt(CannonPosition() + Vec2{-2.0f, 2.0f}, 1.5f);
+
+    EXPECT_EQ(player->ballsInGame, 0);
+    EXPECT_EQ(player->shooterTimer, 0.0f);
+    EXPECT_EQ(player->ballReturnTimer, 0.0f);
+    EXPECT_EQ(player->trajectoryTimer, 0.0f);
+    EXPECT_FALSE(Guide().ActiveSelf());
 }
 
 TEST_F(PlayerTest, PressThatBeganOnABlockDoesNotAimUntilReleasedFromIt) {
