@@ -74,7 +74,7 @@ void Ball::OnTriggerBegin(const Contact& contact) {
 void Ball::ResetBall() {
     Show(trail, false);
     Show(trailBooster, false);
-    Object().GetComponent<CircleCollider>()->SetTrigger(false);
+    Object().GetComponentRef<CircleCollider>()->SetTrigger(false);
     rb->gravityScale = 0.0f;
 }
 

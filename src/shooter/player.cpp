@@ -109,9 +109,9 @@ void Player::Shoot() {
     ball.SetRotation(Object().Rotation());
     ball.SetLocalScale(Vec2{kBallScale, kBallScale});
     // A copy: an upgrade bought later does not change balls already in flight.
-    ball.GetComponent<Ball>()->damage = statistics.ballDamage;
+    ball.GetComponentRef<Ball>()->damage = statistics.ballDamage;
     const float ballSpeed = statistics.ballSpeed;
-    ball.GetComponent<RigidBody>()->SetVelocity(
+    ball.GetComponentRef<RigidBody>()->SetVelocity(
         Vec2{difference.x * ballSpeed, difference.y * ballSpeed});
     ballsInGame += 1;
 }
@@ -137,15 +137,15 @@ void Player::BallsReturn() {
     const Vec2 target = fireTransform->Position();
     // Pooled balls that are not in play stay as they are.
     for (const Ref<Ball>& found : GetScene().FindAll<Ball>()) {
-        Ball* ball = found.Get();
-        GameObject* object = &ball->Object();
-        object->GetComponent<CircleCollider>()->SetTrigger(true);
-        RigidBody& body = *object->GetComponent<RigidBody>();
+        Ball& ball = *found;
+        GameObject& object = ball.Object();
+        object.GetComponentRef<CircleCollider>()->SetTrigger(true);
+        RigidBody& body = *object.GetComponentRef<RigidBody>();
         body.gravityScale = 1.0f;
-        const Vec2 from = object->Position();
+        const Vec2 from = object.Position();
         const Vec2 towards = (target - from).Normalized();
         body.SetVelocity(Vec2{towards.x * kRecallSpeed, towards.y * kRecallSpeed});
-        if (auto* trail = ball->trail.Get()) {
+        if (auto* trail = ball.trail.Get()) {
             trail->SetActive(true);
         }
     }

@@ -18,17 +18,15 @@ public:
     // The one cannon of the game; empty until its object is created.
     static Ref<Player> _instance;
 
-    // Scene settings.
-    Scene::Template ballPrefab;    // carries Ball, a dynamic body and a circle collider
-    Ref<GameObject> fireTransform; // balls appear here; recalled balls head for it
-    Ref<GameObject> trajectories;  // the guide, shown and hidden as a whole
-    std::vector<Ref<GameObject>> trajectoryDots;
-
+    Scene::Template ballPrefab;    // scene setting: carries Ball, a dynamic body and a circle
+    Ref<GameObject> fireTransform; // scene setting: balls appear here; recalled ones head for it
     // Balls in play: one more per shot here, one fewer when a ball reaches the bottom zone.
     int32_t ballsInGame = 0;
     float shooterTimer = 0.0f;    // game seconds since the last shot
     Vec2 difference{0.0f, 1.0f};  // aim direction; balls leave along it, unclamped
+    Ref<GameObject> trajectories; // scene setting: the guide, shown and hidden as a whole
     float trajectoryTimer = 0.0f; // how long the current press has been held
+    std::vector<Ref<GameObject>> trajectoryDots; // scene setting
     // Set by a block pressed under the pointer: a press that began on a block never aims.
     bool isBlockTapped = false;
     float ballReturnTimer = 0.0f;          // keeps recalls at least a second apart
