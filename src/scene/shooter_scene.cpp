@@ -96,14 +96,6 @@ Scene::Template BallTemplate() {
         // allows), and the physics step stays cheap with a full field of balls.
         collider.category = kBallCategory;
         collider.mask = static_cast<std::uint16_t>(~kBallCategory);
-        // Bounces keep the ball's speed: full restitution and no friction win over any surface.
-        collider.restitution = 1.0f;
-        collider.friction = 0.0f;
-        // Balls pass through one another: each keeps the speed it was fired with (elastic
-        // collisions between balls would trade speed and send some far faster than the track
-        // allows), and the physics step stays cheap with a full field of balls.
-        collider.category = kBallCategory;
-        collider.mask = static_cast<std::uint16_t>(~kBallCategory);
 
         auto& sound = ball.AddComponent<AudioSource>();
         sound.clip = "ballHit";
