@@ -46,18 +46,6 @@ constexpr Color kBarrelColor{0.6f, 0.65f, 0.75f, 1.0f};
 constexpr int kBallSortingOrder = 20; // above blocks
 constexpr int kCannonSortingOrder = 25;
 
-// A hidden halo that follows the ball as its child.
-Ref<GameObject> MakeTrail(GameObject& ball, const std::string& name, Color color, float size) {
-    GameObject& trail = ball.GetScene().CreateObject(name, ball.SelfRef());
-    auto& sprite = trail.AddComponent<SpriteRenderer>();
-    sprite.sprite = "circle";
-    sprite.color = color;
-    sprite.size = Vec2{size, size};
-    sprite.sortingOrder = kBallSortingOrder - 1;
-    trail.SetActive(false);
-    return trail.SelfRef();
-}
-
 GameObject& MakeSprite(Scene& scene, const std::string& name, Ref<GameObject> parent,
                        const std::string& shape, Vec2 size, Color color, int sortingOrder) {
     GameObject& object = scene.CreateObject(name, parent);
@@ -67,6 +55,14 @@ GameObject& MakeSprite(Scene& scene, const std::string& name, Ref<GameObject> pa
     sprite.color = color;
     sprite.sortingOrder = sortingOrder;
     return object;
+}
+
+// A hidden halo that follows the ball as its child.
+Ref<GameObject> MakeTrail(GameObject& ball, const std::string& name, Color color, float size) {
+    GameObject& trail = MakeSprite(ball.GetScene(), name, ball.SelfRef(), "circle",
+                                   Vec2{size, size}, color, kBallSortingOrder - 1);
+    trail.SetActive(false);
+    return trail.SelfRef();
 }
 
 } // namespace
