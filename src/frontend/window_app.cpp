@@ -151,6 +151,10 @@ bool DisplayAvailable() {
 int RunWindow(Scene& scene, const WindowOptions& options) {
     // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The software renderer (for pixel checks, or a machine without OpenGL) would otherwise hand
+    // each finished frame to OpenGL to show it, which on a machine without a GPU costs more than
+    // drawing the frame; the plain X11 framebuffer shows the same pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     VideoSession video;
     if (!video.Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());
