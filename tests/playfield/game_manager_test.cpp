@@ -1,3 +1,4 @@
+#include "engine/collider.hpp"
 #include "engine/rigid_body.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
@@ -5,6 +6,7 @@
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
 #include "playfield/playfield_fixture.hpp"
+#include "scene/shooter_scene.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -250,6 +252,26 @@ TEST(FirstLaunch, LaterLaunchStartsWithoutTutorial) {
     EXPECT_FALSE(field.Director().tutorialMsg->ActiveSelf());
     EXPECT_FALSE(field.Director().firstLaunch);
     EXPECT_EQ(field.Director().waveNum, 1);
+}
+
+TEST_F(WaveDirectorTest, PausingRecallsTheBallsAtMostOnceASecondAndResumingNever) {
+    field.Frames(1);
+    const auto flyingBall = [&] {
+        GameObject& ball = field.scene.Instantiate(BallTemplate(), {}, Vec2{0.0f, 0.0f});
+        return ball.GetComponent<CircleCollider>();
+    };
+    field.Cannon().ballReturnTimer = 5.0f; // the last recall was long ago
+    CircleCollider* first = flyingBall();
+    field.Director().Pause(true);
+    EXPECT_TRUE(field.Director().isPaused);
+    EXPECT_TRUE(first->IsTrigger()) << "recalled";
+
+    CircleCollider* second = flyingBall();
+    field.Director().Pause(true);
+    EXPECT_FALSE(second->IsTrigger()) << "a second recall within a second does nothing";
+    field.Director().Pause(false);
+    EXPECT_FALSE(field.Director().isPaused);
+    EXPECT_FALSE(second->IsTrigger());
 }
 
 TEST_F(WaveDirectorTest, BackgroundFadesOutChangesPictureAndFadesBackIn) {

@@ -12,6 +12,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/playfield_scene.hpp"
+#include "scene/shooter_scene.hpp"
 #include "shell/play_record.hpp"
 #include "shooter/player.hpp"
 
@@ -43,9 +44,8 @@ public:
         BuildEconomyScene(scene, *gameRoot, *canvas);
         BuildPlayfieldScene(scene, *gameRoot, *canvas);
         scene.CreateObject("PlayRecord", gameRoot->SelfRef()).AddComponent<PlayRecord>();
-        // The cannon only for its tap flag: it never aims or fires here.
-        GameObject& cannon = scene.CreateObject("Cannon", gameRoot->SelfRef());
-        cannon.AddComponent<Player>().SetEnabled(false);
+        // The real cannon, switched off: it never aims or fires unless a test says so.
+        BuildShooterScene(scene, *gameRoot, *canvas).SetEnabled(false);
         // One quest entry of every kind the field counts, beside the scene's own quests.
         GameObject& quests = scene.CreateObject("TestQuests", gameRoot->SelfRef());
         int32_t id = 900;
