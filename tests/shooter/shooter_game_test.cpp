@@ -13,7 +13,8 @@ namespace hailstone {
 namespace {
 
 // Every ball in play stays inside the walls and above the bottom of the field, and the count of
-// balls in play matches the active balls of the pool, frame after frame.
+// balls in play matches the active balls of the pool, frame after frame; hits on the blocks of
+// the waves sound.
 TEST(ShooterInTheGame, BallsStayInTheFieldAndTheCountMatchesThePool) {
     Scene scene;
     scene.random.Seed(99);
@@ -22,8 +23,12 @@ TEST(ShooterInTheGame, BallsStayInTheFieldAndTheCountMatchesThePool) {
     scene.input.PressPointer(scene.camera.WorldToScreen({-2.0f, 3.0f}));
 
     int mostInPlay = 0;
+    int hitSounds = 0;
     for (int frame = 0; frame < 60 * 45; ++frame) {
         scene.Frame(1.0f / 60.0f);
+        for (const PlayRequest& sound : scene.audio.TakePlayRequests()) {
+            hitSounds += sound.clip == "ballHit" ? 1 : 0;
+        }
         const Player* player = Player::_instance.Get();
         if (player == nullptr) {
             continue; // the game is still asleep behind the loading screen
@@ -46,6 +51,7 @@ TEST(ShooterInTheGame, BallsStayInTheFieldAndTheCountMatchesThePool) {
         mostInPlay = std::max(mostInPlay, active);
     }
     EXPECT_GT(mostInPlay, 3);
+    EXPECT_GT(hitSounds, 0) << "blocks riding on their wave group's body still sound when hit";
 }
 
 } // namespace
