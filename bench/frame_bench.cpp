@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr float kBlockSize = 0.5f;
 constexpr float kBallRadius = 0.2f; // 0.5 at the ball's 0.4 scale
 constexpr float kBallSpeed = 9.5f;  // the fastest ball the upgrades allow
 constexpr float kGroupSpeed = 0.25f;
+// As in the game, balls pass through one another.
+constexpr std::uint16_t kBallCategory = 0x0002;
+constexpr std::uint16_t kBallMask = static_cast<std::uint16_t>(~kBallCategory);
 constexpr float kFieldHalfWidth = 2.8125f;
 constexpr float kGroupSpan = 5.0f; // groups are stacked this far apart
 // A group that passes this comes back on top of the stack, so the field stays full for ever.
@@ -108,6 +112,8 @@ struct BareField {
             fixture.friction = 0.0f;
             fixture.restitution = 1.0f;
             fixture.restitutionThreshold = 0.0f;
+            fixture.filter.categoryBits = kBallCategory;
+            fixture.filter.maskBits = kBallMask;
             world.CreateBody(&definition)->CreateFixture(&fixture);
         }
     }
@@ -264,6 +270,8 @@ std::unique_ptr<Scene> EngineField(Layout layout) {
         collider.radius = 0.5f;
         collider.friction = 0.0f;
         collider.restitution = 1.0f;
+        collider.category = kBallCategory;
+        collider.mask = kBallMask;
     }
     return scene;
 }
