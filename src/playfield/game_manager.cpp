@@ -4,6 +4,7 @@
 #include "economy/statistics.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/sprite_renderer.hpp"
+#include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/laser.hpp"
@@ -55,8 +56,9 @@ void GameManager::OnStart() {
     }
     blocks.clear();
     firstLaunch = true;
-    if (!scene.preferences.HasKey(kFirstLaunchKey)) {
-        scene.preferences.SetInt(kFirstLaunchKey, 1);
+    // The key is stored as the tutorial begins, so it is shown once per installation.
+    if (!scene.preferences.HasKey(saved_keys::kFirstLaunch)) {
+        scene.preferences.SetInt(saved_keys::kFirstLaunch, 1);
         StartRoutine(FirstLaunch());
     } else {
         firstLaunch = false;

@@ -97,9 +97,6 @@ public:
     // The averageHp of a wave at `level` with the whole-number ball damage taken from
     // `ballDamage`; every step in the precision the wave director uses.
     static int64_t AverageHpFor(int32_t level, const Decimal& ballDamage);
-
-    // The preferences key that marks the tutorial as shown.
-    static constexpr const char* kFirstLaunchKey = "FIRST_LAUNCH";
 };
 
 } // namespace hailstone

@@ -237,7 +237,7 @@ TEST_F(WaveDirectorTest, BoostTimersCountDownInGameTimeWithoutLowerBound) {
 TEST(FirstLaunch, TutorialHoldsWavesForEightSecondsOnlyOnce) {
     PlayfieldScene field(/*firstLaunch=*/true);
     field.Frames(1);
-    EXPECT_TRUE(field.scene.preferences.HasKey(GameManager::kFirstLaunchKey));
+    EXPECT_TRUE(field.scene.preferences.HasKey(saved_keys::kFirstLaunch));
     EXPECT_TRUE(field.Director().tutorialMsg->ActiveSelf());
     field.Seconds(7.9f);
     EXPECT_EQ(field.Director().waveNum, 0);

@@ -8,6 +8,7 @@
 #include "engine/preferences.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/economy_scene.hpp"
@@ -33,7 +34,7 @@ public:
     explicit PlayfieldScene(bool firstLaunch = false) {
         scene.random.Seed(kSeed);
         if (!firstLaunch) {
-            scene.preferences.SetInt(GameManager::kFirstLaunchKey, 1);
+            scene.preferences.SetInt(saved_keys::kFirstLaunch, 1);
         }
         gameRoot = &scene.CreateObject("Game");
         canvas = &scene.CreateObject("Canvas");
