@@ -173,29 +173,24 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         contacts.push_back(pending);
     }
 
-    BodyRecord* FindBody(std::uint64_t handle) {
+    // The live record a handle names, or nullptr for a freed or reused slot.
+    template <class Record>
+    static Record* Find(std::vector<Record>& records, std::uint64_t handle) {
         const std::uint32_t slot = SlotOf(handle);
-        if (handle == 0 || slot >= bodies.size()) {
+        if (handle == 0 || slot >= records.size()) {
             return nullptr;
         }
-        BodyRecord& record = bodies[slot];
+        Record& record = records[slot];
         return record.component != nullptr && record.generation == GenerationOf(handle) ? &record
                                                                                         : nullptr;
     }
+    BodyRecord* FindBody(std::uint64_t handle) { return Find(bodies, handle); }
     const BodyRecord* FindBody(std::uint64_t handle) const {
-        return const_cast<Impl*>(this)->FindBody(handle);
+        return Find(const_cast<Impl*>(this)->bodies, handle);
     }
-    ColliderRecord* FindCollider(std::uint64_t handle) {
-        const std::uint32_t slot = SlotOf(handle);
-        if (handle == 0 || slot >= colliders.size()) {
-            return nullptr;
-        }
-        ColliderRecord& record = colliders[slot];
-        return record.component != nullptr && record.generation == GenerationOf(handle) ? &record
-                                                                                        : nullptr;
-    }
+    ColliderRecord* FindCollider(std::uint64_t handle) { return Find(colliders, handle); }
     const ColliderRecord* FindCollider(std::uint64_t handle) const {
-        return const_cast<Impl*>(this)->FindCollider(handle);
+        return Find(const_cast<Impl*>(this)->colliders, handle);
     }
     Ref<GameObject> ObjectOf(std::uint64_t handle) {
         const ColliderRecord* record = FindCollider(handle);

@@ -68,7 +68,7 @@ TEST_F(PhysicsContacts, BallsBounceOffBlocksOfAMovingKinematicGroup) {
     GameObject& group = scene.CreateObject("Group");
     group.SetPosition({0.0f, 3.0f});
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing::FixedStepper>([](GameObject& object) {
+    group.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [](GameObject& object) {
         object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
     });
     for (int i = 0; i < 3; ++i) {

@@ -53,25 +53,24 @@ private:
     std::shared_ptr<ContactList> contacts_;
 };
 
-// Runs `behaviour` in every fixed step, the way a wave group moves itself.
-class FixedStepper : public Component {
+// Runs `behaviour` in every fixed step (a wave group moving itself) or in every frame step (a
+// laser sizing its beam).
+class Stepper : public Component {
 public:
-    explicit FixedStepper(std::function<void(GameObject&)> behaviour)
-        : behaviour_(std::move(behaviour)) {}
-    void OnFixedStep() override { behaviour_(Object()); }
+    enum class When { FixedStep, Frame };
+    Stepper(When when, std::function<void(GameObject&)> behaviour)
+        : when_(when), behaviour_(std::move(behaviour)) {}
+    void OnFixedStep() override { Run(When::FixedStep); }
+    void OnFrame() override { Run(When::Frame); }
 
 private:
-    std::function<void(GameObject&)> behaviour_;
-};
+    void Run(When now) {
+        if (now == when_) {
+            behaviour_(Object());
+        }
+    }
 
-// Runs `behaviour` in every frame step, the way a laser sizes its beam.
-class FrameStepper : public Component {
-public:
-    explicit FrameStepper(std::function<void(GameObject&)> behaviour)
-        : behaviour_(std::move(behaviour)) {}
-    void OnFrame() override { behaviour_(Object()); }
-
-private:
+    When when_;
     std::function<void(GameObject&)> behaviour_;
 };
 

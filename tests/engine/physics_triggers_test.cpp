@@ -53,7 +53,7 @@ TEST_F(PhysicsTriggers, BlockOfAKinematicGroupEntersTheStaticBottomZone) {
     Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
     GameObject& group = scene.CreateObject("Group");
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing::FixedStepper>([](GameObject& object) {
+    group.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [](GameObject& object) {
         object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
     });
     Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
@@ -114,10 +114,11 @@ TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
     Log(beam);
     // The half-length grows by 0.3 per frame to 3, then drops to 0 and grows again.
     int frame = 0;
-    beam.AddComponent<testing::FrameStepper>([&frame](GameObject& object) {
-        const float length = 0.3f * static_cast<float>(++frame % 11);
-        object.SetLocalScale({length * 4.0f, 1.0f}); // base width 0.5: full width = 2 x length
-    });
+    beam.AddComponent<testing::Stepper>(
+        testing::Stepper::When::Frame, [&frame](GameObject& object) {
+            const float length = 0.3f * static_cast<float>(++frame % 11);
+            object.SetLocalScale({length * 4.0f, 1.0f}); // base width 0.5: full width = 2 x length
+        });
 
     Frames(21);
 
