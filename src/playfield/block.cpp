@@ -51,8 +51,7 @@ Vec2 BlendScale(Vec2 from, Vec2 to, float t) {
     return Vec2{from.x + (to.x - from.x) * weight, from.y + (to.y - from.y) * weight};
 }
 
-// Hit points and money never go through a Decimal of the wallet before it exists, so a block
-// in a scene without one simply takes no damage from those sources.
+// The wallet's value of `member`; 0 in a scene without a wallet.
 Decimal WalletValue(Decimal Statistics::*member) {
     const Statistics* wallet = Statistics::_instance.Get();
     return wallet != nullptr ? wallet->*member : Decimal(0);
