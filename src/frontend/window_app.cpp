@@ -240,7 +240,12 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             if (options.showFps) {
                 DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
             }
-            if (wantsScreenshot && scene.time.time >= screenshotAt) {
+            // Game time stands still while the game is frozen (a level-up panel waits for the
+            // player); a screenshot due then would never come, so real time counts instead.
+            const bool frozen = scene.time.timeScale <= 0;
+            const double clock =
+                frozen ? std::max(scene.time.time, scene.time.unscaledTime) : scene.time.time;
+            if (wantsScreenshot && clock >= screenshotAt) {
                 const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
                 scene.SendApplicationQuit();
                 return written ? 0 : 1;

@@ -14,7 +14,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool showFps = false;
     std::string screenshotPath;
-    float screenshotAtSeconds = -1; // game seconds; then quit
+    // Game seconds (real seconds while the game is frozen at time scale 0); then quit.
+    float screenshotAtSeconds = -1;
 };
 
 // False when no display can be opened (then the app runs headless).

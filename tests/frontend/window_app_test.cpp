@@ -161,6 +161,17 @@ TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
     EXPECT_GT(CountRows(image, 768, 960, {0.3f, 0.18f, 0.0f, 1}, 40), 6 * 40);
 }
 
+TEST_F(WindowTest, AScreenshotIsTakenEvenWhileTheGameIsFrozen) {
+    // A level-up panel sets the time scale to 0 until the player goes on: game time stands still.
+    Scene scene;
+    BuildSampleScene(scene);
+    scene.time.timeScale = 0;
+    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.2f, shot_);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(scene.time.time, 0.0);
+    EXPECT_GE(scene.time.unscaledTime, 0.2);
+}
+
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     Scene scene;
     BuildSampleScene(scene);
