@@ -104,5 +104,25 @@ TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOncePerSweep) {
     EXPECT_EQ(above.hp, Decimal(10)) << "the next row is out of the beam";
 }
 
+TEST_F(ContactTest, PressingABlockTapsItAndLeavingItClearsTheCannonsFlag) {
+    field.Wallet().tapDamage = Decimal(3);
+    const Vec2 press{700.0f, 1200.0f}; // pixels, above the interface band
+    GameObject& group = MakeGroup(field.scene.camera.ScreenToWorld(press));
+    Block& block = AddBlock(group, {0.0f, 0.0f}, 100);
+    field.Frames(1);
+    const Decimal before = field.Wallet().money;
+
+    field.scene.input.PressPointer(press);
+    field.Frames(1);
+    EXPECT_EQ(block.hp, Decimal(97));
+    EXPECT_EQ(field.Wallet().money - before, Decimal(15));
+    EXPECT_TRUE(field.Cannon().isBlockTapped);
+
+    field.scene.input.MovePointer(press + Vec2{300.0f, 0.0f});
+    field.Frames(1);
+    EXPECT_FALSE(field.Cannon().isBlockTapped);
+    EXPECT_EQ(block.hp, Decimal(97)) << "holding and leaving do nothing more";
+}
+
 } // namespace
 } // namespace hailstone
