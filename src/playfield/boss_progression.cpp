@@ -11,8 +11,7 @@ void BossProgression::OnEnable() {
     if (auto* bar = fillImage.Get()) {
         bar->SetValue(1.0f);
     }
-    // A bar hidden in the middle of taking the blocks starts over when it is shown again.
-    StopAllRoutines();
+    // Hiding the bar ends a running AssignBlocks, so each showing takes the blocks afresh.
     StartRoutine(AssignBlocks());
 }
 
