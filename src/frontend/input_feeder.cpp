@@ -43,9 +43,6 @@ WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 wind
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            signal.resized = true;
-            break;
         default:
             break;
         }

@@ -16,7 +16,6 @@ namespace hailstone {
 struct WindowSignal {
     bool quit = false;
     std::optional<bool> paused; // set when the application went to or came back from the background
-    bool resized = false;
 };
 
 class InputFeeder {
