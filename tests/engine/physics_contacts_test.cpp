@@ -164,5 +164,38 @@ TEST_F(PhysicsContacts, BodiesFollowActivationAndRemoval) {
     EXPECT_EQ(scene.physics.FixtureCount(), 1u);
 }
 
+// A group that code puts somewhere far away (more than a step's drive) is placed there: driving
+// it would sweep through everything on the way at a huge speed.
+TEST_F(PhysicsContacts, AFarJumpIsPlacedNotDriven) {
+    GameObject& group = scene.CreateObject("Group");
+    group.SetPosition({0.0f, 3.0f});
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    Box("Block", {}, {2.0f, 0.5f}, BodyType::Static, false, &group);
+    GameObject& ball = Ball("Ball", {0.0f, 0.0f}, {});
+    Frames(1);
+
+    group.SetPosition({0.0f, -3.0f}); // across the resting ball
+    Frames(2);
+
+    EXPECT_TRUE(contacts->empty());
+    EXPECT_EQ(ball.Position(), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(scene.physics.QueryPoint({0.9f, -3.2f}).Get(), &group.Child(0));
+}
+
+// A kinematic body with a velocity of its own moves its object; code can still move the object
+// on top of that.
+TEST_F(PhysicsContacts, KinematicVelocityMovesTheObject) {
+    GameObject& mover = Box("Mover", {0.0f, 0.0f}, {0.5f, 0.5f}, BodyType::Kinematic);
+    mover.GetComponent<RigidBody>()->SetVelocity({1.0f, 0.0f});
+    Frames(50);
+    EXPECT_NEAR(mover.Position().x, 1.0f, 1e-4f);
+
+    mover.Translate({0.0f, 0.5f});
+    Frames(50);
+    EXPECT_NEAR(mover.Position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(mover.Position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(mover.GetComponent<RigidBody>()->Velocity(), (Vec2{1.0f, 0.0f}));
+}
+
 } // namespace
 } // namespace hailstone

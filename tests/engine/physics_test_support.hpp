@@ -99,9 +99,12 @@ protected:
                     bool trigger = false, GameObject* parent = nullptr) {
         GameObject& object =
             scene.CreateObject(name, parent != nullptr ? parent->SelfRef() : Ref<GameObject>{});
-        object.SetPosition(position);
+        // A child is placed in its parent's frame and rides on the parent's body.
         if (parent == nullptr) {
+            object.SetPosition(position);
             object.AddComponent<RigidBody>().type = type;
+        } else {
+            object.SetLocalPosition(position);
         }
         auto& collider = object.AddComponent<BoxCollider>();
         collider.size = size;
