@@ -30,10 +30,16 @@ public:
     float currentHp = 0.0f;    // the sum now
     bool questCounted = false; // the boss quest counts at most once per run
 
+    // Showing the bar fills it and starts taking the new boss wave's blocks.
     void OnEnable() override;
+    // The bar shows the sum of the previous frame, counts the boss quest when it first runs
+    // below 0.01, then sums again.
     void OnFrame() override;
 
+    // currentHp := the sum of the taken blocks' hit points; nothing before the first boss wave.
     void GetHPs();
+    // Waits for the boss map, then 0.15 s so its blocks have their hit points and multipliers,
+    // and takes every active block in it.
     Routine AssignBlocks();
 
     static constexpr float kAssignDelay = 0.15f;

@@ -19,6 +19,7 @@ public:
     void OnFixedStep() override;
     void OnFrame() override;
 
+    // Entry speed at once, the block speed 1.5 s of game time later (paused or not).
     Routine StartGravity();
     // Shows one of the "perfectWave" effects with the amount, credits it, advances the
     // perfect-wave quests and removes the group.
