@@ -17,6 +17,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,29 @@ public:
     StopSignalWatch& operator=(const StopSignalWatch&) = delete;
     bool Signalled() const { return stopSignalled.load(); }
 };
+
+// The video driver for the session's display. A driver named in SDL_VIDEODRIVER is taken as asked;
+// otherwise X11 when DISPLAY names a server, else Wayland when WAYLAND_DISPLAY does. Without either
+// there is no display: SDL would fall back to its invisible offscreen driver (a window nobody sees)
+// and its Wayland probe prints errors of its own.
+bool ChooseVideoDriver() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    };
+    if (set("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    if (set("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return true;
+    }
+    if (set("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        return true;
+    }
+    return false;
+}
 
 Vec2 OutputSize(SDL_Renderer* renderer) {
     int width = 0;
@@ -140,6 +164,9 @@ bool DisplayAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
+    if (!ChooseVideoDriver()) {
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -155,6 +182,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     // each finished frame to OpenGL to show it, which on a machine without a GPU costs more than
     // drawing the frame; the plain X11 framebuffer shows the same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!ChooseVideoDriver()) {
+        Log::Error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return 1;
+    }
     VideoSession video;
     if (!video.Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());

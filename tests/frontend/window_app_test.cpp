@@ -188,6 +188,12 @@ TEST_F(WindowTest, ADisplayIsAvailableOnlyWhenTheServerCanBeReached) {
         setenv("DISPLAY", ":89", 1);
         EXPECT_FALSE(DisplayAvailable());
     }
+    // Without a driver asked for, the session's display decides; with none, there is no display
+    // (SDL's invisible offscreen window does not count).
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", display_->Name().c_str(), 1);
+    EXPECT_TRUE(DisplayAvailable());
     unsetenv("DISPLAY");
     EXPECT_FALSE(DisplayAvailable());
 }
