@@ -182,6 +182,14 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     // each finished frame to OpenGL to show it, which on a machine without a GPU costs more than
     // drawing the frame; the plain X11 framebuffer shows the same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A missing font is found out before a window flashes up and closes again.
+    std::optional<FontSet> fonts;
+    try {
+        fonts.emplace();
+    } catch (const FontMissing& error) {
+        Log::Error(error.what());
+        return 1;
+    }
     if (!ChooseVideoDriver()) {
         Log::Error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
@@ -210,13 +218,6 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     }
     SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
 
-    std::optional<FontSet> fonts;
-    try {
-        fonts.emplace();
-    } catch (const FontMissing& error) {
-        Log::Error(error.what());
-        return 1;
-    }
     SoundPlayer sound;
     if (!sound.HasDevice()) {
         Log::Debug("no sound device: playing silently");
