@@ -29,7 +29,9 @@ class Scene;
 //      also trigger against trigger, trigger against a static or kinematic collider and trigger
 //      against a collider riding on the same body (a laser beam against the blocks of its own
 //      wave group), none of which Box2D reports. A moving circle is tested along the path it took
-//      in the step, so a fast ball cannot cross a thin trigger unseen. Each overlap reports its
+//      in the step, so a fast ball cannot cross a thin trigger unseen. Shapes that only touch do
+//      not overlap. Pairs on one object or on an object and its ancestor (a laser and its own
+//      beam) and pairs of two static colliders are never reported. Each overlap reports its
 //      begin once; it begins again only after it ended (or after a collider was re-enabled or
 //      switched between trigger and solid).
 // DispatchContacts then calls OnCollisionBegin / OnTriggerBegin on both objects, so a collision
@@ -42,7 +44,8 @@ class Scene;
 //   - Continuous collision is off: a ball moves at most 0.19 units per step at 9.5 units per
 //     second, less than the thinnest solid it can meet, so discrete contacts catch every hit, and
 //     continuous collision against hundreds of moving block fixtures would cost more than the
-//     rest of the step together (see README, "Performance: frame").
+//     rest of the step together (see README, "Performance: frame"). The price: a ball may sink
+//     into a surface by up to one step's travel for one step before the contact pushes it out.
 class PhysicsWorld {
 public:
     // A kinematic body whose object moved further than this in one step is placed there instead
