@@ -35,16 +35,16 @@ constexpr float kGroupSpan = 5.0f; // groups are stacked this far apart
 constexpr float kLowestGroupY = -2.5f;
 constexpr int kWarmUpFrames = 100;
 
-struct WallSpec {
+struct WallPlacement {
     Vec2 center;
     Vec2 size;
 };
 // Closed all round, so balls stay in flight; the bottom zone is a trigger above the floor.
-const WallSpec kWalls[] = {{{-kFieldHalfWidth - 0.5f, 5.0f}, {1.0f, 22.0f}},
+const WallPlacement kWalls[] = {{{-kFieldHalfWidth - 0.5f, 5.0f}, {1.0f, 22.0f}},
                            {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
                            {{0.0f, 15.5f}, {7.625f, 1.0f}},
                            {{0.0f, -5.5f}, {7.625f, 1.0f}}};
-const WallSpec kBottomZone{{0.0f, -4.0f}, {5.625f, 2.0f}};
+const WallPlacement kBottomZone{{0.0f, -4.0f}, {5.625f, 2.0f}};
 
 Vec2 GroupStart(int group) {
     return {0.0f, -2.0f + kGroupSpan * static_cast<float>(group)};
@@ -78,7 +78,7 @@ float NextGroupY(float y) {
 struct BareField {
     explicit BareField(bool bodyPerBlock, bool continuous) : world(b2Vec2(0.0f, 0.0f)) {
         world.SetContinuousPhysics(continuous);
-        for (const WallSpec& wall : kWalls) {
+        for (const WallPlacement& wall : kWalls) {
             AddStaticBox(wall, false);
         }
         AddStaticBox(kBottomZone, true);
@@ -118,11 +118,11 @@ struct BareField {
         }
     }
 
-    void AddStaticBox(const WallSpec& spec, bool sensor) {
+    void AddStaticBox(const WallPlacement& wallPlacement, bool sensor) {
         b2BodyDef definition;
-        definition.position.Set(spec.center.x, spec.center.y);
+        definition.position.Set(wallPlacement.center.x, wallPlacement.center.y);
         b2PolygonShape box;
-        box.SetAsBox(spec.size.x / 2, spec.size.y / 2);
+        box.SetAsBox(wallPlacement.size.x / 2, wallPlacement.size.y / 2);
         b2FixtureDef fixture;
         fixture.shape = &box;
         fixture.isSensor = sensor;
@@ -208,12 +208,12 @@ public:
     }
 };
 
-void AddWall(Scene& scene, const WallSpec& spec, bool trigger) {
+void AddWall(Scene& scene, const WallPlacement& wallPlacement, bool trigger) {
     GameObject& wall = scene.CreateObject(trigger ? "BottomZone" : "Wall");
-    wall.SetPosition(spec.center);
+    wall.SetPosition(wallPlacement.center);
     wall.AddComponent<RigidBody>().type = BodyType::Static;
     auto& collider = wall.AddComponent<BoxCollider>();
-    collider.size = spec.size;
+    collider.size = wallPlacement.size;
     collider.SetTrigger(trigger);
 }
 
@@ -238,7 +238,7 @@ std::unique_ptr<Scene> EngineField(Layout layout) {
         return scene;
     }
     const bool bodyPerBlock = layout == Layout::BodyPerBlock;
-    for (const WallSpec& wall : kWalls) {
+    for (const WallPlacement& wall : kWalls) {
         AddWall(*scene, wall, false);
     }
     AddWall(*scene, kBottomZone, true);
