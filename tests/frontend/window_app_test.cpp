@@ -139,6 +139,42 @@ int CountRows(const Image& image, int top, int bottom, Color color, int toleranc
     return testing::CountNear(image, {0, top, image.width, bottom}, color, tolerance);
 }
 
+// Acts as a user at the window: runs `script` every frame, and records what the game was told.
+class ScriptedUser : public Component {
+public:
+    std::function<void(std::int64_t frame, Scene& scene)> script;
+    bool sawBack = false;
+    std::vector<bool> pauses;
+    int quits = 0;
+
+    void OnFrame() override {
+        sawBack = sawBack || GetScene().input.BackPressed();
+        script(GetScene().time.frameCount, GetScene());
+    }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+void PushMouse(Uint32 type, Vec2 enginePixels, Vec2 window) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Sint32>(enginePixels.x);
+    event.button.y = static_cast<Sint32>(window.y - enginePixels.y);
+    SDL_PushEvent(&event);
+}
+
+// The one window the front end has open; window ids grow with each window the process opened.
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 10000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
     Scene scene;
     BuildSampleScene(scene);
@@ -172,6 +208,27 @@ TEST_F(WindowTest, AScreenshotIsTakenEvenWhileTheGameIsFrozen) {
     EXPECT_GE(scene.time.unscaledTime, 0.2);
 }
 
+TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
+    Scene scene;
+    BuildSampleScene(scene);
+    auto& user = scene.CreateObject("User").AddComponent<ScriptedUser>();
+    user.script = [](std::int64_t frame, Scene&) {
+        if (frame == 2) {
+            SDL_SetWindowSize(TheWindow(), 432, 960);
+        }
+    };
+    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.3f, shot_);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 432);
+    EXPECT_EQ(shot->height, 960);
+    // The camera keeps the field's width: the six columns of tiles still fit side by side, and
+    // the top bar still spans the window.
+    EXPECT_NEAR(scene.camera.HalfWidth(), 2.8125f, 1e-3f);
+    EXPECT_GT(CountRows(*shot, 0, 60, kTopBarColor), 432 * 50);
+    EXPECT_GT(testing::CountNear(*shot, {0, 80, 60, 400}, kBlockTint, 24), 500);
+    EXPECT_GT(testing::CountNear(*shot, {372, 80, 432, 400}, kBlockTint, 24), 500);
+}
+
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     Scene scene;
     BuildSampleScene(scene);
@@ -196,32 +253,6 @@ TEST_F(WindowTest, ADisplayIsAvailableOnlyWhenTheServerCanBeReached) {
     EXPECT_TRUE(DisplayAvailable());
     unsetenv("DISPLAY");
     EXPECT_FALSE(DisplayAvailable());
-}
-
-// Acts as a user at the window: runs `script` every frame, and records what the game was told.
-class ScriptedUser : public Component {
-public:
-    std::function<void(std::int64_t frame, Scene& scene)> script;
-    bool sawBack = false;
-    std::vector<bool> pauses;
-    int quits = 0;
-
-    void OnFrame() override {
-        sawBack = sawBack || GetScene().input.BackPressed();
-        script(GetScene().time.frameCount, GetScene());
-    }
-    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
-    void OnApplicationQuit() override { ++quits; }
-};
-
-void PushMouse(Uint32 type, Vec2 enginePixels, Vec2 window) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Sint32>(enginePixels.x);
-    event.button.y = static_cast<Sint32>(window.y - enginePixels.y);
-    SDL_PushEvent(&event);
 }
 
 TEST_F(WindowTest, ClicksBackKeyFocusAndQuitReachTheScene) {
