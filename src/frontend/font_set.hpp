@@ -41,6 +41,10 @@ public:
 
 enum class LineAlignment { Left, Center, Right };
 
+// Scenes give text sizes as line heights; fonts are opened by em size, and a line of these faces
+// is about this much taller than its em.
+inline constexpr float kLineHeightPerEm = 1.17f;
+
 class FontSet {
 public:
     // Opens every face once to check it; throws FontMissing when one cannot be read.

@@ -11,8 +11,6 @@ namespace hailstone {
 
 namespace {
 
-constexpr float kLineHeightPerEm = 1.17f;
-
 // A 2 x 3 affine map of canvas points: (x, y) -> (a x + b y + tx, c x + d y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -166,7 +164,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     }
     const float ppu = placement.pixelsPerUnit;
     const Vec2 box = placement.canvas.size * ppu;
-    float emPixels = text.fontSize * ppu / kLineHeightPerEm;
+    const float emPixels = text.fontSize * ppu / kLineHeightPerEm;
     if (emPixels < 2.0f || box.x < 1.0f) {
         return;
     }
@@ -194,7 +192,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     const Vec2 across = whole.across.Normalized();
     const float degrees = std::atan2(-across.y, across.x) * 180.0f / std::numbers::pi_v<float>;
     DrawTextImage(*quads_, *image, AlignedTextQuad(anchor, size, text.alignment, degrees),
-                  text.color, emPixels * kLineHeightPerEm * std::min(fit, 1.0f));
+                  text.color, emPixels * kLineHeightPerEm * fit);
 }
 
 void WidgetPainter::DrawSlider(const Slider& slider, const Placement& placement) {

@@ -15,8 +15,6 @@ namespace {
 // A ball sent back to its pool jumps; anything moving further than this in one frame did not fly.
 constexpr float kTrailMaxJump = 1.5f;
 constexpr double kTrailSeconds = 0.09;
-// TTF sizes are em sizes; a line is about this much taller than its em.
-constexpr float kLineHeightPerEm = 1.17f;
 
 using Drawable = std::variant<const SpriteRenderer*, const LineRenderer*, const ParticleEffect*,
                               const WorldText*>;
