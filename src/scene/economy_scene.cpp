@@ -20,7 +20,6 @@ namespace hailstone {
 
 namespace {
 
-using layout::kCanvasHeight;
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
@@ -186,8 +185,11 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
 }
 
 void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
-    const float top = kCanvasHeight - kTopBarHeight;
-    GameObject& bar = Widget(scene, "TopBar", canvas, {0.0f, top}, {kCanvasWidth, kTopBarHeight});
+    GameObject& bar = Widget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
+    // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
+    auto& barRect = *bar.GetComponent<RectTransform>();
+    barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
+    barRect.pivot = {0.0f, 1.0f};
     Image(bar, kPanelColor, "square");
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);

@@ -7,6 +7,7 @@
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
+#include "shell/camera_scaler.hpp"
 #include "shell/loading_screen.hpp"
 #include "shell/play_record.hpp"
 
@@ -50,6 +51,9 @@ void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
 
 void BuildGameScene(Scene& scene) {
     scene.camera.size = layout::kCameraSize;
+    // The field keeps its width on every screen shape; the bottom edge stays put, so the cannon and
+    // the upgrade panel keep their places and a taller screen shows more of the sky.
+    scene.CreateObject("Main Camera").AddComponent<CameraScaler>().adaptPosition = -1;
     scene.CreateObject("PlayRecord").AddComponent<PlayRecord>();
 
     GameObject& canvas = MakeCanvas(scene);

@@ -293,10 +293,14 @@ void AddWall(Scene& scene, GameObject& gameRoot, const std::string& name, Vec2 p
 void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
     using namespace layout;
 
-    // Background: taller than the 9:16 view so taller screens show no edge.
+    // Background: from below the view to where waves enter, so a screen taller than 9:16 (the
+    // camera keeps the bottom edge and shows more sky) shows no edge.
     GameObject& background = scene.CreateObject("Background", gameRoot.SelfRef());
+    const float backgroundBottom = kFieldBottom - 1.5f;
+    const float backgroundTop = 14.0f;
+    background.SetPosition({0.0f, (backgroundBottom + backgroundTop) / 2.0f});
     AddSprite(background, "background0", Color::White(), kBackgroundOrder,
-              {kFieldWidth + 0.4f, 2.0f * kCameraSize + 3.0f});
+              {kFieldWidth + 0.4f, backgroundTop - backgroundBottom});
 
     // Side walls reach far above the view, so balls stay in the field while waves enter; the top
     // wall closes the view, so every ball comes back down.
