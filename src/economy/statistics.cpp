@@ -137,7 +137,13 @@ void Statistics::SaveMoneyAndBlocksNow() {
 }
 
 void Statistics::AddMoney(const Decimal& m) {
-    money = money + m;
+    try {
+        money = money + m;
+    } catch (const std::overflow_error&) {
+        // Only money brought in from outside comes this close to the largest amount; holding it
+        // there lets the hit or the level-up that pays go on instead of failing half way.
+        money = m.IsNegative() ? Decimal::MinValue : Decimal::MaxValue;
+    }
     moneyString = money.ToString();
     ShowText(moneyText, GroupedMoneyText(moneyString));
     ShowText(moneySuffixText, GetSuffix(money));

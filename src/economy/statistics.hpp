@@ -90,7 +90,8 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // Adds m unchanged (negative to pay) and refreshes both money labels.
+    // Adds m unchanged (negative to pay) and refreshes both money labels. A sum beyond the
+    // largest Decimal stays at the largest.
     void AddMoney(const Decimal& m);
 
     // Each buys one level of its track when money covers the price and the track is below its

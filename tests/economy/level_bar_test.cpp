@@ -85,6 +85,22 @@ TEST(LevelBarTest, AFullBarRaisesTheLevelPaysTheBonusAndFreezesPlay) {
     }
 }
 
+// Money already at the largest amount the wallet holds: the bonus cannot be added, yet the
+// level-up completes once and play freezes, instead of failing half way every frame.
+TEST(LevelBarTest, ALevelUpWithMoneyAtItsLargestCompletesOnce) {
+    EconomyScene game;
+    game.Store().SetString("MONEY", Decimal::MaxValue.ToString());
+    game.Frames(1);
+    game.Bar().destroyedBlocks = 100;
+    game.Frames(3);
+    EXPECT_EQ(game.Bar().level, 1);
+    EXPECT_EQ(game.Bar().destroyedBlocks, 0);
+    EXPECT_EQ(game.Bar().allBlocksToUpgrade, 110);
+    EXPECT_EQ(game.scene.time.timeScale, 0.0f);
+    EXPECT_EQ(game.Wallet().money, Decimal::MaxValue);
+    EXPECT_EQ(game.Store().GetInt("CURRENT_LEVEL"), 1);
+}
+
 TEST(LevelBarTest, ContinueOnTheLevelUpPanelLetsPlayRunAgain) {
     EconomyScene game;
     game.Frames(1);
