@@ -90,6 +90,17 @@ void Tint(const Ref<UiText>& priceLabel, bool tooExpensive) {
     }
 }
 
+// The price of a level far beyond anything bought in play (a stored level brought in from
+// outside) may not fit a Decimal; it is held at the largest, so the track is still refreshed.
+template <class Compute>
+Decimal PriceOrLargest(Compute compute) {
+    try {
+        return compute();
+    } catch (const std::overflow_error&) {
+        return Decimal::MaxValue;
+    }
+}
+
 } // namespace
 
 Ref<Statistics> Statistics::_instance;
@@ -199,7 +210,8 @@ void Statistics::UpgradeFireRate() {
 
 void Statistics::SetMaxBallNum() {
     const int32_t L = maxBallNumLevel;
-    priceBallNum = basePriceMaxBallNum * DecPow(Decimal(L + 1), 3) / Decimal(2);
+    priceBallNum = PriceOrLargest(
+        [&] { return basePriceMaxBallNum * DecPow(Decimal(L + 1), 3) / Decimal(2); });
     maxBallNum = L + 10;
     ShowTrack({maxBallPrice, priceBallNum, L == kMaxBallNumTopLevel},
               {maxBallPieces, std::to_string(maxBallNum), L, false});
@@ -207,7 +219,8 @@ void Statistics::SetMaxBallNum() {
 
 void Statistics::SetBallDamage() {
     const int32_t L = damageLevel;
-    priceBallDamage = basePriceBallDamage * DecPow(Decimal(L + 1), 3);
+    priceBallDamage =
+        PriceOrLargest([&] { return basePriceBallDamage * DecPow(Decimal(L + 1), 3); });
     ballDamage = Decimal(BallDamageAt(L));
     ShowTrack({ballDamagePrice, priceBallDamage, false},
               {ballDamagePieces, ballDamage.ToString(), L, false});
@@ -215,11 +228,14 @@ void Statistics::SetBallDamage() {
 
 void Statistics::SetTapDamage() {
     const int32_t L = tapDamageLevel;
-    const Decimal a = basePriceTapDamage * DecPow(Decimal(L + 1), 2);
-    priceTapDamage = a + (basePriceTapDamage / Decimal(2)) * DecPow(Decimal(L), 2);
-    if (L > 10) {
-        priceTapDamage = priceTapDamage + basePriceTapDamage * DecPow(Decimal(L + 1), 2);
-    }
+    priceTapDamage = PriceOrLargest([&] {
+        const Decimal a = basePriceTapDamage * DecPow(Decimal(L + 1), 2);
+        Decimal price = a + (basePriceTapDamage / Decimal(2)) * DecPow(Decimal(L), 2);
+        if (L > 10) {
+            price = price + basePriceTapDamage * DecPow(Decimal(L + 1), 2);
+        }
+        return price;
+    });
     tapDamage = Decimal(L + L / 4 + 1);
     ShowTrack({tapDamagePrice, priceTapDamage, false},
               {tapDamagePieces, tapDamage.ToString(), L, false});
@@ -227,7 +243,7 @@ void Statistics::SetTapDamage() {
 
 void Statistics::SetBallSpeed() {
     const int32_t L = ballSpeedLevel;
-    priceBallSpeed = basePriceBallSpeed * DecPow(Decimal(L + 1), 4);
+    priceBallSpeed = PriceOrLargest([&] { return basePriceBallSpeed * DecPow(Decimal(L + 1), 4); });
     // Single precision, one step at a time.
     const float levelAsFloat = static_cast<float>(L);
     const float fifth = levelAsFloat / 5.0f;
@@ -238,7 +254,8 @@ void Statistics::SetBallSpeed() {
 
 void Statistics::SetOfflineIncome() {
     const int32_t L = offlineLevel;
-    priceOfflineEarning = basePriceOfflinePercent * DecPow(Decimal(L + 1), 6);
+    priceOfflineEarning =
+        PriceOrLargest([&] { return basePriceOfflinePercent * DecPow(Decimal(L + 1), 6); });
     offlinePercent = 5 * L;
     // At the top level the level label says so; the price label keeps its price.
     ShowTrack({offlinePrice, priceOfflineEarning, false},
@@ -247,7 +264,7 @@ void Statistics::SetOfflineIncome() {
 
 void Statistics::SetFireRate() {
     const int32_t L = fireRateLevel;
-    priceFireRate = basePriceFireRate * DecPow(Decimal(L + 1), 4);
+    priceFireRate = PriceOrLargest([&] { return basePriceFireRate * DecPow(Decimal(L + 1), 4); });
     // Single precision, one step at a time.
     const float levelAsFloat = static_cast<float>(L);
     const float half = levelAsFloat * 0.5f;

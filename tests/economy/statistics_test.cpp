@@ -305,6 +305,26 @@ TEST(StatisticsTest, StartLoadsMoneyAndLevelsFromAFilledStore) {
     ExpectValues(wallet, {13, Decimal(40), Decimal(14), 6.9f, 20, 17.0f});
 }
 
+// Levels brought in from outside are taken as they are, even where the price of the next level
+// no longer fits a Decimal: that price is held at the largest, and the start goes on.
+TEST(StatisticsTest, AStoredLevelWhosePriceIsTooLargeStillStartsEveryTrackAndRoutine) {
+    EconomyScene game;
+    game.Store().SetInt("OFFLINE", 30000);
+    game.Store().SetInt("MAXBALLNUM", 2000000000);
+    game.Frames(1);
+    Statistics& wallet = game.Wallet();
+    EXPECT_EQ(wallet.priceOfflineEarning, Decimal::MaxValue);
+    EXPECT_EQ(wallet.priceBallNum, Decimal::MaxValue);
+    EXPECT_EQ(wallet.offlinePercent, 150000);
+    EXPECT_EQ(game.TextOf("OfflineIncomeLevel"), "30000 lv");
+    ExpectValues(wallet, {2000000010, Decimal(1), Decimal(1), 6.5f, 150000, 2.0f});
+    EXPECT_EQ(wallet.priceFireRate, Decimal(50));
+
+    wallet.AddMoney(Decimal(75));
+    game.Seconds(10.1f);
+    EXPECT_EQ(game.Store().GetString("MONEY"), "75");
+}
+
 TEST(StatisticsTest, UnreadableStoredMoneyStartsFromZero) {
     EconomyScene game;
     game.Store().SetString("MONEY", "12abc");
