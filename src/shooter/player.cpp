@@ -79,7 +79,10 @@ void Player::Rotate() {
     difference = (pointer - cannon).Normalized();
 
     // Only the shown rotation is clamped; balls leave along the unclamped direction.
-    const float radians = std::atan2(difference.y, difference.x);
+    // The arc tangent is taken in double precision and rounded once to float: the library's float
+    // arc tangent is often one unit in the last place off.
+    const float radians = static_cast<float>(
+        std::atan2(static_cast<double>(difference.y), static_cast<double>(difference.x)));
     const float degrees = radians * kRadiansToDegrees;
     const float fromUp = degrees - 90.0f;
     Object().SetRotation(std::clamp(fromUp, -kMaxShownAngle, kMaxShownAngle));

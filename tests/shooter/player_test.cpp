@@ -4,6 +4,7 @@
 #include "shooter/player.hpp"
 #include "shooter/shooter_field.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -104,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(Pointers, AimDirection,
                                            AimCase{{2.5f, 0.3f}, -75.0f},
                                            // on the cannon: no direction at all
                                            AimCase{{0.0f, 0.0f}, -75.0f}));
+
+// The shown rotation is the single-precision angle of the aim, rounded once from the exact arc
+// tangent: a float arc tangent that is one unit in the last place off shows up here.
+TEST_F(PlayerTest, ShownRotationIsTheCorrectlyRoundedAngle) {
+    const Vec2 offsets[] = {{-0.37f, 1.91f}, {0.83f, 2.57f}, {-1.13f, 0.71f}, {1.7f, 3.3f},
+                            {-0.05f, 2.2f},  {2.21f, 1.37f}, {-2.9f, 4.1f},   {0.61f, 0.44f},
+                            {-1.6f, 5.2f},   {1.05f, 0.97f}, {-0.77f, 3.9f},  {2.6f, 6.1f}};
+    for (const Vec2 offset : offsets) {
+        HoldAt(CannonPosition() + offset, 0.2f);
+        const Vec2 aim = player->difference;
+        const float radians = static_cast<float>(
+            std::atan2(static_cast<long double>(aim.y), static_cast<long double>(aim.x)));
+        const float expected = std::clamp(radians * 57.29578f - 90.0f, -75.0f, 75.0f);
+        EXPECT_EQ(CannonRotation(), expected) << "offset (" << offset.x << ", " << offset.y << ")";
+        scene.input.ReleasePointer(ScreenPoint(CannonPosition() + offset));
+        Run(1);
+    }
+}
 
 TEST_F(PlayerTest, BallsLeaveAlongTheUnclampedDirection) {
     wallet->fireRate = 0.0f;
