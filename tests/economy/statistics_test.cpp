@@ -459,6 +459,23 @@ TEST(StatisticsTest, BuyButtonsAreTintedByAffordabilityWhileThePanelIsOn) {
     EXPECT_EQ(tint("FireRate"), gold);
 }
 
+// The price field keeps the price of the level after the highest, and the tint follows it,
+// although buying does nothing there.
+TEST(StatisticsTest, ATrackAtItsHighestLevelTurnsGoldOnceMoneyReachesItsKeptPrice) {
+    EconomyScene game;
+    game.Store().SetInt("MAXBALLNUM", 45);
+    game.Store().SetString("MONEY", "2920079");
+    game.Frames(1);
+    const Color& tint = game.Object("BuyMaxBallNumButton").GetComponent<UiImage>()->color;
+    EXPECT_EQ(tint, (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    game.Wallet().AddMoney(Decimal(1));
+    game.Seconds(0.55f);
+    EXPECT_EQ(tint, (Color{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f}));
+    game.Press("BuyMaxBallNumButton");
+    EXPECT_EQ(game.Wallet().maxBallNumLevel, 45);
+    EXPECT_EQ(game.Wallet().money, Decimal(2920080));
+}
+
 TEST(StatisticsTest, QuestProgressIsLoadedAfterHalfASecondAndStoredFromOneAndAHalfSeconds) {
     EconomyScene game;
     ASSERT_FALSE(game.Wallet().levels.empty());
