@@ -170,6 +170,12 @@ void Block::Tap() {
     if (director != nullptr && director->isPaused) {
         return;
     }
+    // A block destroyed earlier in this frame (by a ball in the physics step) still answers the
+    // pointer until the removal flush; tapping it would credit its negative hit points and count
+    // it a second time.
+    if (Object().IsRemoved()) {
+        return;
+    }
     SetBlockTapped(true);
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
     AdvanceQuests(Type::tapDamage, tapDamage.ToInt32());

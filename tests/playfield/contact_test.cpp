@@ -124,5 +124,31 @@ TEST_F(ContactTest, PressingABlockTapsItAndLeavingItClearsTheCannonsFlag) {
     EXPECT_EQ(block.hp, Decimal(97)) << "holding and leaving do nothing more";
 }
 
+TEST_F(ContactTest, PressingABlockDestroyedInTheSameFrameChangesNothing) {
+    field.Wallet().tapDamage = Decimal(3);
+    const Vec2 press{700.0f, 1200.0f};
+    GameObject& group = MakeGroup(field.scene.camera.ScreenToWorld(press));
+    Block& block = AddBlock(group, {0.0f, 0.0f}, 4);
+    field.Frames(1);
+    // A ball destroys the block; it stays on the field until the end of the frame.
+    GameObject& ball = field.scene.CreateObject("Ball");
+    ball.tag = "Ball";
+    auto& carrier = ball.AddComponent<Ball>();
+    carrier.SetEnabled(false);
+    carrier.damage = Decimal(10);
+    block.HitByBallOf(carrier);
+    const Decimal money = field.Wallet().money;
+    const int32_t destroyed = field.Bar().destroyedBlocks;
+    const int32_t quests = field.QuestProgress(Type::destroyBlock);
+
+    field.scene.input.PressPointer(press);
+    field.Frames(1);
+    EXPECT_EQ(field.Wallet().money, money) << "no credit of the negative hit points";
+    EXPECT_EQ(field.Bar().destroyedBlocks, destroyed) << "counted once";
+    EXPECT_EQ(field.QuestProgress(Type::destroyBlock), quests);
+    EXPECT_EQ(field.QuestProgress(Type::tapDamage), 0);
+    EXPECT_FALSE(field.Cannon().isBlockTapped);
+}
+
 } // namespace
 } // namespace hailstone
