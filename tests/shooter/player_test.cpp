@@ -322,6 +322,31 @@ TEST_F(PlayerTest, RecallSendsBallsHomeAtMostOnceASecond) {
     }
 }
 
+struct RecallSpacingCase {
+    int exactFrames; // of 1/64 s since start, so the timer sums exactly
+    bool recalls;
+};
+
+class RecallSpacing : public PlayerTest, public ::testing::WithParamInterface<RecallSpacingCase> {};
+
+// A full second since the start (or the last recall) is enough; a frame less is not.
+TEST_P(RecallSpacing, RecallsOnceAFullSecondHasPassed) {
+    const RecallSpacingCase spacing = GetParam();
+    wallet->fireRate = 1000.0f;
+    wallet->maxBallNum = 1;
+    Run(spacing.exactFrames, kExactFrame);
+    ASSERT_EQ(player->ballsInGame, 1);
+    player->BallsReturn();
+
+    GameObject& ball = *player->ballPool.at(0);
+    EXPECT_EQ(ball.GetComponent<CircleCollider>()->IsTrigger(), spacing.recalls);
+    EXPECT_EQ(player->ballReturnTimer == 0.0f, spacing.recalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(SinceStart, RecallSpacing,
+                         ::testing::Values(RecallSpacingCase{63, false},
+                                           RecallSpacingCase{64, true}));
+
 TEST_F(PlayerTest, SecondRecallWithinASecondDoesNothing) {
     wallet->fireRate = 1000.0f;
     wallet->maxBallNum = 1;
