@@ -62,6 +62,27 @@ std::string Described(const Json& value) {
     return std::string(value.is_object() || value.is_array() ? "an " : "a ") + value.type_name();
 }
 
+struct IntegerRange {
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
+// The level and the six upgrade levels feed the price and wave formulas, whose 32-bit arithmetic
+// overflows far beyond anything play reaches; a file that sets them outside that is refused.
+// Every other integer may hold any 32-bit value the game could have written.
+IntegerRange RangeOf(std::string_view key) {
+    constexpr std::int64_t kHighestLevel = 1'000'000;
+    for (std::string_view level :
+         {saved_keys::kCurrentLevel, saved_keys::kMaxBallNum, saved_keys::kBallDamage,
+          saved_keys::kTapDamage, saved_keys::kBallSpeed, saved_keys::kOffline,
+          saved_keys::kFireRate}) {
+        if (key == level) {
+            return {0, kHighestLevel};
+        }
+    }
+    return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+}
+
 // Adds the integer in `value` under `key`, or the problem with it.
 void ReadInteger(const std::string& key, const Json& value, SaveFileContents& into) {
     const std::string expected = Shown(Json(key)) + ": expected ";
@@ -74,15 +95,14 @@ void ReadInteger(const std::string& key, const Json& value, SaveFileContents& in
                                 Shown(value));
         return;
     }
-    constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+    const auto [lowest, highest] = RangeOf(key);
     const bool fits =
         value.is_number_unsigned()
-            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHighest)
-            : value.get<std::int64_t>() >= kLowest && value.get<std::int64_t>() <= kHighest;
+            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
+            : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
     if (!fits) {
-        into.problems.push_back(expected + "a whole number from " + std::to_string(kLowest) +
-                                " to " + std::to_string(kHighest) + ", found " + Shown(value));
+        into.problems.push_back(expected + "a whole number from " + std::to_string(lowest) +
+                                " to " + std::to_string(highest) + ", found " + Shown(value));
         return;
     }
     into.entries.push_back({key, static_cast<std::int32_t>(value.get<std::int64_t>())});

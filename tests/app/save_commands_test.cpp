@@ -44,18 +44,18 @@ protected:
 void FillLikeAGame(Preferences& store) {
     store.SetString("MONEY", "79228162514264337593543950335");
     store.SetInt("MAXBALLNUM", 12);
-    store.SetInt("BALLDAMAGE", kHighest);
+    store.SetInt("BALLDAMAGE", 1000000);
     store.SetInt("TAPDAMAGE", 20);
     store.SetInt("BALLSPEED", 0);
-    store.SetInt("OFFLINE", kLowest);
+    store.SetInt("OFFLINE", 0);
     store.SetInt("FIRERATE", 3);
-    store.SetInt("DESTROYEDBLOCKS", 41);
+    store.SetInt("DESTROYEDBLOCKS", kLowest);
     store.SetInt("CURRENT_LEVEL", 7);
     store.SetInt("SOUND", 1);
     store.SetInt("FIRST_LAUNCH", 1);
     store.SetString("OLD_LOGIN_TIME", "12/22/2026 23:04:38");
     store.SetInt("QUEST_PROGRESSION_0", 5);
-    store.SetInt("QUEST_PROGRESSION_12", 300);
+    store.SetInt("QUEST_PROGRESSION_12", kHighest);
     store.SetInt("QUEST_COLLECTED_12", 1);
 }
 
@@ -71,8 +71,8 @@ TEST_F(SaveCommandsTest, ExportThenImportGivesTheSameProgress) {
     const nlohmann::json written = nlohmann::json::parse(ReadFile(File()));
     EXPECT_EQ(written.size(), original.size());
     EXPECT_EQ(written.at("MONEY"), "79228162514264337593543950335");
-    EXPECT_EQ(written.at("OFFLINE"), kLowest);
-    EXPECT_EQ(written.at("QUEST_PROGRESSION_12"), 300);
+    EXPECT_EQ(written.at("DESTROYEDBLOCKS"), kLowest);
+    EXPECT_EQ(written.at("QUEST_PROGRESSION_12"), kHighest);
     EXPECT_TRUE(written.at("OLD_LOGIN_TIME").is_string());
 
     const std::string exported = ReadFile(File());
@@ -116,8 +116,17 @@ TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
         {R"({"SOUND": true})", {R"("SOUND": expected a whole number, found true)"}},
         {R"({"CURRENT_LEVEL": 2.5})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
         {R"({"CURRENT_LEVEL": 2.0})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
-        {R"({"MAXBALLNUM": 2147483648})", {"from -2147483648 to 2147483647, found 2147483648"}},
-        {R"({"MAXBALLNUM": -2147483649})", {"from -2147483648 to 2147483647, found -2147483649"}},
+        {R"({"DESTROYEDBLOCKS": 2147483648})",
+         {"from -2147483648 to 2147483647, found 2147483648"}},
+        {R"({"DESTROYEDBLOCKS": -2147483649})",
+         {"from -2147483648 to 2147483647, found -2147483649"}},
+        // Levels beyond all reach would overflow the price and wave formulas.
+        {R"({"MAXBALLNUM": 2147483647})",
+         {R"("MAXBALLNUM": expected a whole number from 0 to 1000000)"}},
+        {R"({"BALLDAMAGE": 1000001})",
+         {R"("BALLDAMAGE": expected a whole number from 0 to 1000000)"}},
+        {R"({"CURRENT_LEVEL": -1})",
+         {R"("CURRENT_LEVEL": expected a whole number from 0 to 1000000, found -1)"}},
         {R"({"MAXBALLNUM": 18446744073709551616})", {R"("MAXBALLNUM": expected a whole number)"}},
         {R"({"MONEY": 100})", {R"("MONEY": expected a string, found 100)"}},
         {R"({"OLD_LOGIN_TIME": null})", {R"("OLD_LOGIN_TIME": expected a string, found a null)"}},
