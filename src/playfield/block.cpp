@@ -253,7 +253,7 @@ void Block::SetFontSize() {
 }
 
 Decimal Block::DMin(const Decimal& d1, const Decimal& d2) {
-    return d1 < d2 ? d1 : d2;
+    return hailstone::DMin(d1, d2); // the one shared minimum
 }
 
 bool Block::PulseStep(float& t, Vec2 from, Vec2 to) {
