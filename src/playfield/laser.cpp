@@ -3,6 +3,8 @@
 #include "engine/scene.hpp"
 #include "playfield/game_manager.hpp"
 
+#include <algorithm>
+
 namespace hailstone {
 
 namespace {
@@ -36,7 +38,10 @@ void Laser::OnStart() {
 void Laser::OnFrame() {
     const Vec2 p = Object().Position();
     const float L = lineLength;
-    const float stretch = L * kColliderStretch;
+    // The last shrink step can leave the length below zero for a frame; the drawn line shows it,
+    // but a collider of negative length would be as long as a positive one and reach the
+    // neighbours a second time in the same sweep, so the beam collider stays closed.
+    const float stretch = std::max(L, 0.0f) * kColliderStretch;
     Vec2 from{p.x - L, p.y};
     Vec2 to{p.x + L, p.y};
     Vec2 beamScale{stretch, 1.0f};

@@ -89,7 +89,7 @@ TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOncePerSweep) {
     Block& above = AddBlock(group, {0.67f, 0.67f}, 10);
     field.Frames(1);
 
-    Shoot({0.0f, -1.0f}, {0.0f, 6.0f}, 1);
+    GameObject& ball = Shoot({0.0f, -1.0f}, {0.0f, 6.0f}, 1);
     auto& laser = *laserObject.GetComponent<Laser>();
     for (int frame = 0; frame < 30 && !laser.inUsage; ++frame) {
         field.Frames(1);
@@ -98,6 +98,10 @@ TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOncePerSweep) {
     for (int frame = 0; frame < 60 && laser.inUsage; ++frame) {
         field.Frames(1);
     }
+    // The frames after the sweep too: the last shrink step leaves the beam's length below zero
+    // for a frame, which must not reach the neighbours again.
+    ball.SetActive(false);
+    field.Frames(5);
     for (const Block* block : row) {
         EXPECT_EQ(block->hp, Decimal(7)) << "block at x " << block->Object().LocalPosition().x;
     }
