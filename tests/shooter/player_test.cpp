@@ -115,9 +115,12 @@ TEST_F(PlayerTest, ShownRotationIsTheCorrectlyRoundedAngle) {
     for (const Vec2 offset : offsets) {
         HoldAt(CannonPosition() + offset, 0.2f);
         const Vec2 aim = player->difference;
-        const float radians = static_cast<float>(
+        // volatile: each step is rounded to float, as the game's own variables are, even where
+        // the compiler would keep the extended-precision arc tangent in a register.
+        const volatile float radians = static_cast<float>(
             std::atan2(static_cast<long double>(aim.y), static_cast<long double>(aim.x)));
-        const float expected = std::clamp(radians * 57.29578f - 90.0f, -75.0f, 75.0f);
+        const volatile float degrees = radians * 57.29578f;
+        const float expected = std::clamp(degrees - 90.0f, -75.0f, 75.0f);
         EXPECT_EQ(CannonRotation(), expected) << "offset (" << offset.x << ", " << offset.y << ")";
         scene.input.ReleasePointer(ScreenPoint(CannonPosition() + offset));
         Run(1);
