@@ -77,35 +77,56 @@ TEST_F(ContactTest, BlockReachingTheBottomZoneCostsProgressOnceAndKeepsFalling) 
     EXPECT_FALSE(listed);
 }
 
-TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOncePerSweep) {
+TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOrColumnOncePerSweep) {
+    struct Case {
+        bool vertical;
+        Vec2 ballFrom; // relative to the laser
+        Vec2 ballVelocity;
+    };
+    const Case cases[] = {
+        {false, {0.0f, -2.0f}, {0.0f, 6.0f}},
+        {true, {-1.0f, 0.0f}, {6.0f, 0.0f}},
+    };
     field.Wallet().ballDamage = Decimal(3);
-    GameObject& group = MakeGroup({0.0f, 1.0f});
-    GameObject& laserObject = field.scene.Instantiate(field.Director().laser, group.SelfRef());
-    laserObject.SetLocalScale({0.5f, 0.5f});
-    std::vector<Block*> row;
-    for (float x : {-2.01f, -0.67f, 0.67f, 2.01f}) {
-        row.push_back(&AddBlock(group, {x, 0.0f}, 10));
-    }
-    Block& above = AddBlock(group, {0.67f, 0.67f}, 10);
-    field.Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertical ? "vertical" : "horizontal");
+        GameObject& group = MakeGroup({0.0f, 1.0f});
+        GameObject& laserObject = field.scene.Instantiate(field.Director().laser, group.SelfRef());
+        laserObject.SetLocalScale({0.5f, 0.5f});
+        auto& laser = *laserObject.GetComponent<Laser>();
+        if (c.vertical) {
+            laser.OnCreateSetting(true);
+        }
+        // Cells along the beam, and one diagonal neighbour out of it.
+        std::vector<Block*> inBeam;
+        for (float along : {-2.01f, -0.67f, 0.67f, 2.01f}) {
+            const Vec2 at = c.vertical ? Vec2{0.0f, along} : Vec2{along, 0.0f};
+            inBeam.push_back(&AddBlock(group, at, 10));
+        }
+        Block& aside = AddBlock(group, {0.67f, 0.67f}, 10);
+        field.Frames(1);
 
-    GameObject& ball = Shoot({0.0f, -1.0f}, {0.0f, 6.0f}, 1);
-    auto& laser = *laserObject.GetComponent<Laser>();
-    for (int frame = 0; frame < 30 && !laser.inUsage; ++frame) {
+        GameObject& ball = Shoot(group.Position() + c.ballFrom, c.ballVelocity, 1);
+        for (int frame = 0; frame < 30 && !laser.inUsage; ++frame) {
+            field.Frames(1);
+        }
+        ASSERT_TRUE(laser.inUsage) << "the ball fired the laser";
+        for (int frame = 0; frame < 60 && laser.inUsage; ++frame) {
+            field.Frames(1);
+        }
+        // The frames after the sweep too: the last shrink step leaves the beam's length below
+        // zero for a frame, which must not reach the neighbours again.
+        ball.SetActive(false);
+        field.Frames(5);
+        for (const Block* block : inBeam) {
+            EXPECT_EQ(block->hp, Decimal(7)) << "block at " << block->Object().LocalPosition().x
+                                             << ", " << block->Object().LocalPosition().y;
+        }
+        EXPECT_EQ(aside.hp, Decimal(10)) << "the neighbouring line is out of the beam";
+        field.scene.Remove(group);
+        field.scene.Remove(ball);
         field.Frames(1);
     }
-    ASSERT_TRUE(laser.inUsage) << "the ball fired the laser";
-    for (int frame = 0; frame < 60 && laser.inUsage; ++frame) {
-        field.Frames(1);
-    }
-    // The frames after the sweep too: the last shrink step leaves the beam's length below zero
-    // for a frame, which must not reach the neighbours again.
-    ball.SetActive(false);
-    field.Frames(5);
-    for (const Block* block : row) {
-        EXPECT_EQ(block->hp, Decimal(7)) << "block at x " << block->Object().LocalPosition().x;
-    }
-    EXPECT_EQ(above.hp, Decimal(10)) << "the next row is out of the beam";
 }
 
 TEST_F(ContactTest, PressingABlockTapsItAndLeavingItClearsTheCannonsFlag) {
