@@ -54,20 +54,27 @@ TEST_F(LaserTest, VerticalSettingTurnsTheFaceAndTheEffect) {
 TEST_F(LaserTest, BeamFollowsTheLaserAlongItsRowOrColumn) {
     struct Case {
         bool vertical;
+        float L;
         Vec2 from;
         Vec2 to;
         Vec2 colliderScale;
     };
     const Vec2 p{1.0f, 2.0f};
     const float L = 1.5f;
+    // The last shrink step can leave the length below zero for a frame: the line shows it, the
+    // beam collider stays closed.
+    const float under = -0.5f;
     const Case cases[] = {
-        {false, {p.x - L, p.y}, {p.x + L, p.y}, {40.0f * L, 1.0f}},
-        {true, {p.x, p.y - L}, {p.x, p.y + L}, {1.0f, 40.0f * L}},
+        {false, L, {p.x - L, p.y}, {p.x + L, p.y}, {40.0f * L, 1.0f}},
+        {true, L, {p.x, p.y - L}, {p.x, p.y + L}, {1.0f, 40.0f * L}},
+        {false, under, {p.x - under, p.y}, {p.x + under, p.y}, {0.0f, 1.0f}},
+        {true, under, {p.x, p.y - under}, {p.x, p.y + under}, {1.0f, 0.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.vertical ? "vertical" : "horizontal");
+        SCOPED_TRACE(::testing::Message()
+                     << (c.vertical ? "vertical" : "horizontal") << ", length " << c.L);
         Laser& laser = PlaceLaser(p, c.vertical);
-        laser.lineLength = L;
+        laser.lineLength = c.L;
         field.Frames(1);
         EXPECT_EQ(laser.lineRenderer->GetPosition(0), c.from);
         EXPECT_EQ(laser.lineRenderer->GetPosition(1), c.to);
