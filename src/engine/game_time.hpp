@@ -6,8 +6,9 @@
 namespace hailstone {
 
 struct GameTime {
-    // Game seconds of the current frame: the real delta times the time scale. Inside the fixed
-    // steps it reads fixedDeltaTime, so code shared between both steps moves the same way.
+    // Game seconds of the current frame: the real delta times the time scale. Inside OnFixedStep
+    // it reads fixedDeltaTime, so code shared between both steps moves the same way; contact
+    // callbacks, which start frame-paced routines, read the frame's value.
     float deltaTime = 0.0f;
     // Real seconds of the current frame, unaffected by the time scale.
     float unscaledDeltaTime = 0.0f;

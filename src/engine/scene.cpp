@@ -280,8 +280,13 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFixedStep() {
-    const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
-    ForEachStartedComponent("OnFixedStep", [](Component& component) { component.OnFixedStep(); });
+    {
+        const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
+        ForEachStartedComponent("OnFixedStep",
+                                [](Component& component) { component.OnFixedStep(); });
+    }
+    // Contact callbacks read the frame's delta time: a routine started by a contact runs its first
+    // step "in the frame of the contact", and steps by the frame from then on.
     try {
         physics.Step(time.fixedDeltaTime);
         physics.DispatchContacts();

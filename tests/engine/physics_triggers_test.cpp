@@ -141,3 +141,37 @@ TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
 
 } // namespace
 } // namespace hailstone
+
+namespace hailstone {
+namespace {
+
+// A routine started by a contact steps by the frame, so its first step must read the frame's delta
+// time even though the contact is reported inside a fixed step; OnFixedStep reads the fixed one.
+TEST_F(PhysicsTriggers, ContactCallbacksReadTheFrameDeltaAndFixedStepsTheFixedOne) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    std::vector<float> inFixedSteps;
+    std::vector<float> inContacts;
+    GameObject& zone = Box("Zone", {0.0f, 0.0f}, {1.0f, 3.0f}, BodyType::Static, true);
+    zone.GetComponent<testing::ContactLog>()->onContact = [&](testing::ContactLog& log,
+                                                              const Contact&) {
+        inContacts.push_back(log.GetScene().time.deltaTime);
+    };
+    zone.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [&](GameObject& self) {
+        inFixedSteps.push_back(self.GetScene().time.deltaTime);
+    });
+    Ball("Ball", {-2.0f, 0.0f}, {10.0f, 0.0f});
+
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.Frame(kFrame);
+    }
+
+    ASSERT_EQ(inContacts.size(), 1u);
+    EXPECT_EQ(inContacts[0], kFrame);
+    ASSERT_FALSE(inFixedSteps.empty());
+    for (float delta : inFixedSteps) {
+        EXPECT_EQ(delta, scene.time.fixedDeltaTime);
+    }
+}
+
+} // namespace
+} // namespace hailstone
