@@ -1,6 +1,11 @@
 # Settings every Hailstone target shares: warnings set per target, and the sanitizers when asked for.
 function(hailstone_target_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 warns falsely about std::string's own copies when it inlines them at -O3
+        # (its bug 105329); the warning names library code, never ours.
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(HAILSTONE_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
