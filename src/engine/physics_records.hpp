@@ -1,0 +1,88 @@
+// What the physics world keeps for each registered RigidBody and Collider, and the handles that
+// name those records. Internal to the physics world.
+#pragma once
+
+#include "engine/collider.hpp"
+#include "engine/physics_geometry.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/vec2.hpp"
+
+#include <box2d/box2d.h>
+#include <cstdint>
+#include <vector>
+
+namespace hailstone {
+
+// Handles pack a slot index with the slot's generation, so a handle to a freed or reused slot
+// reads as gone. Generations start at 1: handle 0 is "none".
+inline std::uint64_t PackHandle(std::uint32_t slot, std::uint32_t generation) {
+    return (static_cast<std::uint64_t>(generation) << 32) | slot;
+}
+inline std::uint32_t SlotOf(std::uint64_t handle) {
+    return static_cast<std::uint32_t>(handle);
+}
+inline std::uint32_t GenerationOf(std::uint64_t handle) {
+    return static_cast<std::uint32_t>(handle >> 32);
+}
+
+struct BodyRecord {
+    RigidBody* component = nullptr; // null: free slot
+    std::uint32_t generation = 1;
+    b2Body* body = nullptr;
+    bool enabled = false;
+    BodyType type = BodyType::Dynamic;
+    float gravityScale = 1.0f;
+    // The object's pose when the world last looked: a different pose means code moved it.
+    Vec2 lastPosition;
+    float lastRotation = 0.0f;
+    Vec2 worldScale{1.0f, 1.0f};
+    b2Transform stepStart;
+    bool needsProxyUpdate = false;
+};
+
+enum class ShapeKind { None, Box, Circle };
+
+struct ColliderRecord {
+    Collider* component = nullptr;    // null: free slot
+    ShapeKind kind = ShapeKind::None; // found once, not at every step
+    std::uint32_t generation = 1;
+    std::uint64_t serial = 0; // enable order: the later one is on top at a tie
+    b2Fixture* fixture = nullptr;
+    // A collider with no RigidBody above it gets a static body of its own.
+    b2Body* ownBody = nullptr;
+    Vec2 ownBodyPosition;
+    float ownBodyRotation = 0.0f;
+    // The body it rides on (0: its own static body); found again when the hierarchy changes.
+    std::uint64_t carrier = 0;
+    bool needsResolve = true;
+    bool waitingForBody = false; // the RigidBody above it is not enabled yet
+    bool trigger = false;
+    std::uint16_t category = 0;
+    std::uint16_t mask = 0;
+    ShapeGeometry geometry;
+};
+
+// The live record a handle names, or nullptr for a freed or reused slot.
+template <class Record>
+Record* FindRecord(std::vector<Record>& records, std::uint64_t handle) {
+    const std::uint32_t slot = SlotOf(handle);
+    if (handle == 0 || slot >= records.size()) {
+        return nullptr;
+    }
+    Record& record = records[slot];
+    return record.component != nullptr && record.generation == GenerationOf(handle) ? &record
+                                                                                    : nullptr;
+}
+
+template <class Record>
+std::uint32_t TakeSlot(std::vector<Record>& records, std::vector<std::uint32_t>& free) {
+    if (!free.empty()) {
+        const std::uint32_t slot = free.back();
+        free.pop_back();
+        return slot;
+    }
+    records.emplace_back();
+    return static_cast<std::uint32_t>(records.size() - 1);
+}
+
+} // namespace hailstone

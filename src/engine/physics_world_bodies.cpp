@@ -1,0 +1,152 @@
+// Bodies follow their objects into the step, and dynamic ones move their objects after it.
+#include "engine/game_object.hpp"
+#include "engine/physics_geometry.hpp"
+#include "engine/physics_world_impl.hpp"
+#include "engine/rigid_body.hpp"
+
+#include <box2d/box2d.h>
+#include <cmath>
+#include <cstdint>
+
+namespace hailstone {
+
+namespace {
+
+b2BodyType ToBox2D(BodyType type) {
+    switch (type) {
+    case BodyType::Static:
+        return b2_staticBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Dynamic:
+        break;
+    }
+    return b2_dynamicBody;
+}
+
+// The shortest turn from `from` to `to`, in degrees within [-180, 180].
+float TurnDegrees(float from, float to) {
+    return std::remainder(to - from, 360.0f);
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::CreateBody(RigidBody& component) {
+    const std::uint32_t slot = TakeSlot(bodies, freeBodies);
+    BodyRecord& record = bodies[slot];
+    record.component = &component;
+    record.enabled = true;
+    record.type = component.type;
+    record.gravityScale = component.gravityScale;
+    GameObject& object = component.Object();
+    record.lastPosition = object.Position();
+    record.lastRotation = object.Rotation();
+    b2BodyDef definition;
+    definition.type = ToBox2D(component.type);
+    definition.position = ToBox2D(record.lastPosition);
+    definition.angle = ToRadians(record.lastRotation);
+    definition.gravityScale = component.gravityScale;
+    if (component.type != BodyType::Static) {
+        definition.linearVelocity = ToBox2D(component.velocity_);
+    }
+    const std::uint64_t handle = PackHandle(slot, record.generation);
+    definition.userData.pointer = static_cast<std::uintptr_t>(handle);
+    record.body = world.CreateBody(&definition);
+    component.handle_ = handle;
+    component.world_ = physics;
+    ResolveCollidersBelow(object);
+}
+
+void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
+    BodyRecord* record = FindBody(component.handle_);
+    if (record == nullptr) {
+        return;
+    }
+    for (b2Fixture* fixture = record->body->GetFixtureList(); fixture != nullptr;
+         fixture = fixture->GetNext()) {
+        if (ColliderRecord* rider = FindCollider(fixture->GetUserData().pointer)) {
+            rider->fixture = nullptr;
+            rider->needsResolve = true;
+        }
+    }
+    world.DestroyBody(record->body);
+    BodyRecord freed;
+    freed.generation = record->generation + 1;
+    *record = freed;
+    freeBodies.push_back(SlotOf(component.handle_));
+    component.handle_ = 0;
+    component.world_ = nullptr;
+}
+
+// Bodies catch up with objects that code moved since the last step.
+void PhysicsWorld::Impl::SyncBodies(float seconds) {
+    for (BodyRecord& record : bodies) {
+        if (record.component == nullptr || !record.enabled) {
+            continue;
+        }
+        RigidBody& component = *record.component;
+        b2Body& body = *record.body;
+        if (record.type != component.type) {
+            record.type = component.type;
+            body.SetType(ToBox2D(component.type));
+        }
+        if (record.gravityScale != component.gravityScale) {
+            record.gravityScale = component.gravityScale;
+            body.SetGravityScale(component.gravityScale);
+            body.SetAwake(true);
+        }
+        const GameObject& object = component.Object();
+        const Vec2 position = object.Position();
+        const float rotation = object.Rotation();
+        record.worldScale = object.WorldScale();
+        if (record.type == BodyType::Kinematic) {
+            DriveKinematic(record, position, rotation, seconds);
+        } else if (position != record.lastPosition || rotation != record.lastRotation) {
+            body.SetTransform(ToBox2D(position), ToRadians(rotation));
+        }
+        record.lastPosition = position;
+        record.lastRotation = rotation;
+        record.stepStart = body.GetTransform();
+    }
+}
+
+// A kinematic body reaches its object's pose (plus its own velocity) by the end of the step,
+// moving through it rather than jumping, so contacts see a moving surface.
+void PhysicsWorld::Impl::DriveKinematic(BodyRecord& record, Vec2 position, float rotation,
+                                        float seconds) {
+    b2Body& body = *record.body;
+    const Vec2 ownVelocity = record.component->velocity_;
+    const Vec2 from = FromBox2D(body.GetPosition());
+    if ((position - from).Length() > kMaxDrivenStep) {
+        body.SetTransform(ToBox2D(position), ToRadians(rotation));
+        body.SetLinearVelocity(ToBox2D(ownVelocity));
+        body.SetAngularVelocity(0.0f);
+        return;
+    }
+    const Vec2 velocity = (position - from) / seconds + ownVelocity;
+    const float turn = TurnDegrees(ToDegrees(body.GetAngle()), rotation);
+    body.SetLinearVelocity(ToBox2D(velocity));
+    body.SetAngularVelocity(ToRadians(turn) / seconds);
+}
+
+// Dynamic bodies, and kinematic ones with a velocity of their own, move their objects.
+void PhysicsWorld::Impl::WriteBackBodies() {
+    for (BodyRecord& record : bodies) {
+        if (record.component == nullptr || !record.enabled) {
+            continue;
+        }
+        const bool movesItself =
+            record.type == BodyType::Dynamic ||
+            (record.type == BodyType::Kinematic && record.component->velocity_ != Vec2{});
+        if (!movesItself || !record.body->IsAwake()) {
+            continue;
+        }
+        GameObject& object = record.component->Object();
+        object.SetPosition(FromBox2D(record.body->GetPosition()));
+        object.SetRotation(ToDegrees(record.body->GetAngle()));
+        record.lastPosition = object.Position();
+        record.lastRotation = object.Rotation();
+    }
+}
+
+} // namespace hailstone

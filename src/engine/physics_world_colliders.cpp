@@ -1,0 +1,283 @@
+// Colliders find the body they ride on and follow their objects' size, offset and filters.
+#include "engine/collider.hpp"
+#include "engine/game_object.hpp"
+#include "engine/physics_geometry.hpp"
+#include "engine/physics_world_impl.hpp"
+#include "engine/rigid_body.hpp"
+
+#include <box2d/box2d.h>
+#include <cstdint>
+
+namespace hailstone {
+
+namespace {
+
+ShapeGeometry GeometryOf(const ColliderRecord& record, const Placement& placement) {
+    const Collider& collider = *record.component;
+    switch (record.kind) {
+    case ShapeKind::Circle:
+        return CircleGeometry(static_cast<const CircleCollider&>(collider).radius, collider.offset,
+                              placement);
+    case ShapeKind::Box:
+        return BoxGeometry(static_cast<const BoxCollider&>(collider).size, collider.offset,
+                           placement);
+    case ShapeKind::None:
+        break;
+    }
+    return ShapeGeometry{};
+}
+
+void SetShape(b2PolygonShape& polygon, const ShapeGeometry& geometry) {
+    polygon.SetAsBox(geometry.halfExtents.x, geometry.halfExtents.y, ToBox2D(geometry.center),
+                     geometry.radians);
+}
+
+void SetShape(b2CircleShape& circle, const ShapeGeometry& geometry) {
+    circle.m_p = ToBox2D(geometry.center);
+    circle.m_radius = geometry.radius;
+}
+
+// Changing the shape in place keeps the fixture's contacts, so a ball resting on a block
+// whose size pulses does not begin a new collision at every change.
+void Reshape(b2Fixture& fixture, const ShapeGeometry& geometry) {
+    if (geometry.circle) {
+        SetShape(*static_cast<b2CircleShape*>(fixture.GetShape()), geometry);
+    } else {
+        SetShape(*static_cast<b2PolygonShape*>(fixture.GetShape()), geometry);
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
+    const std::uint32_t slot = TakeSlot(colliders, freeColliders);
+    ColliderRecord& record = colliders[slot];
+    record.component = &component;
+    record.kind = dynamic_cast<const CircleCollider*>(&component) != nullptr ? ShapeKind::Circle
+                  : dynamic_cast<const BoxCollider*>(&component) != nullptr  ? ShapeKind::Box
+                                                                             : ShapeKind::None;
+    record.serial = ++nextSerial;
+    record.needsResolve = true;
+    record.trigger = component.IsTrigger();
+    component.handle_ = PackHandle(slot, record.generation);
+    component.world_ = physics;
+}
+
+void PhysicsWorld::Impl::UnregisterCollider(Collider& component) {
+    ColliderRecord* record = FindCollider(component.handle_);
+    if (record == nullptr) {
+        return;
+    }
+    DestroyFixture(*record);
+    DestroyOwnBody(*record);
+    ColliderRecord freed;
+    freed.generation = record->generation + 1;
+    *record = freed;
+    freeColliders.push_back(SlotOf(component.handle_));
+    component.handle_ = 0;
+    component.world_ = nullptr;
+}
+
+void PhysicsWorld::Impl::DestroyFixture(ColliderRecord& record) {
+    if (record.fixture == nullptr) {
+        return;
+    }
+    b2Body* body = record.fixture->GetBody();
+    body->DestroyFixture(record.fixture);
+    record.fixture = nullptr;
+    MarkProxyUpdate(*body);
+}
+
+void PhysicsWorld::Impl::DestroyOwnBody(ColliderRecord& record) {
+    if (record.ownBody != nullptr) {
+        world.DestroyBody(record.ownBody);
+        record.ownBody = nullptr;
+    }
+}
+
+void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
+    if (BodyRecord* record = FindBody(body.GetUserData().pointer)) {
+        record->needsProxyUpdate = true;
+    }
+}
+
+// Colliders on `root` and below look for their body again at the next step.
+void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        if (ColliderRecord* record = FindCollider(collider->handle_)) {
+            record->needsResolve = true;
+        }
+    }
+}
+
+// Finds the body the collider rides on: the nearest RigidBody on its object or an ancestor.
+void PhysicsWorld::Impl::Resolve(ColliderRecord& record) {
+    record.needsResolve = false;
+    std::uint64_t carrier = 0;
+    bool waiting = false;
+    GameObject* object = &record.component->Object();
+    Ref<GameObject> holder; // keeps `object` named while walking up
+    while (object != nullptr) {
+        if (const RigidBody* body = object->GetComponent<RigidBody>()) {
+            carrier = body->handle_;
+            waiting = carrier == 0;
+            break;
+        }
+        holder = object->Parent();
+        object = holder.Get();
+    }
+    const bool changed = carrier != record.carrier || waiting != record.waitingForBody ||
+                         (carrier == 0 && !waiting && record.ownBody == nullptr);
+    if (!changed) {
+        return;
+    }
+    DestroyFixture(record);
+    if (carrier != 0 || waiting) {
+        DestroyOwnBody(record);
+    }
+    record.carrier = carrier;
+    record.waitingForBody = waiting;
+    record.geometry = ShapeGeometry{};
+}
+
+// The collider object's placement in its carrier's frame; false when the carrier is no longer
+// above it (re-parented this step: resolve again).
+bool PhysicsWorld::Impl::PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+                                            Placement& placement) const {
+    const GameObject* carrierObject = &carrier.component->Object();
+    const GameObject* object = &record.component->Object();
+    Placement relative;
+    Ref<GameObject> holder;
+    while (object != carrierObject) {
+        if (object == nullptr) {
+            return false;
+        }
+        relative = Placement::LocalOf(*object).Then(relative);
+        holder = object->Parent();
+        object = holder.Get();
+    }
+    // The body's frame has the carrier's position and rotation but not its scale, which
+    // goes into sizes and offsets instead.
+    placement = Placement{{}, 0.0f, carrier.worldScale}.Then(relative);
+    return true;
+}
+
+void PhysicsWorld::Impl::SyncColliders() {
+    for (ColliderRecord& record : colliders) {
+        if (record.component != nullptr) {
+            SyncCollider(record);
+        }
+    }
+    for (BodyRecord& record : bodies) {
+        if (record.component != nullptr && record.needsProxyUpdate) {
+            record.needsProxyUpdate = false;
+            // Box2D has no call to refresh one fixture's bounds; placing the body where it
+            // is refreshes them all. A changed shape changes a dynamic body's mass too.
+            b2Body& body = *record.body;
+            body.SetTransform(body.GetPosition(), body.GetAngle());
+            if (body.GetType() == b2_dynamicBody) {
+                body.ResetMassData();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
+    Collider& collider = *record.component;
+    const BodyRecord* carrier = FindBody(record.carrier);
+    if (record.needsResolve || (record.carrier != 0 && carrier == nullptr)) {
+        Resolve(record);
+        carrier = FindBody(record.carrier);
+    }
+    if (record.waitingForBody) {
+        return;
+    }
+    Placement placement;
+    b2Body* body = nullptr;
+    if (carrier != nullptr) {
+        if (!PlacementOnCarrier(record, *carrier, placement)) {
+            Resolve(record);
+            return; // placed at the next step
+        }
+        body = carrier->body;
+    } else {
+        body = PlaceOwnBody(record);
+        placement.scale = collider.Object().WorldScale();
+    }
+    const ShapeGeometry geometry = GeometryOf(record, placement);
+    const bool triggerChanged = collider.IsTrigger() != record.trigger;
+    if (triggerChanged) {
+        // A new handle: overlaps and contacts of the old mode end, those of the new one begin.
+        DestroyFixture(record);
+        record.trigger = collider.IsTrigger();
+        ++record.generation;
+        collider.handle_ = HandleOf(record);
+    }
+    if (record.fixture == nullptr) {
+        if (geometry.HasExtent()) {
+            CreateFixture(record, *body, geometry);
+        }
+    } else if (!geometry.HasExtent()) {
+        DestroyFixture(record);
+    } else if (geometry != record.geometry) {
+        Reshape(*record.fixture, geometry);
+        MarkProxyUpdate(*body);
+    }
+    record.geometry = geometry;
+    if (record.fixture != nullptr &&
+        (collider.category != record.category || collider.mask != record.mask)) {
+        record.category = collider.category;
+        record.mask = collider.mask;
+        b2Filter filter = record.fixture->GetFilterData();
+        filter.categoryBits = collider.category;
+        filter.maskBits = collider.mask;
+        record.fixture->SetFilterData(filter);
+    }
+}
+
+b2Body* PhysicsWorld::Impl::PlaceOwnBody(ColliderRecord& record) {
+    const GameObject& object = record.component->Object();
+    const Vec2 position = object.Position();
+    const float rotation = object.Rotation();
+    if (record.ownBody == nullptr) {
+        b2BodyDef definition;
+        definition.type = b2_staticBody;
+        definition.position = ToBox2D(position);
+        definition.angle = ToRadians(rotation);
+        record.ownBody = world.CreateBody(&definition);
+    } else if (position != record.ownBodyPosition || rotation != record.ownBodyRotation) {
+        record.ownBody->SetTransform(ToBox2D(position), ToRadians(rotation));
+    }
+    record.ownBodyPosition = position;
+    record.ownBodyRotation = rotation;
+    return record.ownBody;
+}
+
+void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
+                                       const ShapeGeometry& geometry) {
+    const Collider& collider = *record.component;
+    b2FixtureDef definition;
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    if (geometry.circle) {
+        SetShape(circle, geometry);
+        definition.shape = &circle;
+    } else {
+        SetShape(polygon, geometry);
+        definition.shape = &polygon;
+    }
+    definition.density = collider.density;
+    definition.friction = collider.friction;
+    definition.restitution = collider.restitution;
+    definition.restitutionThreshold = 0.0f; // bounce at any speed
+    definition.isSensor = collider.IsTrigger();
+    definition.filter.categoryBits = collider.category;
+    definition.filter.maskBits = collider.mask;
+    definition.userData.pointer = static_cast<std::uintptr_t>(HandleOf(record));
+    record.fixture = body.CreateFixture(&definition);
+    record.category = collider.category;
+    record.mask = collider.mask;
+    MarkProxyUpdate(body);
+}
+
+} // namespace hailstone

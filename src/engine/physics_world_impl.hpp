@@ -1,0 +1,139 @@
+// The state behind PhysicsWorld and the parts of its step, each defined in its own file:
+//   physics_world.cpp            the public calls and the order of the step
+//   physics_world_bodies.cpp     bodies follow their objects, and move them back
+//   physics_world_colliders.cpp  colliders find their body and follow their objects
+//   physics_world_triggers.cpp   the world's own trigger overlap pass
+//   physics_world_contacts.cpp   contacts buffered during the step, dispatched after it
+// Internal to the physics world.
+#pragma once
+
+#include "engine/game_object.hpp"
+#include "engine/physics_overlap.hpp"
+#include "engine/physics_records.hpp"
+#include "engine/physics_world.hpp"
+#include "engine/ref.hpp"
+#include "engine/vec2.hpp"
+
+#include <box2d/box2d.h>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace hailstone {
+
+inline b2Vec2 ToBox2D(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromBox2D(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+// Box2D resolves solid contacts only; every pair with a trigger is the world's own overlap pass.
+class SolidOnlyFilter final : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (a->IsSensor() || b->IsSensor()) {
+            return false;
+        }
+        return b2ContactFilter::ShouldCollide(a, b);
+    }
+};
+
+struct FixtureCollector final : public b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+        found.push_back(fixture);
+        return true;
+    }
+};
+
+struct PendingContact {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    // The objects, for the other side of each call: it may have left physics meanwhile.
+    Ref<GameObject> objectA;
+    Ref<GameObject> objectB;
+    bool trigger = false;
+    Vec2 normal; // from a towards b
+    Vec2 point;
+};
+
+// Nested in PhysicsWorld, so it reaches the physics components' handles as the world does.
+struct PhysicsWorld::Impl : public b2ContactListener {
+    explicit Impl(Scene& owner);
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() override;
+
+    // --- records ----------------------------------------------------------------------------
+
+    BodyRecord* FindBody(std::uint64_t handle) { return FindRecord(bodies, handle); }
+    const BodyRecord* FindBody(std::uint64_t handle) const {
+        return FindRecord(const_cast<Impl*>(this)->bodies, handle);
+    }
+    ColliderRecord* FindCollider(std::uint64_t handle) { return FindRecord(colliders, handle); }
+    const ColliderRecord* FindCollider(std::uint64_t handle) const {
+        return FindRecord(const_cast<Impl*>(this)->colliders, handle);
+    }
+    Ref<GameObject> ObjectOf(std::uint64_t handle) {
+        const ColliderRecord* record = FindCollider(handle);
+        return record != nullptr ? record->component->Object().SelfRef() : Ref<GameObject>{};
+    }
+    std::uint64_t HandleOf(const ColliderRecord& record) const {
+        return PackHandle(static_cast<std::uint32_t>(&record - colliders.data()),
+                          record.generation);
+    }
+
+    // --- bodies -----------------------------------------------------------------------------
+
+    void CreateBody(RigidBody& component);
+    void DestroyBody(RigidBody& component);
+    void SyncBodies(float seconds);
+    static void DriveKinematic(BodyRecord& record, Vec2 position, float rotation, float seconds);
+    void WriteBackBodies();
+
+    // --- colliders --------------------------------------------------------------------------
+
+    void RegisterCollider(Collider& component);
+    void UnregisterCollider(Collider& component);
+    void DestroyFixture(ColliderRecord& record);
+    void DestroyOwnBody(ColliderRecord& record);
+    void MarkProxyUpdate(b2Body& body);
+    void ResolveCollidersBelow(GameObject& root);
+    void Resolve(ColliderRecord& record);
+    bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+                            Placement& placement) const;
+    void SyncColliders();
+    void SyncCollider(ColliderRecord& record);
+    b2Body* PlaceOwnBody(ColliderRecord& record);
+    void CreateFixture(ColliderRecord& record, b2Body& body, const ShapeGeometry& geometry);
+
+    // --- trigger overlaps -------------------------------------------------------------------
+
+    void FindTriggerOverlaps();
+    b2Transform StepStartOf(b2Body& body) const;
+    OverlapShape OverlapShapeOf(const ColliderRecord& record) const;
+
+    // --- contacts ---------------------------------------------------------------------------
+
+    void BeginContact(b2Contact* contact) override;
+    void DispatchContacts();
+    GameObject* Receiver(std::uint64_t handle);
+    void Deliver(std::uint64_t to, const Ref<GameObject>& other, const PendingContact& pending,
+                 Vec2 normal);
+
+    Scene& scene;
+    PhysicsWorld* physics = nullptr;
+    SolidOnlyFilter solidOnly;
+    b2World world;
+    std::vector<BodyRecord> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::vector<ColliderRecord> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::uint64_t nextSerial = 0;
+    std::vector<PendingContact> contacts;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> previousOverlaps;
+};
+
+} // namespace hailstone
