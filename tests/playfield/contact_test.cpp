@@ -6,6 +6,7 @@
 #include "scene/shooter_scene.hpp"
 #include "shooter/ball.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace hailstone {
@@ -111,9 +112,14 @@ TEST_F(ContactTest, LaserBeamHitsEveryBlockOfItsRowOrColumnOncePerSweep) {
             field.Frames(1);
         }
         ASSERT_TRUE(laser.inUsage) << "the ball fired the laser";
+        // The first step runs in the frame of the contact, by that frame's time.
+        EXPECT_FLOAT_EQ(laser.lineLength, Laser::kBeamSpeed / 60.0f);
+        float peak = laser.lineLength;
         for (int frame = 0; frame < 60 && laser.inUsage; ++frame) {
             field.Frames(1);
+            peak = std::max(peak, laser.lineLength);
         }
+        EXPECT_NEAR(peak, 8.0f, 1e-4f) << "six steps of 80/60 out at 60 frames a second";
         // The frames after the sweep too: the last shrink step leaves the beam's length below
         // zero for a frame, which must not reach the neighbours again.
         ball.SetActive(false);
