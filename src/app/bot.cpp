@@ -49,8 +49,7 @@ constexpr float kAimReach = 1.0f;
 void Bot::BeforeFrame() {
     Scene& scene = *scene_;
     Input& input = scene.input;
-    const double step = scene.time.unscaledDeltaTime > 0 ? scene.time.unscaledDeltaTime : 0.0;
-    clock_ += step;
+    clock_ += scene.time.unscaledDeltaTime;
 
     if (releaseNext_) {
         input.ReleasePointer(input.PointerPosition());

@@ -21,8 +21,7 @@ namespace {
 
 constexpr double kProgressEvery = 60.0; // game seconds between progress lines
 
-RunSummary Summarise(const Scene& scene, const Bot* bot, int64_t frames, int fps,
-                     double wallSeconds) {
+RunSummary Summarise(const Bot* bot, int64_t frames, int fps, double wallSeconds) {
     RunSummary summary;
     if (const LevelBar* bar = LevelBar::_instance.Get()) {
         summary.level = bar->level;
@@ -47,7 +46,6 @@ RunSummary Summarise(const Scene& scene, const Bot* bot, int64_t frames, int fps
     summary.frames = frames;
     summary.simSeconds = static_cast<double>(frames) / fps;
     summary.wallSeconds = wallSeconds;
-    (void)scene;
     return summary;
 }
 
@@ -79,7 +77,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
         }
         scene.Frame(step);
         if (frame % framesPerProgress == 0) {
-            RunSummary now = Summarise(scene, bot ? &*bot : nullptr, frame, fps, wallSince());
+            RunSummary now = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
             progress << "[" << static_cast<int64_t>(now.simSeconds) << " s] level " << now.level
                      << ", money " << now.money << ", waves " << now.waves << ", blocks "
                      << now.blocksDestroyed << ", game overs " << now.gameOvers << "\n";
@@ -88,7 +86,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     }
     // The player closes the game: what must survive is saved on the way out.
     scene.SendApplicationQuit();
-    RunSummary summary = Summarise(scene, bot ? &*bot : nullptr, frame, fps, wallSince());
+    RunSummary summary = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
     Log::SetFile({});
     return summary;
 }

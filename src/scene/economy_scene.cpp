@@ -9,6 +9,7 @@
 #include "foundation/language_mgr.hpp"
 #include "offers/ads.hpp"
 #include "scene/layout.hpp"
+#include "scene/widget_builders.hpp"
 #include "shell/sound_manager.hpp"
 #include "shell/toast.hpp"
 
@@ -30,28 +31,6 @@ constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
 constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
 
-// A widget pinned by its bottom-left corner at `min` (parent units) with `size`.
-GameObject& Widget(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size) {
-    GameObject& object = scene.CreateObject(name, parent.SelfRef());
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {0.0f, 0.0f};
-    rect.pivot = {0.0f, 0.0f};
-    rect.anchoredPosition = min;
-    rect.sizeDelta = size;
-    return object;
-}
-
-// A widget covering its whole parent.
-GameObject& Stretched(Scene& scene, const std::string& name, GameObject& parent) {
-    GameObject& object = scene.CreateObject(name, parent.SelfRef());
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return object;
-}
-
 UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rounded") {
     auto& image = object.AddComponent<UiImage>();
     image.sprite = sprite;
@@ -62,7 +41,7 @@ UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rou
 Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
                  const std::string& text, float fontSize, Color color = Color::White(),
                  TextAlignment alignment = TextAlignment::Center) {
-    GameObject& object = Widget(scene, name, parent, min, size);
+    GameObject& object = CornerWidget(scene, name, parent, min, size);
     auto& label = object.AddComponent<UiText>();
     label.text = text;
     label.fontSize = fontSize;
@@ -75,7 +54,7 @@ Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2
 Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
                               Vec2 size, const std::string& caption, Color color,
                               std::function<void()> onClick) {
-    GameObject& object = Widget(scene, name, parent, min, size);
+    GameObject& object = CornerWidget(scene, name, parent, min, size);
     Image(object, color);
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
     return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
@@ -92,7 +71,7 @@ struct UpgradeCell {
 UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const std::string& track,
                             const std::string& title, Vec2 min, Vec2 size,
                             std::function<void()> buy) {
-    GameObject& cell = Widget(scene, track + "Cell", panel, min, size);
+    GameObject& cell = CornerWidget(scene, track + "Cell", panel, min, size);
     Image(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
@@ -111,8 +90,8 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const std::string& 
 }
 
 void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel =
-        Widget(scene, "UpgradePanel", canvas, {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
+    GameObject& panel = CornerWidget(scene, "UpgradePanel", canvas, {0.0f, 0.0f},
+                                     {kCanvasWidth, kUpgradePanelHeight});
     Image(panel, kPanelColor, "square");
     wallet.upgradeHolder = panel.SelfRef();
 
@@ -169,7 +148,7 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
     Text(scene, "BlockSpeedLabel", panel, {kGap, stripY}, {300.0f, kSliderStrip}, "Block Speed",
          30.0f, kDimText, TextAlignment::Left);
     GameObject& sliderObject =
-        Widget(scene, "BlockSpeedSlider", panel, {320.0f, stripY + 12.0f}, {720.0f, 32.0f});
+        CornerWidget(scene, "BlockSpeedSlider", panel, {320.0f, stripY + 12.0f}, {720.0f, 32.0f});
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.fillColor = kGold;
     // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
@@ -185,7 +164,8 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
 }
 
 void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
-    GameObject& bar = Widget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
+    GameObject& bar =
+        CornerWidget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
     // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
@@ -197,7 +177,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
                                   "0", 54.0f, kGold, TextAlignment::Right);
     levelBar.lv1 =
         Text(scene, "LevelCaption", bar, {30.0f, 64.0f}, {1020.0f, 48.0f}, "LEVEL  0", 40.0f);
-    GameObject& fill = Widget(scene, "LevelBarFill", bar, {90.0f, 16.0f}, {900.0f, 40.0f});
+    GameObject& fill = CornerWidget(scene, "LevelBarFill", bar, {90.0f, 16.0f}, {900.0f, 40.0f});
     auto& slider = fill.AddComponent<Slider>();
     slider.interactable = false; // it only shows progress
     slider.fillColor = kGold;
@@ -216,12 +196,13 @@ struct FreezingPanel {
 
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
                                 Color effectColor) {
-    GameObject& effect = Stretched(scene, name + "Effect", canvas);
+    GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
     Image(effect, effectColor, "square").raycastTarget = false;
     effect.SetActive(false);
-    GameObject& overlay = Stretched(scene, name + "Panel", canvas);
+    GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
     Image(overlay, kOverlay, "square"); // takes every press while it is open
-    GameObject& box = Widget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
+    GameObject& box =
+        CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
     Image(box, kPanelColor);
     overlay.SetActive(false);
     return {overlay, box, effect};
@@ -300,28 +281,31 @@ constexpr std::array<QuestSetting, 4> kQuests{{
 }};
 
 void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel = Widget(scene, "QuestsPanel", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
+    GameObject& panel =
+        CornerWidget(scene, "QuestsPanel", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
     Image(panel, kPanelColor);
     float y = 1100.0f - 260.0f;
     for (const QuestSetting& setting : kQuests) {
-        GameObject& row = Widget(scene, "Quest" + std::to_string(setting.id), panel, {20.0f, y},
-                                 {960.0f, 240.0f});
+        GameObject& row = CornerWidget(scene, "Quest" + std::to_string(setting.id), panel,
+                                       {20.0f, y}, {960.0f, 240.0f});
         Image(row, kCellColor);
         Text(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f}, setting.description,
              36.0f);
-        GameObject& barObject = Widget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
+        GameObject& barObject =
+            CornerWidget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
         auto& bar = Image(barObject, kGold, "square");
         bar.fillMethod = FillMethod::Horizontal;
         bar.fillAmount = 0.0f;
         GameObject& reward =
-            Widget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
+            CornerWidget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
         Image(reward, kGold);
         auto& button = reward.AddComponent<Button>();
         reward.SetActive(false);
-        GameObject& done = Widget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
+        GameObject& done =
+            CornerWidget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
         done.AddComponent<UiText>().text = "COMPLETE";
         done.SetActive(false);
-        GameObject& lock = Stretched(scene, "QuestLocked", row);
+        GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
         Image(lock, kOverlay, "square");
 
         auto& quest = row.AddComponent<Level>();

@@ -1,12 +1,12 @@
 #include "scene/game_scene.hpp"
 
-#include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
+#include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
 #include "shell/loading_screen.hpp"
 #include "shell/play_record.hpp"
@@ -15,32 +15,17 @@ namespace hailstone {
 
 namespace {
 
-GameObject& MakeCanvas(Scene& scene) {
-    GameObject& canvas = scene.CreateObject("Canvas");
-    auto& rect = canvas.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return canvas;
-}
-
 // A full-screen cover with the game's name; it takes every press while it is up.
 void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
-    GameObject& cover = scene.CreateObject("LoadingScreen", canvas.SelfRef());
-    auto& rect = cover.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    GameObject& cover = StretchedWidget(scene, "LoadingScreen", canvas);
     auto& image = cover.AddComponent<UiImage>();
     image.sprite = "square";
     image.color = Color{0.16f, 0.47f, 0.96f, 1.0f};
     image.raycastTarget = true;
     cover.AddComponent<LoadingScreen>().game = game.SelfRef();
 
-    GameObject& title = scene.CreateObject("LoadingTitle", cover.SelfRef());
-    auto& titleRect = title.AddComponent<RectTransform>();
-    titleRect.anchorMin = titleRect.anchorMax = {0.5f, 0.55f};
-    titleRect.sizeDelta = {900.0f, 200.0f};
+    GameObject& title =
+        AnchoredWidget(scene, "LoadingTitle", cover, {0.5f, 0.55f}, {0.0f, 0.0f}, {900.0f, 200.0f});
     auto& text = title.AddComponent<UiText>();
     text.text = "HAILSTONE";
     text.fontSize = 130.0f;

@@ -17,6 +17,7 @@
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
 #include "scene/layout.hpp"
+#include "scene/widget_builders.hpp"
 
 #include <string>
 #include <utility>
@@ -269,17 +270,6 @@ Template PenaltyTextTemplate() {
     };
 }
 
-GameObject& CanvasWidget(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
-                         Vec2 position, Vec2 size) {
-    GameObject& object = scene.CreateObject(name, parent.SelfRef());
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
 void AddWall(Scene& scene, GameObject& gameRoot, const std::string& name, Vec2 position,
              Vec2 size) {
     GameObject& wall = scene.CreateObject(name, gameRoot.SelfRef());
@@ -323,8 +313,8 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     zone.SetTrigger(true);
 
     // Tutorial: the catalogue's first-launch hint, over the empty field.
-    GameObject& tutorial = CanvasWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
-                                        {0.0f, 120.0f}, {960.0f, 520.0f});
+    GameObject& tutorial = AnchoredWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
+                                          {0.0f, 120.0f}, {960.0f, 520.0f});
     auto& hint = tutorial.AddComponent<UiText>();
     hint.text = "Touch to aim and shoot or Tap on the blocks to pop them\n"
                 "Upgrade your stats and use BOOSTERS to reach higher levels\n"
@@ -335,12 +325,12 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     // The penalty texts appear about 140 to 167 canvas units above the bottom zone's screen
     // height, spread across the middle of the field.
     const float zoneCanvasY = (kBottomZoneY - kFieldBottom) / (2.0f * kCameraSize) * kCanvasHeight;
-    GameObject& penaltyLayer = CanvasWidget(scene, "PenaltyLayer", canvas, {0.5f, 0.0f},
-                                            {0.0f, zoneCanvasY}, {0.0f, 0.0f});
+    GameObject& penaltyLayer = AnchoredWidget(scene, "PenaltyLayer", canvas, {0.5f, 0.0f},
+                                              {0.0f, zoneCanvasY}, {0.0f, 0.0f});
 
     // The boss bar, just under the top bar.
-    GameObject& bossBar = CanvasWidget(scene, "BossBar", canvas, {0.5f, 1.0f},
-                                       {0.0f, -kTopBarHeight - 60.0f}, {820.0f, 44.0f});
+    GameObject& bossBar = AnchoredWidget(scene, "BossBar", canvas, {0.5f, 1.0f},
+                                         {0.0f, -kTopBarHeight - 60.0f}, {820.0f, 44.0f});
     auto& bar = bossBar.AddComponent<Slider>();
     bar.minValue = 0.0f;
     bar.maxValue = 1.0f;
@@ -348,7 +338,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bar.backgroundColor = {0.15f, 0.05f, 0.08f, 0.9f};
     bar.fillColor = kBossLook.color;
     GameObject& bossLabel =
-        CanvasWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
+        AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
     auto& label = bossLabel.AddComponent<UiText>();
     label.text = "BOSS";
     label.fontSize = 42.0f;

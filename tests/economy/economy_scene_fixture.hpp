@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "scene/economy_scene.hpp"
+#include "scene/widget_builders.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -25,11 +26,7 @@ public:
         scene.preferences = std::move(store);
         scene.random.Seed(1234);
         GameObject& gameRoot = scene.CreateObject("Game");
-        GameObject& canvas = scene.CreateObject("Canvas");
-        auto& rect = canvas.AddComponent<RectTransform>();
-        rect.anchorMin = {0.0f, 0.0f};
-        rect.anchorMax = {1.0f, 1.0f};
-        rect.sizeDelta = {0.0f, 0.0f};
+        GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);
     }
 

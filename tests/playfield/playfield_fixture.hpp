@@ -14,6 +14,7 @@
 #include "scene/economy_scene.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
+#include "scene/widget_builders.hpp"
 #include "shell/play_record.hpp"
 #include "shooter/player.hpp"
 
@@ -37,11 +38,7 @@ public:
             scene.preferences.SetInt(saved_keys::kFirstLaunch, 1);
         }
         gameRoot = &scene.CreateObject("Game");
-        canvas = &scene.CreateObject("Canvas");
-        auto& rect = canvas->AddComponent<RectTransform>();
-        rect.anchorMin = {0.0f, 0.0f};
-        rect.anchorMax = {1.0f, 1.0f};
-        rect.sizeDelta = {0.0f, 0.0f};
+        canvas = &MakeCanvas(scene);
         BuildEconomyScene(scene, *gameRoot, *canvas);
         BuildPlayfieldScene(scene, *gameRoot, *canvas);
         scene.CreateObject("PlayRecord", gameRoot->SelfRef()).AddComponent<PlayRecord>();

@@ -10,6 +10,7 @@
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
+#include "scene/widget_builders.hpp"
 #include "shell/sound_manager.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
@@ -27,11 +28,7 @@ protected:
     ShooterField() {
         scene.random.Seed(20261222);
         scene.camera.size = layout::kCameraSize;
-        GameObject& canvas = scene.CreateObject("Canvas");
-        auto& rect = canvas.AddComponent<RectTransform>();
-        rect.anchorMin = {0.0f, 0.0f};
-        rect.anchorMax = {1.0f, 1.0f};
-        rect.sizeDelta = {0.0f, 0.0f};
+        GameObject& canvas = MakeCanvas(scene);
         GameObject& game = scene.CreateObject("Game");
 
         BuildPlayfieldScene(scene, game, canvas);
