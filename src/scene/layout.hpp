@@ -1,5 +1,5 @@
-// The geometry every part of the scene agrees on: the play field in world units and the interface in
-// reference-canvas pixels. Change a value here, not in the part that uses it.
+// The geometry every part of the scene agrees on: the play field in world units and the interface
+// in reference-canvas pixels. Change a value here, not in the part that uses it.
 #pragma once
 
 namespace hailstone::layout {
