@@ -58,7 +58,7 @@ public:
 class Containment : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Containment, ExceptionIsLoggedAndTheGameGoesOn) {
-    const testing::LogCapture log;
+    const testing_support::LogCapture log;
     Scene scene;
     auto& before = scene.CreateObject("before").AddComponent<Healthy>();
     GameObject& faulty = scene.CreateObject("faulty");
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, Containment,
                          });
 
 TEST(Containment, AStaleHandleInAClickHandlerIsContainedAndOtherHandlersStillRun) {
-    const testing::LogCapture log;
+    const testing_support::LogCapture log;
     Scene scene;
     const Ref<GameObject> gone = scene.CreateObject("gone").SelfRef();
     scene.Remove(*gone);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 using EventList = std::vector<std::string>;
 
@@ -64,4 +64,4 @@ private:
     std::string label_;
 };
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

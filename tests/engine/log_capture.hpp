@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 class LogCapture {
 public:
@@ -40,4 +40,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

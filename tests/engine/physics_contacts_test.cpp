@@ -8,8 +8,8 @@
 namespace hailstone {
 namespace {
 
-using testing::LoggedContact;
-using testing::PhysicsScene;
+using testing_support::LoggedContact;
+using testing_support::PhysicsScene;
 
 using PhysicsContacts = PhysicsScene;
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         BounceCase{"Oblique", {-2.0f, 0.3f}, {6.0f, 0.5f}, {-6.0f, 0.5f}, {-1, 0}},
         // Below Box2D's default restitution threshold: must still bounce.
         BounceCase{"Slow", {-0.8f, 0.0f}, {0.5f, 0.0f}, {-0.5f, 0.0f}, {-1, 0}}),
-    testing::CaseName{});
+    testing_support::CaseName{});
 
 // Blocks without a body of their own ride on their group's kinematic body. The group is moved by
 // code in every fixed step; a ball flying up into it bounces off a surface that moves towards it,
@@ -68,7 +68,7 @@ TEST_F(PhysicsContacts, BallsBounceOffBlocksOfAMovingKinematicGroup) {
     GameObject& group = scene.CreateObject("Group");
     group.SetPosition({0.0f, 3.0f});
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [](GameObject& object) {
+    group.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [](GameObject& object) {
         object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
     });
     for (int i = 0; i < 3; ++i) {
@@ -113,8 +113,8 @@ class RemovalDuringDispatch : public PhysicsScene,
 
 TEST_P(RemovalDuringDispatch, TheBlockTakesOneHit) {
     GameObject& block = Box("Block", {0.0f, 0.0f}, {1.0f, 1.0f}, BodyType::Static);
-    block.GetComponent<testing::ContactLog>()->onContact =
-        [](testing::ContactLog& log, const Contact&) { GetParam().onFirstHit(log.Object()); };
+    block.GetComponent<testing_support::ContactLog>()->onContact =
+        [](testing_support::ContactLog& log, const Contact&) { GetParam().onFirstHit(log.Object()); };
     // Two balls that reach the block in the same step, from both sides.
     Ball("Left", {-0.7f, 0.0f}, {5.0f, 0.0f});
     Ball("Right", {0.7f, 0.0f}, {-5.0f, 0.0f});
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](GameObject& block) {
                                       block.GetComponent<BoxCollider>()->SetEnabled(false);
                                   }}),
-    testing::CaseName{});
+    testing_support::CaseName{});
 
 // Bodies go with their objects: a deactivated box stops nothing, and comes back where its object
 // is when reactivated; a removed one is destroyed at the removal flush.

@@ -7,7 +7,7 @@
 namespace hailstone {
 namespace {
 
-using testing::PhysicsScene;
+using testing_support::PhysicsScene;
 
 using PhysicsQuery = PhysicsScene;
 
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"LowerOrderBelow", 1, {0.45f, 0.45f}, "Block"},
                       QueryCase{"TieGoesToTheLaterCollider", 5, {0.45f, 0.45f}, "Badge"},
                       QueryCase{"Nothing", 0, {3.0f, 3.0f}, ""}),
-    testing::CaseName{});
+    testing_support::CaseName{});
 
 // A collider's extent follows its object's world scale, through its parents and when it changes
 // after the collider was made; an inactive object is not found.

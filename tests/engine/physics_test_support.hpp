@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 struct LoggedContact {
     std::string receiver;
@@ -145,4 +145,4 @@ protected:
     std::shared_ptr<ContactList> contacts = std::make_shared<ContactList>();
 };
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

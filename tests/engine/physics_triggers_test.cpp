@@ -7,8 +7,8 @@
 namespace hailstone {
 namespace {
 
-using testing::LoggedContact;
-using testing::PhysicsScene;
+using testing_support::LoggedContact;
+using testing_support::PhysicsScene;
 using Names = std::vector<std::string>;
 
 using PhysicsTriggers = PhysicsScene;
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerCrossing,
                                            CrossingCase{"ThinZoneFastestBall", 0.05f, 9.5f},
                                            // 1.2 units per step across a 0.05 unit trigger
                                            CrossingCase{"ThinZoneVeryFastBall", 0.05f, 60.0f}),
-                         testing::CaseName{});
+                         testing_support::CaseName{});
 
 // Box2D reports no contact between a kinematic and a static body: a block riding on a wave group
 // that reaches the static bottom zone is found by the world's own overlap pass, once.
@@ -53,7 +53,7 @@ TEST_F(PhysicsTriggers, BlockOfAKinematicGroupEntersTheStaticBottomZone) {
     Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
     GameObject& group = scene.CreateObject("Group");
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [](GameObject& object) {
+    group.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [](GameObject& object) {
         object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
     });
     Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
@@ -114,8 +114,8 @@ TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
     Log(beam);
     // The half-length grows by 0.3 per frame to 3, then drops to 0 and grows again.
     int frame = 0;
-    beam.AddComponent<testing::Stepper>(
-        testing::Stepper::When::Frame, [&frame](GameObject& object) {
+    beam.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::Frame, [&frame](GameObject& object) {
             const float length = 0.3f * static_cast<float>(++frame % 11);
             object.SetLocalScale({length * 4.0f, 1.0f}); // base width 0.5: full width = 2 x length
         });
@@ -152,11 +152,11 @@ TEST_F(PhysicsTriggers, ContactCallbacksReadTheFrameDeltaAndFixedStepsTheFixedOn
     std::vector<float> inFixedSteps;
     std::vector<float> inContacts;
     GameObject& zone = Box("Zone", {0.0f, 0.0f}, {1.0f, 3.0f}, BodyType::Static, true);
-    zone.GetComponent<testing::ContactLog>()->onContact = [&](testing::ContactLog& log,
+    zone.GetComponent<testing_support::ContactLog>()->onContact = [&](testing_support::ContactLog& log,
                                                               const Contact&) {
         inContacts.push_back(log.GetScene().time.deltaTime);
     };
-    zone.AddComponent<testing::Stepper>(testing::Stepper::When::FixedStep, [&](GameObject& self) {
+    zone.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [&](GameObject& self) {
         inFixedSteps.push_back(self.GetScene().time.deltaTime);
     });
     Ball("Ball", {-2.0f, 0.0f}, {10.0f, 0.0f});

@@ -9,8 +9,8 @@
 namespace hailstone {
 namespace {
 
-using testing::EventList;
-using testing::EventRecorder;
+using testing_support::EventList;
+using testing_support::EventRecorder;
 
 constexpr float kStep = 0.02f;
 

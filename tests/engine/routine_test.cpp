@@ -10,8 +10,8 @@
 namespace hailstone {
 namespace {
 
-using testing::EventList;
-using testing::EventRecorder;
+using testing_support::EventList;
+using testing_support::EventRecorder;
 
 constexpr float kStep = 0.02f;
 
@@ -220,7 +220,7 @@ TEST_F(RoutineTest, RoutineMayStopItself) {
 }
 
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
-    const testing::LogCapture log;
+    const testing_support::LogCapture log;
     object.SetActive(false);
     waiter.StartRoutine(waiter.Seconds(1.0f));
     EXPECT_TRUE(waiter.steps.empty());
@@ -228,7 +228,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
 }
 
 TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEndsWhileOthersGoOn) {
-    const testing::LogCapture log;
+    const testing_support::LogCapture log;
     auto& other = scene.CreateObject("other").AddComponent<Waiter>();
     waiter.StartRoutine(waiter.Throws());
     other.StartRoutine(other.NextFrames(3));

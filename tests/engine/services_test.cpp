@@ -136,7 +136,7 @@ TEST(Particles, BurstMovesWithGameTimeAndDies) {
 }
 
 TEST(DebugLog, ErrorsAndDebugLinesReachTheFile) {
-    const testing::LogCapture log;
+    const testing_support::LogCapture log;
     Log::Debug("DELAYED SAVE");
     Log::Error("not Single LanguageMgr");
     EXPECT_EQ(log.Text(), "DELAYED SAVE\nERROR not Single LanguageMgr\n");

@@ -15,9 +15,9 @@
 namespace hailstone {
 namespace {
 
-using testing::CountNear;
-using testing::Image;
-using testing::PixelBox;
+using testing_support::CountNear;
+using testing_support::Image;
+using testing_support::PixelBox;
 
 PixelBox WidgetBox(const Scene& scene, const GameObject& widget, int imageHeight) {
     const Rect rect = widget.GetComponent<RectTransform>()->CanvasRect();
@@ -28,18 +28,18 @@ PixelBox WidgetBox(const Scene& scene, const GameObject& widget, int imageHeight
 }
 
 TEST(GameWindow, AfterTheLoadingScreenTheFieldTheMoneyAndTheUpgradePanelAreDrawn) {
-    if (testing::XvfbDisplay::FindBinary().empty()) {
+    if (testing_support::XvfbDisplay::FindBinary().empty()) {
         GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
     }
-    testing::XvfbDisplay display(540, 960);
+    testing_support::XvfbDisplay display(540, 960);
     ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
-    testing::UseDisplay(display);
+    testing_support::UseDisplay(display);
 
     // A first start: the loading screen (3 s), the tutorial pause, then the first wave slides in.
     Scene scene;
     scene.random.Seed(7);
     BuildGameScene(scene);
-    const std::optional<Image> shot = testing::PlayAndShoot(
+    const std::optional<Image> shot = testing_support::PlayAndShoot(
         scene, 14.0f, std::filesystem::path(::testing::TempDir()) / "game_window.png");
     ASSERT_TRUE(shot);
     const Image& image = *shot;

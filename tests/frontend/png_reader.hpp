@@ -11,7 +11,7 @@
 #include <vector>
 #include <zlib.h>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 struct Image {
     int width = 0;
@@ -93,4 +93,4 @@ inline Image ReadPng(const std::filesystem::path& path) {
     return DecodePng(bytes);
 }
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

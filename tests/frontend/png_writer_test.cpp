@@ -18,7 +18,7 @@ TEST(PngWriter, WrittenFileReadsBackPixelForPixel) {
     }
     const auto path = std::filesystem::path(::testing::TempDir()) / "png_writer_round_trip.png";
     WritePng(path, width, height, pixels);
-    const testing::Image image = testing::ReadPng(path);
+    const testing_support::Image image = testing_support::ReadPng(path);
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
     EXPECT_EQ(image.rgba, pixels);

@@ -20,7 +20,7 @@
 namespace hailstone {
 namespace {
 
-using testing::Image;
+using testing_support::Image;
 
 constexpr Color kBlockTint{0.98f, 0.42f, 0.38f, 1.0f};
 constexpr Color kPanelColor{0.16f, 0.22f, 0.45f, 1.0f};
@@ -31,29 +31,29 @@ constexpr Color kTopBarColor{0.1f, 0.14f, 0.3f, 1.0f};
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (testing::XvfbDisplay::FindBinary().empty()) {
+        if (testing_support::XvfbDisplay::FindBinary().empty()) {
             return;
         }
-        display_ = std::make_unique<testing::XvfbDisplay>(540, 960);
+        display_ = std::make_unique<testing_support::XvfbDisplay>(540, 960);
     }
     static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override {
-        if (testing::XvfbDisplay::FindBinary().empty()) {
+        if (testing_support::XvfbDisplay::FindBinary().empty()) {
             GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
         }
         ASSERT_TRUE(display_ && display_->Ok()) << "Xvfb did not start";
-        testing::UseDisplay(*display_);
+        testing_support::UseDisplay(*display_);
         shot_ =
             std::filesystem::path(::testing::TempDir()) /
             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
     }
 
-    static std::unique_ptr<testing::XvfbDisplay> display_;
+    static std::unique_ptr<testing_support::XvfbDisplay> display_;
     std::filesystem::path shot_;
 };
 
-std::unique_ptr<testing::XvfbDisplay> WindowTest::display_;
+std::unique_ptr<testing_support::XvfbDisplay> WindowTest::display_;
 
 // A widget stretched over a band of its parent.
 RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta = {},
@@ -136,7 +136,7 @@ void BuildSampleScene(Scene& scene) {
 
 // Pixels of the rows [top, bottom) near a colour.
 int CountRows(const Image& image, int top, int bottom, Color color, int tolerance = 24) {
-    return testing::CountNear(image, {0, top, image.width, bottom}, color, tolerance);
+    return testing_support::CountNear(image, {0, top, image.width, bottom}, color, tolerance);
 }
 
 // Acts as a user at the window: runs `script` every frame, and records what the game was told.
@@ -178,19 +178,19 @@ SDL_Window* TheWindow() {
 TEST_F(WindowTest, ScreenshotShowsTheFieldTheMoneyAndTheUpgradePanel) {
     Scene scene;
     BuildSampleScene(scene);
-    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.3f, shot_);
+    const std::optional<Image> shot = testing_support::PlayAndShoot(scene, 0.3f, shot_);
     ASSERT_TRUE(shot);
     const Image& image = *shot;
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
 
     // The field: 18 tiles of 0.8 units at 96 pixels per unit, each with a white number.
-    const testing::PixelBox field{0, 80, 540, 400};
+    const testing_support::PixelBox field{0, 80, 540, 400};
     EXPECT_GT(CountRows(image, 80, 400, kBlockTint), 18 * 60 * 60);
-    EXPECT_GT(testing::CountIn(image, field, testing::IsWhite), 18 * 30);
+    EXPECT_GT(testing_support::CountIn(image, field, testing_support::IsWhite), 18 * 30);
     // The top bar (100 pixels at half the reference canvas) with the money in white.
     EXPECT_GT(CountRows(image, 0, 100, kTopBarColor), 540 * 40);
-    EXPECT_GT(testing::CountIn(image, {0, 0, 540, 100}, testing::IsWhite), 400);
+    EXPECT_GT(testing_support::CountIn(image, {0, 0, 540, 100}, testing_support::IsWhite), 400);
     // The upgrade panel in the bottom 192 pixels: the panel, six gold buttons with dark prices.
     EXPECT_GT(CountRows(image, 768, 960, kPanelColor), 540 * 40);
     EXPECT_GT(CountRows(image, 768, 960, kBuyColor), 6 * 120 * 50);
@@ -202,7 +202,7 @@ TEST_F(WindowTest, AScreenshotIsTakenEvenWhileTheGameIsFrozen) {
     Scene scene;
     BuildSampleScene(scene);
     scene.time.timeScale = 0;
-    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.2f, shot_);
+    const std::optional<Image> shot = testing_support::PlayAndShoot(scene, 0.2f, shot_);
     ASSERT_TRUE(shot);
     EXPECT_EQ(scene.time.time, 0.0);
     EXPECT_GE(scene.time.unscaledTime, 0.2);
@@ -217,7 +217,7 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
             SDL_SetWindowSize(TheWindow(), 432, 960);
         }
     };
-    const std::optional<Image> shot = testing::PlayAndShoot(scene, 0.3f, shot_);
+    const std::optional<Image> shot = testing_support::PlayAndShoot(scene, 0.3f, shot_);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 432);
     EXPECT_EQ(shot->height, 960);
@@ -225,8 +225,8 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
     // the top bar still spans the window.
     EXPECT_NEAR(scene.camera.HalfWidth(), 2.8125f, 1e-3f);
     EXPECT_GT(CountRows(*shot, 0, 60, kTopBarColor), 432 * 50);
-    EXPECT_GT(testing::CountNear(*shot, {0, 80, 60, 400}, kBlockTint, 24), 500);
-    EXPECT_GT(testing::CountNear(*shot, {372, 80, 432, 400}, kBlockTint, 24), 500);
+    EXPECT_GT(testing_support::CountNear(*shot, {0, 80, 60, 400}, kBlockTint, 24), 500);
+    EXPECT_GT(testing_support::CountNear(*shot, {372, 80, 432, 400}, kBlockTint, 24), 500);
 }
 
 TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

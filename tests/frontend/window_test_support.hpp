@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 // Windows open on `display`; the software renderer gives the same pixels on every machine.
 inline void UseDisplay(const XvfbDisplay& display) {
@@ -71,4 +71,4 @@ inline int CountNear(const Image& image, const PixelBox& box, Color color, int t
     return CountIn(image, box, [&](const uint8_t* p) { return Near(p, color, tolerance); });
 }
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 class XvfbDisplay {
 public:
@@ -111,4 +111,4 @@ private:
     int number_ = -1;
 };
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

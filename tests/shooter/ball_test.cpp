@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 namespace {
 
 class BallTest : public ShooterField {
@@ -208,4 +208,4 @@ TEST_P(LeavingPlay, EachBallCountsOffOnceAtTheBottomZone) {
 INSTANTIATE_TEST_SUITE_P(InFlightOrRecalled, LeavingPlay, ::testing::Bool());
 
 } // namespace
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 namespace {
 
 constexpr float kAngleTolerance = 1e-3f;
@@ -376,4 +376,4 @@ TEST_F(PlayerTest, SecondRecallWithinASecondDoesNothing) {
 }
 
 } // namespace
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support

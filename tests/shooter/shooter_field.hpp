@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace hailstone::testing {
+namespace hailstone::testing_support {
 
 // An exact binary fraction, so sums of frame times carry no rounding.
 inline constexpr float kExactFrame = 1.0f / 64.0f;
@@ -85,4 +85,4 @@ protected:
     Player* player = nullptr;
 };
 
-} // namespace hailstone::testing
+} // namespace hailstone::testing_support
