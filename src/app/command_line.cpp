@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "engine/scripted_ad_service.hpp"
+
 #include <charconv>
 #include <sstream>
 #include <string_view>
@@ -40,6 +42,9 @@ public:
         }
         if (result_.command == Command::Play && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
+        }
+        if (adsGiven_ && !headless_) {
+            return {std::nullopt, "--ads needs --headless (the window shows the sponsor break)"};
         }
         if (headless_ && result_.command == Command::Play) {
             result_.command = Command::Headless;
@@ -108,6 +113,8 @@ private:
         } else if (option == "--fps") {
             headlessOnly_ = true;
             return NumberValue(option, result_.fps, 1);
+        } else if (option == "--ads") {
+            return AdsValue(option);
         } else if (option == "--screenshot") {
             if (!NextValue(option, value)) {
                 return false;
@@ -126,6 +133,20 @@ private:
         } else {
             return Fail("unknown option " + option);
         }
+        return true;
+    }
+
+    bool AdsValue(const std::string& option) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        const std::optional<AdOutcome> outcome = ScriptedAdService::ParseOutcome(value);
+        if (!outcome) {
+            return Fail(option + " needs finish, skip or fail, not \"" + value + "\"");
+        }
+        result_.ads = *outcome;
+        adsGiven_ = true;
         return true;
     }
 
@@ -160,6 +181,7 @@ private:
     bool wantVersion_ = false;
     bool headless_ = false;
     bool headlessOnly_ = false;
+    bool adsGiven_ = false;
 };
 
 } // namespace
@@ -186,6 +208,7 @@ std::string UsageText() {
            "  --fps F                  frames per game second (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "  --ads finish|skip|fail   how every rewarded video ends (default finish)\n"
            "every command:\n"
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "

@@ -1,6 +1,8 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "engine/ad_service.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +30,7 @@ struct CommandLine {
     int fps = 60;
     bool json = false;
     bool bot = true;
+    AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends (--ads)
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;

@@ -6,6 +6,7 @@
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scripted_ad_service.hpp"
 #include "playfield/game_manager.hpp"
 #include "shell/play_record.hpp"
 
@@ -58,6 +59,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     };
 
     Scene scene;
+    scene.ads = std::make_shared<ScriptedAdService>(options.ads);
     SetUpGame(scene, options.dataDir, options.seed);
 
     std::optional<Bot> bot;

@@ -1,6 +1,8 @@
 // Plays the game without a window, at a fixed frame rate and as fast as the machine allows.
 #pragma once
 
+#include "engine/ad_service.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,7 @@ struct HeadlessOptions {
     // Where the saved progress and the log live; empty: the user's data directory.
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
+    AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
     const std::atomic<bool>* stop = nullptr;
 };

@@ -38,6 +38,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.ads = line.ads;
     options.stop = &stopRequested;
     if (announce) {
         std::cerr << "Playing " << options.seconds << " game seconds with the built-in player...\n";

@@ -394,6 +394,9 @@ void Scene::Frame(float realDeltaSeconds) {
     }
     ForEachStartedComponent("OnFrame", [](Component& component) { component.OnFrame(); });
     routines_.ResumeFrameWaits();
+    if (ads) {
+        ads->DeliverResult();
+    }
     routines_.ResumeEndOfFrameWaits();
     FlushRemovals();
     routines_.Sweep();

@@ -9,6 +9,8 @@
 #include "frontend/quad_painter.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sound_player.hpp"
+#include "frontend/sponsor_break.hpp"
+#include "frontend/sponsor_break_painter.hpp"
 #include "frontend/text_cache.hpp"
 #include "frontend/widget_painter.hpp"
 #include "frontend/world_painter.hpp"
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -138,6 +141,25 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
                       Color::White());
 }
 
+// The sponsor break is the scene's advertising service while the window is open; the scene gets
+// its own back afterwards.
+class SponsorBreakInstall {
+public:
+    SponsorBreakInstall(Scene& scene, std::shared_ptr<SponsorBreak> sponsor)
+        : scene_(scene), sponsor_(sponsor), previous_(std::exchange(scene.ads, sponsor)) {}
+    ~SponsorBreakInstall() {
+        sponsor_->Abandon();
+        scene_.ads = std::move(previous_);
+    }
+    SponsorBreakInstall(const SponsorBreakInstall&) = delete;
+    SponsorBreakInstall& operator=(const SponsorBreakInstall&) = delete;
+
+private:
+    Scene& scene_;
+    std::shared_ptr<SponsorBreak> sponsor_;
+    std::shared_ptr<AdService> previous_;
+};
+
 bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     const Vec2 output = OutputSize(renderer);
     const int width = static_cast<int>(output.x);
@@ -230,17 +252,25 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     InputFeeder feeder;
     FramePacer pacer;
     StopSignalWatch signals;
+    const auto sponsor = std::make_shared<SponsorBreak>(options.sponsorBreakSeconds);
+    const SponsorBreakInstall install(scene, sponsor);
+    bool inBreak = false;
+    double loopSeconds = 0; // real time, also while the game gets no frames
     const bool wantsScreenshot = !options.screenshotPath.empty();
     const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
 
     while (true) {
-        const float realDelta =
-            std::min(pacer.BeginFrame(FramePacer::Clock::now()), kLongestFrameSeconds);
+        const float sinceLastFrame = pacer.BeginFrame(FramePacer::Clock::now());
+        const float realDelta = std::min(sinceLastFrame, kLongestFrameSeconds);
+        loopSeconds += realDelta;
 
         const Vec2 windowSize = WindowSize(window.get());
         bool quit = false;
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
+            if (sponsor->Handle(event, windowSize)) {
+                continue;
+            }
             const WindowSignal signal = feeder.Handle(event, scene.input, windowSize);
             if (signal.paused) {
                 scene.SendApplicationPause(*signal.paused);
@@ -254,9 +284,26 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         scene.input.SetScreenSize(WindowSize(window.get()));
         feeder.FlushTouches(scene.input);
 
-        scene.Frame(realDelta);
+        if (sponsor->Visible()) {
+            if (!inBreak) {
+                inBreak = true;
+                scene.SendApplicationPause(true);
+            }
+            sponsor->Update(sinceLastFrame);
+        }
+        if (!sponsor->Visible()) {
+            if (inBreak) {
+                inBreak = false;
+                // The release of the press that asked for the video went to the break.
+                if (scene.input.PointerHeld()) {
+                    scene.input.ReleasePointer(scene.input.PointerPosition());
+                }
+                scene.SendApplicationPause(false);
+            }
+            scene.Frame(realDelta);
+        }
 
-        sound.SetPaused(scene.audio.paused);
+        sound.SetPaused(scene.audio.paused || inBreak);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
             sound.Play(request.clip, request.volume);
         }
@@ -269,14 +316,15 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             SDL_RenderClear(renderer.get());
             world.Draw(scene, output);
             widgets.Draw(scene, output);
+            DrawSponsorBreak(*sponsor, quads, pictures, texts, output);
             if (options.showFps) {
                 DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
             }
             // Game time stands still while the game is frozen (a level-up panel waits for the
-            // player); a screenshot due then would never come, so real time counts instead.
-            const bool frozen = scene.time.timeScale <= 0;
-            const double clock =
-                frozen ? std::max(scene.time.time, scene.time.unscaledTime) : scene.time.time;
+            // player, a sponsor break shows); a screenshot due then would never come, so real
+            // time counts instead.
+            const bool frozen = scene.time.timeScale <= 0 || inBreak;
+            const double clock = frozen ? std::max(scene.time.time, loopSeconds) : scene.time.time;
             if (wantsScreenshot && clock >= screenshotAt) {
                 const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
                 scene.SendApplicationQuit();
