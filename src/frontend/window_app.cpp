@@ -29,6 +29,7 @@ namespace hailstone {
 namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
+constexpr int kSponsorBreakFrameRate = 60;
 // Behind everything, where no background picture covers: the palette's pale sky.
 constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
 
@@ -333,9 +334,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             SDL_RenderPresent(renderer.get());
             texts.EndFrame();
         }
-        // A minimised window needs no frames at full speed; the game goes on at a calm pace.
+        // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
+        // sponsor break is a countdown over a still picture: a calm pace shows it as well.
         const int target = scene.targetFrameRate;
-        pacer.SetTargetFrameRate(minimised ? (target > 0 ? std::min(target, 30) : 30) : target);
+        const int calm = minimised ? 30 : inBreak ? kSponsorBreakFrameRate : 0;
+        pacer.SetTargetFrameRate(calm > 0 ? (target > 0 ? std::min(target, calm) : calm) : target);
         pacer.Wait();
     }
 }

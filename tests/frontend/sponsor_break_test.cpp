@@ -116,7 +116,7 @@ TEST(SponsorBreak, TheCloseControlSitsInTheTopRightCorner) {
 class BoostRequester : public Component {
 public:
     bool closeEarly = false;
-    float atSeconds = 3.5f;
+    float atSeconds = 2.7f;
     bool requested = false;
 
     void OnFrame() override {
@@ -179,7 +179,7 @@ protected:
 
 TEST_F(SponsorBreakWindow, TheBreakCoversTheFrozenGame) {
     // The screenshot falls inside the break: dark over the whole window, with its gold ring.
-    const auto during = Play(4.5f, 5.0);
+    const auto during = Play(3.7f, 5.0);
     ASSERT_TRUE(during);
     const testing_support::PixelBox whole{0, 0, during->width, during->height};
     const int dark = testing_support::CountIn(
@@ -187,13 +187,14 @@ TEST_F(SponsorBreakWindow, TheBreakCoversTheFrozenGame) {
     EXPECT_GT(dark, whole.Area() * 8 / 10);
     EXPECT_GT(testing_support::CountNear(*during, whole, {1.0f, 0.78f, 0.2f, 1.0f}, 20), 500);
     ASSERT_TRUE(requester->requested);
-    EXPECT_LT(scene.time.time, 3.6) << "the game got no frames behind the break";
+    EXPECT_LT(scene.time.time, 2.8) << "the game got no frames behind the break";
     EXPECT_LE(GameManager::_instance->boostTime, 0.0f) << "not paid while it shows";
     EXPECT_FALSE(scene.ads->Showing()) << "closing the window ended the break";
 }
 
 TEST_F(SponsorBreakWindow, WatchingTheBreakToTheEndPays) {
-    ASSERT_TRUE(Play(7.0f, 2.0));
+    // The break runs from 2.7 s to 3.7 s of real time; the game goes on from 2.7 s after it.
+    ASSERT_TRUE(Play(3.8f, 1.0));
     ASSERT_TRUE(requester->requested);
     EXPECT_GT(GameManager::_instance->boostTime, 115.0f);
     EXPECT_EQ(scene.analytics.EventsRecorded(), 1);
@@ -201,7 +202,7 @@ TEST_F(SponsorBreakWindow, WatchingTheBreakToTheEndPays) {
 
 TEST_F(SponsorBreakWindow, ClosingTheBreakEarlyGivesNothing) {
     requester->closeEarly = true;
-    ASSERT_TRUE(Play(5.0f, 5.0));
+    ASSERT_TRUE(Play(3.5f, 5.0));
     ASSERT_TRUE(requester->requested);
     EXPECT_LE(GameManager::_instance->boostTime, 0.0f);
     EXPECT_FALSE(scene.ads->Showing());

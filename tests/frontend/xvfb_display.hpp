@@ -82,7 +82,7 @@ private:
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
             execl(binary.c_str(), "Xvfb", display.c_str(), "-screen", "0", screen.c_str(),
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid < 0) {
