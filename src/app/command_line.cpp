@@ -123,6 +123,14 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
+        } else if (option == "--lang") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            result_.language = ParseLanguageCode(value);
+            if (!result_.language) {
+                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+            }
         } else {
             return Fail("unknown option " + option);
         }
@@ -190,6 +198,9 @@ std::string UsageText() {
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "
            "~/.local/share/hailstone)\n"
+           "  --lang ko|ja|en          show the texts in Korean, Japanese or English\n"
+           "                           (default: the language setting, else LC_ALL, "
+           "LC_MESSAGES, LANG)\n"
            "  --help, --version\n";
 }
 

@@ -1,6 +1,8 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "foundation/system_language.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,6 +33,8 @@ struct CommandLine {
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
+    std::optional<Language> language;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

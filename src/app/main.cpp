@@ -5,6 +5,7 @@
 #include "app/save_commands.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
                   << "Try 'hailstone --help'.\n";
         return 2;
     }
+    hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {

@@ -70,6 +70,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };
     for (const Case& c : cases) {
         ParseResult result = Parse(c.arguments);
@@ -85,6 +87,14 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_EQ(result.commandLine->command, Command::Play);
     EXPECT_EQ(result.commandLine->screenshotPath, "shot.png");
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
+}
+
+TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {
+    EXPECT_FALSE(Parse({}).commandLine->language);
+    EXPECT_EQ(Parse({"--lang", "ko"}).commandLine->language, Language::Korean);
+    EXPECT_EQ(Parse({"--headless", "--lang", "ja"}).commandLine->language, Language::Japanese);
+    EXPECT_EQ(Parse({"--lang", "en", "save", "export", "f"}).commandLine->language,
+              Language::English);
 }
 
 } // namespace
