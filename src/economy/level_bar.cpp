@@ -6,6 +6,7 @@
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/saved_values.hpp"
 #include "offers/ads.hpp"
 #include "shell/play_record.hpp"
 
@@ -42,9 +43,9 @@ void LevelBar::OnStart() {
     }
     SetShown(upgradeButton, false);
     const Preferences& store = GetScene().preferences;
-    level = store.GetInt(CURRENT_LEVEL, 0);
+    level = LoadSavedInt(store, CURRENT_LEVEL);
     ShowText(lv1, Caption(level));
-    destroyedBlocks = store.GetInt(saved_keys::kDestroyedBlocks, 0);
+    destroyedBlocks = LoadSavedInt(store, saved_keys::kDestroyedBlocks);
     allBlocksToUpgrade = BlocksNeededFor(level);
 }
 
