@@ -7,6 +7,7 @@ namespace hailstone {
 Ref<Toast> Toast::instance;
 
 void Toast::OnCreate() {
+    shared::Toast::OnCreate();
     instance = RefTo<Toast>();
 }
 

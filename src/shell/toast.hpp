@@ -2,14 +2,14 @@
 // comes later.
 #pragma once
 
-#include "engine/component.hpp"
 #include "engine/ref.hpp"
+#include "foundation/shared/toast.hpp"
 
 #include <string>
 
 namespace hailstone {
 
-class Toast : public Component {
+class Toast : public shared::Toast {
 public:
     // The one notice queue of the game; empty until its object is created.
     static Ref<Toast> instance;
@@ -17,7 +17,7 @@ public:
     void OnCreate() override;
 
     // Shows `message` for `seconds` of game time.
-    void ShowMessage(std::string message, float seconds);
+    void ShowMessage(std::string message, float seconds) override;
 };
 
 } // namespace hailstone
