@@ -527,14 +527,26 @@ void Preferences::WriteAtomically(const std::function<void()>& writes) {
         // What the caller meant to store did not reach the file, also when the transaction could
         // not even begin (and so no key was written in it).
         refusedTransaction_ = true;
-        unsaved_.insert(writtenInTransaction_.begin(), writtenInTransaction_.end());
         sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        // The copy in memory took the writes that were rolled back; read it again.
+        // The copy in memory took the writes that were rolled back; read it again, keeping what
+        // earlier refused writes outside the transaction stored, which the file never got.
+        std::vector<PreferenceEntry> keptUnsaved;
+        for (const std::string& key : unsaved_) {
+            if (!writtenInTransaction_.contains(key)) {
+                if (const PreferenceValue* value = Find(key)) {
+                    keptUnsaved.push_back({key, *value});
+                }
+            }
+        }
+        unsaved_.insert(writtenInTransaction_.begin(), writtenInTransaction_.end());
         try {
             LoadCache();
         } catch (const std::exception& reloadError) {
             Log::Error(std::string("preferences: rereading after a rollback failed: ") +
                        reloadError.what());
+        }
+        for (PreferenceEntry& entry : keptUnsaved) {
+            cache_.insert_or_assign(std::move(entry.key), std::move(entry.value));
         }
         throw;
     }

@@ -2,6 +2,7 @@
 #include "app/save_file.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/preferences.hpp"
+#include "engine/store_backups.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cstdint>
@@ -41,17 +42,17 @@ protected:
     std::ostringstream err_;
 };
 
-// A store as a player's game leaves it, with the extremes each type allows.
+// A store as a player's game leaves it, with values at the ends of their ranges.
 void FillLikeAGame(Preferences& store) {
     store.SetString("MONEY", "79228162514264337593543950335");
-    store.SetInt("MAXBALLNUM", 12);
-    store.SetInt("BALLDAMAGE", 1000000);
+    store.SetInt("MAXBALLNUM", 45);
+    store.SetInt("BALLDAMAGE", 100000000);
     store.SetInt("TAPDAMAGE", 20);
     store.SetInt("BALLSPEED", 0);
     store.SetInt("OFFLINE", 0);
     store.SetInt("FIRERATE", 3);
     store.SetInt("DESTROYEDBLOCKS", -1000000);
-    store.SetInt("CURRENT_LEVEL", 7);
+    store.SetInt("CURRENT_LEVEL", 100000000);
     store.SetInt("SOUND", 1);
     store.SetInt("FIRST_LAUNCH", 1);
     store.SetString("OLD_LOGIN_TIME", "12/22/2026 23:04:38");
@@ -194,21 +195,67 @@ TEST_F(SaveCommandsTest, AFileThatCannotBeReadOrWrittenIsReported) {
     EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
 }
 
-TEST_F(SaveCommandsTest, ExportNeverWritesOverTheStoreItExports) {
+TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());
+    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+}
+
+TEST_F(SaveCommandsTest, ImportKeepsTheProgressBeforeItInABackupAndSaysWhere) {
     {
         Preferences store = OpenStore();
         FillLikeAGame(store);
     }
     const std::vector<PreferenceEntry> before = StoredEntries();
-    EXPECT_EQ(RunSaveExport(DataDir(), PreferencesFilePath(DataDir()), out_, err_), 1);
-    EXPECT_NE(err_.str().find("the game's own data file"), std::string::npos) << err_.str();
+    WriteFile(File(), R"({"CURRENT_LEVEL": 2})");
+    ASSERT_EQ(Import(), 0) << err_.str();
+    const std::vector<std::filesystem::path> backups = ListBackups(DataDir(), kImportBackup);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Preferences::ReadSnapshot(backups[0]), before);
+    EXPECT_NE(out_.str().find("kept in " + backups[0].string()), std::string::npos) << out_.str();
+    EXPECT_NE(ReadFile(LogFilePath(DataDir())).find("INFO hailstone"), std::string::npos);
+}
+
+TEST_F(SaveCommandsTest, ImportWaitsForNoGameAndExportReadsBesideOne) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    const DataDirLock game = DataDirLock::Acquire(DataDir());
+    WriteFile(File(), R"({"CURRENT_LEVEL": 2})");
+    EXPECT_EQ(Import(), 1);
+    EXPECT_NE(err_.str().find("is in use by another hailstone"), std::string::npos) << err_.str();
+    EXPECT_EQ(StoredEntries(), before);
+    EXPECT_TRUE(ListBackups(DataDir(), kImportBackup).empty());
+
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())).size(), before.size());
+}
+
+TEST_F(SaveCommandsTest, ExportNeverWritesIntoTheGamesOwnFiles) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    const std::filesystem::path store = PreferencesFilePath(DataDir());
+    // The log, index and journal beside the store need not exist yet to be the store's.
+    for (const std::string& suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path target = store;
+        target += suffix;
+        err_.str("");
+        EXPECT_EQ(RunSaveExport(DataDir(), target, out_, err_), 1) << suffix;
+        EXPECT_NE(err_.str().find("the game's own data files"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(RunSaveExport(DataDir(), DataDir() / ".." / "data" / "hailstone.lock", out_, err_),
+              1);
     EXPECT_EQ(StoredEntries(), before);
 }
 
-TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
-    ASSERT_EQ(Export(), 0) << err_.str();
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());
-    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+TEST_F(SaveCommandsTest, AnEndlessInputIsRefusedAfterItsFirstMebibyte) {
+    EXPECT_EQ(RunSaveImport(DataDir(), "/dev/zero", out_, err_), 1);
+    EXPECT_NE(err_.str().find("larger than 1048576 bytes"), std::string::npos) << err_.str();
 }
 
 } // namespace
