@@ -8,8 +8,8 @@
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/shared/toast.hpp"
 #include "playfield/game_manager.hpp"
-#include "shell/toast.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -50,6 +50,7 @@ std::string Message(int32_t row) {
 Ref<ADs> ADs::_instance;
 
 void ADs::OnCreate() {
+    shared::ADs::OnCreate();
     _instance = RefTo<ADs>();
 }
 
@@ -118,7 +119,7 @@ bool ADs::Rewarded(AdOutcome outcome) {
 }
 
 void ADs::Celebrate(const std::string& toast) {
-    if (Toast* notices = Toast::instance.Get()) {
+    if (shared::Toast* notices = shared::Toast::instance.Get()) {
         notices->ShowMessage(toast, kToastSeconds);
     }
     AdvanceQuests(Type::useBoosters, 1);

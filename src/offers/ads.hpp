@@ -3,26 +3,26 @@
 #pragma once
 
 #include "engine/ad_service.hpp"
-#include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/shared/ads.hpp"
 
 #include <cstdint>
 #include <string_view>
 
 namespace hailstone {
 
-class ADs : public Component {
+// moneyToAdd lives in the shared part, where the level-up and offline panels set it: what the
+// next finished money video pays, set by BuyMoneyByAd and by the two doubling offers; not saved,
+// and kept after it was paid.
+class ADs : public shared::ADs {
 public:
     Ref<UiText> adMoneyText; // the money offer's amount in suffix form, refreshed every 2 s
     // The one offer holder of the game; empty until its object is created.
     static Ref<ADs> _instance;
-    // What the next finished money video pays. Set by BuyMoneyByAd, by the level-up panel's and
-    // the offline panel's doubling offers; not saved, and kept after it was paid.
-    Decimal moneyToAdd;
     Ref<GameObject> glowExplosion; // an effect the scene sets; nothing reads it
 
     static constexpr std::string_view kPlacement = "rewardedVideo";
@@ -53,7 +53,7 @@ public:
     // Sets moneyToAdd to the current money offer, then asks for the money video.
     void BuyMoneyByAd();
     // Each records its analytics event and asks for the video; the reward comes with the outcome.
-    void ShowRewardedGetMoney();
+    void ShowRewardedGetMoney() override;
     void ShowRewardedBoost();
     void ShowRewardedTap();
 

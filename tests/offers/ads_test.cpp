@@ -8,9 +8,11 @@
 #include "engine/scene.hpp"
 #include "engine/scripted_ad_service.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "shell/toast.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cmath>
@@ -65,6 +67,7 @@ protected:
     OffersTest() {
         scene.random.Seed(11);
         scene.preferences.SetInt("FIRST_LAUNCH", 1); // a returning player: no tutorial
+        scene.preferences.SetString("HS_LANGUAGE", "en");
         scene.ads = service;
         scene.analytics.SetDataDir(folder.Path());
         scene.analytics.SetClock(
@@ -72,6 +75,14 @@ protected:
         BuildGameScene(scene);
         PlayFor(4.0f); // awake, and the quests were set up from the store
 
+        if (!Toast::instance->messageTransform) {
+            // The box's text, where the scene has not placed one.
+            GameObject& message =
+                scene.CreateObject("ToastMessage", Toast::instance->Object().SelfRef());
+            message.AddComponent<UiText>();
+            Toast::instance->messageTransform =
+                message.AddComponent<RectTransform>().RefTo<RectTransform>();
+        }
         boosters = &AddQuest(Type::useBoosters);
         otherBoosters = &AddQuest(Type::useBoosters);
         blocks = &AddQuest(Type::destroyBlock);
@@ -103,16 +114,24 @@ protected:
         return lines;
     }
 
-    // The notices asked for since the test began.
+    // The notices asked for since the test began: the one on screen, then those waiting.
     std::vector<std::string> Toasts() const {
-        std::vector<std::string> shown;
-        std::istringstream text(log.Text());
-        for (std::string line; std::getline(text, line);) {
-            if (const auto at = line.find("toast: "); at != std::string::npos) {
-                shown.push_back(line.substr(at + 7));
-            }
+        std::vector<std::string> asked = shownToasts;
+        for (const AToast& waiting : Toast::instance->queue) {
+            asked.push_back(waiting.msg);
         }
-        return shown;
+        return asked;
+    }
+    // Runs one frame and keeps the notice that came on screen in it.
+    void Frame() {
+        const bool wasShowing = Toast::instance->Object().ActiveSelf();
+        scene.Frame(kFrame);
+        if (!wasShowing && Toast::instance->Object().ActiveSelf()) {
+            shownToasts.push_back(ToastText());
+        }
+    }
+    std::string ToastText() const {
+        return Toast::instance->messageTransform->Object().GetComponent<UiText>()->text;
     }
 
     int RewardLines() const {
@@ -137,6 +156,7 @@ protected:
     Level* otherBoosters = nullptr;
     Level* blocks = nullptr;
     int32_t blocksBefore = 0;
+    std::vector<std::string> shownToasts;
 };
 
 struct Offer {
@@ -156,7 +176,7 @@ TEST_F(OffersTest, AFinishedVideoPaysItsRewardWithItsToastAndCountsAsABooster) {
     const Decimal moneyBefore = Wallet().money;
     for (const Offer& offer : kOffers) {
         (Offers().*offer.request)();
-        scene.Frame(kFrame);
+        Frame();
     }
     EXPECT_EQ(Wallet().money, moneyBefore + Decimal(5000));
     EXPECT_EQ(Director().boostTime, 120.0f - kFrame); // counted down in the tap video's frame
@@ -181,7 +201,7 @@ TEST_F(OffersTest, ASkippedOrFailedVideoGrantsNothingButItsRequestIsRecorded) {
             const Decimal moneyBefore = Wallet().money;
             const size_t linesBefore = AnalyticsLines().size();
             (Offers().*offer.request)();
-            scene.Frame(kFrame);
+            Frame();
             EXPECT_EQ(Wallet().money, moneyBefore) << offer.name << " " << AdOutcomeName(outcome);
             ASSERT_EQ(AnalyticsLines().size(), linesBefore + 1) << offer.name;
             EXPECT_NE(AnalyticsLines().back().find(offer.event), std::string::npos);
@@ -199,7 +219,7 @@ TEST_F(OffersTest, ARequestWhileAVideoShowsIsRecordedButFails) {
     const Decimal moneyBefore = Wallet().money;
     Offers().ShowRewardedGetMoney();
     Offers().ShowRewardedTap(); // refused: the money video is showing
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(Wallet().money, moneyBefore + Decimal(5000));
     EXPECT_LE(Director().tapBoostTime, 0.0f);
     EXPECT_EQ(AnalyticsLines().size(), 2u);
@@ -208,17 +228,17 @@ TEST_F(OffersTest, ARequestWhileAVideoShowsIsRecordedButFails) {
 
 TEST_F(OffersTest, TwoBoostsInARowStartOverInsteadOfAddingUp) {
     Offers().ShowRewardedBoost();
-    scene.Frame(kFrame);
+    Frame();
     PlayFor(10.0f);
     EXPECT_LT(Director().boostTime, 111.0f);
     Offers().ShowRewardedBoost();
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(Director().boostTime, 120.0f);
 
     Offers().ShowRewardedTap();
-    scene.Frame(kFrame);
+    Frame();
     Offers().ShowRewardedTap();
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(Director().tapBoostTime, 60.0f);
     EXPECT_EQ(boosters->progression, 4);
 }
@@ -232,13 +252,13 @@ TEST_F(OffersTest, BuyMoneyByAdPaysTheOfferAsItIsNowAndKeepsTheAmount) {
     const Decimal moneyBefore = Wallet().money;
     Offers().BuyMoneyByAd();
     EXPECT_EQ(Offers().moneyToAdd, offer);
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(Wallet().money, moneyBefore + offer);
     EXPECT_EQ(Offers().moneyToAdd, offer) << "moneyToAdd keeps its value";
 
     // Without BuyMoneyByAd the money video pays the amount last set.
     Offers().ShowRewardedGetMoney();
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(Wallet().money, moneyBefore + offer + offer);
 }
 
@@ -246,21 +266,29 @@ TEST_F(OffersTest, AFinishedMoneyVideoIsStoredAtOnceRegressionOfTheLostReward) {
     PlayFor(10.5f); // just after a delayed save
     Offers().moneyToAdd = Decimal(777777);
     Offers().ShowRewardedGetMoney();
-    scene.Frame(kFrame);
+    Frame();
     EXPECT_EQ(scene.preferences.GetString("MONEY", ""), Wallet().money.ToString());
+}
+
+TEST_F(OffersTest, TheToastSpeaksThePlayersLanguage) {
+    LanguageMgr::current->ChooseLanguage(Language::Japanese);
+    Offers().moneyToAdd = Decimal(5000);
+    Offers().ShowRewardedGetMoney();
+    Frame();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"10.0K 獲得"});
 }
 
 TEST_F(OffersTest, TheDoublingAfterALevelUpPaysTheBonusOfTheLevelBeforeAndToastsTwice) {
     LevelBar& bar = *LevelBar::_instance;
     bar.level = 4;
     bar.destroyedBlocks = bar.allBlocksToUpgrade;
-    scene.Frame(kFrame); // the level-up to 5 pays 21,250 and freezes play
+    Frame(); // the level-up to 5 pays 21,250 and freezes play
     ASSERT_EQ(bar.level, 5);
     ASSERT_EQ(scene.time.timeScale, 0.0f);
     const Decimal afterBonus = Wallet().money;
 
     bar.DoubleMoney();
-    scene.Frame(kFrame); // the video's outcome arrives while play is frozen
+    Frame(); // the video's outcome arrives while play is frozen
     EXPECT_EQ(Wallet().money, afterBonus + Decimal(13600));
     EXPECT_EQ(Toasts(), std::vector<std::string>{"27.2K collected"});
     EXPECT_EQ(boosters->progression, 1);
