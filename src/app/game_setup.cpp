@@ -12,6 +12,7 @@ std::filesystem::path SetUpGame(Scene& scene, const std::optional<std::filesyste
     std::filesystem::path folder = PrepareDataDir(dataDir);
     Log::SetFile(LogFilePath(folder));
     scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder));
+    scene.display = DisplaySettings::Load(scene.preferences);
     scene.random.Seed(seed);
     BuildGameScene(scene);
     return folder;

@@ -258,7 +258,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
 
         sound.SetPaused(scene.audio.paused);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
-            sound.Play(request.clip, request.volume);
+            sound.Play(request.clip, request.volume * scene.display.VolumeFactor());
         }
 
         const bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
@@ -286,8 +286,8 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             texts.EndFrame();
         }
         // A minimised window needs no frames at full speed; the game goes on at a calm pace.
-        const int target = scene.targetFrameRate;
-        pacer.SetTargetFrameRate(minimised ? (target > 0 ? std::min(target, 30) : 30) : target);
+        const int target = scene.display.CappedFrameRate(scene.targetFrameRate);
+        pacer.SetTargetFrameRate(minimised ? std::min(target, 30) : target);
         pacer.Wait();
     }
 }
