@@ -9,7 +9,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, SaveExport, SaveImport, Help, Version };
+enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -21,6 +21,7 @@ struct CommandLine {
     bool showFps = false;
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
+    std::filesystem::path recordFile;  // `--record FILE`: the session's input goes here
 
     // The headless runner.
     double seconds = 60.0;
@@ -28,6 +29,7 @@ struct CommandLine {
     int fps = 60;
     bool json = false;
     bool bot = true;
+    std::filesystem::path replayFile; // `--headless --replay FILE`
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
