@@ -8,6 +8,7 @@
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
 #include "engine/preferences.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -52,6 +53,11 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     } else {
         std::cout << hailstone::SummaryText(summary);
     }
+    if (!summary.saved) {
+        std::cerr << "hailstone: the last save failed, so the saved progress is older than this "
+                     "summary; the log in the data folder says why\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -76,13 +82,11 @@ int Play(hailstone::CommandLine line) {
         // A recording starts from the progress as it is before the game touches it.
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
-            const auto folder = hailstone::PrepareDataDir(line.dataDir);
-            const auto progress =
-                hailstone::Preferences::OpenFile(hailstone::PreferencesFilePath(folder))
-                    .AllEntries();
-            recorder.emplace(line.recordFile, seed, progress);
+            const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
+                             progress);
         }
-        hailstone::SetUpGame(scene, line.dataDir, seed);
+        const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::WindowOptions window;
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
                   << "Try 'hailstone --help'.\n";
         return 2;
     }
+    hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {

@@ -1,6 +1,8 @@
 #include "app/replay_file.hpp"
 
+#include "engine/data_dir.hpp"
 #include "engine/state_hash.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <array>
 #include <cmath>
@@ -160,6 +162,10 @@ void ReadHeader(const Json& json, Replay& replay) {
     Require(json.contains("seed") && json["seed"].is_number_unsigned(),
             "\"seed\" must be a whole number of 0 or more");
     replay.seed = json["seed"].get<uint64_t>();
+    const std::optional<Language> language =
+        ParseLanguageCode(json.value("language", std::string("en")));
+    Require(language.has_value(), "\"language\" must be \"ko\", \"ja\" or \"en\"");
+    replay.language = *language;
     replay.progress = ReadProgress(json.value("progress", Json::object()));
 }
 
@@ -187,7 +193,33 @@ FrameInput ReadFrame(const Json& json, int64_t expected) {
 
 } // namespace
 
-ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed,
+std::vector<PreferenceEntry>
+ProgressBeforePlay(const std::optional<std::filesystem::path>& dataDir) {
+    const std::filesystem::path store = PreferencesFilePath(PrepareDataDir(dataDir));
+    if (!std::filesystem::exists(store)) {
+        return {};
+    }
+    return Preferences::ReadSnapshot(store);
+}
+
+Language StartingLanguage(const std::vector<PreferenceEntry>& progress) {
+    if (LanguageMgr::commandLineLanguage) {
+        return *LanguageMgr::commandLineLanguage;
+    }
+    for (const PreferenceEntry& entry : progress) {
+        if (entry.key != saved_keys::kLanguage) {
+            continue;
+        }
+        if (const auto* code = std::get_if<std::string>(&entry.value)) {
+            if (const std::optional<Language> chosen = ParseLanguageCode(*code)) {
+                return *chosen;
+            }
+        }
+    }
+    return LanguageOfLocale(SystemLanguageValue());
+}
+
+ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
                                const std::vector<PreferenceEntry>& progress)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
     if (!out_) {
@@ -197,6 +229,7 @@ ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed,
     header["hailstoneReplay"] = kFormat;
     header["version"] = HAILSTONE_VERSION;
     header["seed"] = seed;
+    header["language"] = LanguageCode(language);
     header["progress"] = ProgressJson(progress);
     WriteLine(header.dump());
 }

@@ -1,7 +1,7 @@
 // A recorded session on disk: the seed, the progress it started from, and every frame's input,
 // one JSON object a line, so a session cut short still reads up to where it stopped.
 //
-//   {"hailstoneReplay":1,"version":"0.1.0","seed":42,"progress":{"MONEY":"120",...}}
+//   {"hailstoneReplay":1,"version":"0.1.0","seed":42,"language":"ko","progress":{"MONEY":"120"}}
 //   {"f":1,"dt":0.0166,"e":[["screen",540,960],["down",100,200],["move",110,210]]}
 //   {"f":2,"dt":0.0170}
 //   ...
@@ -15,6 +15,7 @@
 
 #include "engine/input_event.hpp"
 #include "engine/preferences.hpp"
+#include "foundation/system_language.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@ class Scene;
 
 struct Replay {
     uint64_t seed = 0;
+    // The language the session started in; the replay plays in it whatever its own device says.
+    Language language = Language::English;
     std::vector<PreferenceEntry> progress;
     std::vector<FrameInput> frames; // the last one is the quit frame when the session closed
     // The state hash the recording ended in; empty when it was cut short.
@@ -46,7 +49,7 @@ inline constexpr std::size_t kLongestReplayLine = 1 << 20; // bytes
 class ReplayRecorder {
 public:
     // Starts `path` afresh with the header. Throws std::runtime_error when it cannot be written.
-    ReplayRecorder(const std::filesystem::path& path, uint64_t seed,
+    ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
                    const std::vector<PreferenceEntry>& progress);
 
     void Frame(const FrameInput& frame);
@@ -60,6 +63,15 @@ private:
     std::ofstream out_;
     int64_t frames_ = 0;
 };
+
+// The saved progress in the data folder as it is before a game starts on it (empty for a folder
+// without a store yet), read without changing anything.
+std::vector<PreferenceEntry>
+ProgressBeforePlay(const std::optional<std::filesystem::path>& dataDir);
+
+// The language a game started on `progress` plays in: the command line's, else the player's
+// stored choice, else the device's.
+Language StartingLanguage(const std::vector<PreferenceEntry>& progress);
 
 struct ReplayReading {
     std::optional<Replay> replay;

@@ -7,6 +7,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/state_hash.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -65,9 +66,13 @@ ReplayResult RunReplay(const Replay& replay) {
     WriteProgress(folder.Path(), replay.progress);
 
     ReplayResult result;
+    // The command line's language beats the stored one and the device's, as it did for the
+    // session, which started in the language its own command line, store or device gave.
+    const std::optional<Language> ownLanguage = LanguageMgr::commandLineLanguage;
+    LanguageMgr::commandLineLanguage = replay.language;
     {
         Scene scene;
-        SetUpGame(scene, folder.Path(), replay.seed);
+        const GameFolder lock = SetUpGame(scene, folder.Path(), replay.seed);
         bool closed = false;
         for (const FrameInput& frame : replay.frames) {
             PlayFrame(scene, frame);
@@ -85,6 +90,7 @@ ReplayResult RunReplay(const Replay& replay) {
         const Statistics* wallet = Statistics::_instance.Get();
         result.money = wallet != nullptr ? wallet->money.ToString() : "0";
     }
+    LanguageMgr::commandLineLanguage = ownLanguage;
     Log::SetFile({});
     result.recordedStateHash = replay.stateHash.value_or("");
     result.matched = replay.stateHash && *replay.stateHash == result.stateHash;

@@ -79,11 +79,11 @@ std::vector<FrameInput> ScriptedSession(int frames) {
 // Plays `session` as the window would, from the progress in `dataDir`, recording it to `file`.
 void RecordSession(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                    const std::vector<FrameInput>& session, uint64_t seed) {
-    const auto progress = Preferences::OpenFile(PreferencesFilePath(dataDir)).AllEntries();
-    ReplayRecorder recorder(file, seed, progress);
+    const auto progress = ProgressBeforePlay(dataDir);
+    ReplayRecorder recorder(file, seed, StartingLanguage(progress), progress);
     {
         Scene scene;
-        SetUpGame(scene, dataDir, seed);
+        const GameFolder folder = SetUpGame(scene, dataDir, seed);
         for (const FrameInput& frame : session) {
             recorder.Frame(frame);
             PlayFrame(scene, frame);
@@ -188,7 +188,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // records it again): aiming, taps on blocks,
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
-constexpr std::string_view kGoldenSessionHash = "6f39ae745cfd4e05";
+constexpr std::string_view kGoldenSessionHash = "e220f69e09574a3f";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";
