@@ -1,6 +1,7 @@
 // Writing and checking the JSON form of the saved progress.
 #include "app/save_file.hpp"
 
+#include "economy/upgrade_tracks.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 
@@ -72,13 +73,11 @@ struct IntegerRange {
 // Every other integer may hold any 32-bit value the game could have written.
 IntegerRange RangeOf(std::string_view key) {
     constexpr std::int64_t kHighestLevel = 1'000'000;
-    for (std::string_view level :
-         {saved_keys::kCurrentLevel, saved_keys::kMaxBallNum, saved_keys::kBallDamage,
-          saved_keys::kTapDamage, saved_keys::kBallSpeed, saved_keys::kOffline,
-          saved_keys::kFireRate}) {
-        if (key == level) {
-            return {0, kHighestLevel};
-        }
+    const bool isTrackLevel =
+        std::any_of(kUpgradeTracks.begin(), kUpgradeTracks.end(),
+                    [&](const UpgradeTrack& track) { return key == track.key; });
+    if (key == saved_keys::kCurrentLevel || isTrackLevel) {
+        return {0, kHighestLevel};
     }
     return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
 }

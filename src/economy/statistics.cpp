@@ -2,6 +2,7 @@
 
 #include "economy/level_bar.hpp"
 #include "economy/shown.hpp"
+#include "economy/upgrade_tracks.hpp"
 #include "engine/color.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
@@ -15,10 +16,6 @@
 namespace hailstone {
 
 namespace {
-
-// Buttons whose price the money covers, and those it does not.
-constexpr Color kAffordableTint{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
-constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
 
 // A float with at most seven significant digits and no trailing zeros: 6.7, 2, 13.5.
 std::string FloatText(float value) {
@@ -86,7 +83,7 @@ void Tint(const Ref<UiText>& priceLabel, bool tooExpensive) {
         return;
     }
     if (UiImage* image = label->Object().GetComponentInParent<UiImage>(true)) {
-        image->color = tooExpensive ? kTooExpensiveTint : kAffordableTint;
+        image->color = tooExpensive ? Statistics::kTooExpensiveTint : Statistics::kAffordableTint;
     }
 }
 
@@ -112,12 +109,9 @@ void Statistics::OnCreate() {
 void Statistics::OnStart() {
     LoadPrefs();
     AddMoney(Decimal(0));
-    SetMaxBallNum();
-    SetBallDamage();
-    SetBallSpeed();
-    SetOfflineIncome();
-    SetTapDamage();
-    SetFireRate();
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        (this->*track.refresh)();
+    }
     StartRoutine(DelayedSave());
     StartRoutine(GetDay());
     StartRoutine(UpgradeButtonDisableRoutine());
@@ -160,52 +154,47 @@ void Statistics::AddMoney(const Decimal& m) {
     ShowText(moneySuffixText, GetSuffix(money));
 }
 
-bool Statistics::Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
-                     void (Statistics::*refresh)()) {
-    if (!(money >= price) || level >= topLevel) {
+bool Statistics::Buy(const UpgradeTrack& track) {
+    const Decimal& price = this->*track.price;
+    int32_t& level = this->*track.level;
+    if (!(money >= price) || level >= track.topLevel) {
         return false;
     }
     AddMoney(-price);
     level += 1;
-    (this->*refresh)();
+    (this->*track.refresh)();
     // The level and the money paid for it reach the store together, so a game closed right after
     // a purchase never keeps the level and the money both.
     Preferences& store = GetScene().preferences;
     WriteTogether(store, [&] {
-        store.SetInt(key, level);
+        store.SetInt(track.key, level);
         StoreMoney(store, money);
     });
     return true;
 }
 
 void Statistics::UpgradeMaxBallNum() {
-    Buy(priceBallNum, maxBallNumLevel, kMaxBallNumTopLevel, saved_keys::kMaxBallNum,
-        &Statistics::SetMaxBallNum);
+    Buy(upgrade_tracks::kMaxBallNum);
 }
 
 void Statistics::UpgradeBallDamage() {
-    Buy(priceBallDamage, damageLevel, kUncapped, saved_keys::kBallDamage,
-        &Statistics::SetBallDamage);
+    Buy(upgrade_tracks::kBallDamage);
 }
 
 void Statistics::UpgradeTapDamage() {
-    Buy(priceTapDamage, tapDamageLevel, kUncapped, saved_keys::kTapDamage,
-        &Statistics::SetTapDamage);
+    Buy(upgrade_tracks::kTapDamage);
 }
 
 void Statistics::UpgradeBallSpeed() {
-    Buy(priceBallSpeed, ballSpeedLevel, kBallSpeedTopLevel, saved_keys::kBallSpeed,
-        &Statistics::SetBallSpeed);
+    Buy(upgrade_tracks::kBallSpeed);
 }
 
 void Statistics::UpgradeOfflineIncome() {
-    Buy(priceOfflineEarning, offlineLevel, kOfflineTopLevel, saved_keys::kOffline,
-        &Statistics::SetOfflineIncome);
+    Buy(upgrade_tracks::kOfflineIncome);
 }
 
 void Statistics::UpgradeFireRate() {
-    Buy(priceFireRate, fireRateLevel, kFireRateTopLevel, saved_keys::kFireRate,
-        &Statistics::SetFireRate);
+    Buy(upgrade_tracks::kFireRate);
 }
 
 void Statistics::SetMaxBallNum() {
@@ -284,12 +273,9 @@ void Statistics::LoadPrefs() {
                    "); starting from 0");
         money = Decimal(0);
     }
-    fireRateLevel = store.GetInt(saved_keys::kFireRate, 0);
-    damageLevel = store.GetInt(saved_keys::kBallDamage, 0);
-    ballSpeedLevel = store.GetInt(saved_keys::kBallSpeed, 0);
-    maxBallNumLevel = store.GetInt(saved_keys::kMaxBallNum, 0);
-    tapDamageLevel = store.GetInt(saved_keys::kTapDamage, 0);
-    offlineLevel = store.GetInt(saved_keys::kOffline, 0);
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        this->*track.level = store.GetInt(track.key, 0);
+    }
 }
 
 void Statistics::TapDamageBoost() {
@@ -310,12 +296,9 @@ void Statistics::UpgradeButtonDisableCheck() {
     if (holder == nullptr || !holder->ActiveSelf()) {
         return;
     }
-    Tint(maxBallPrice, priceBallNum > money);
-    Tint(ballDamagePrice, priceBallDamage > money);
-    Tint(tapDamagePrice, priceTapDamage > money);
-    Tint(ballSpeedPrice, priceBallSpeed > money);
-    Tint(offlinePrice, priceOfflineEarning > money);
-    Tint(fireRatePrice, priceFireRate > money);
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        Tint(this->*track.priceLabel, this->*track.price > money);
+    }
 }
 
 Routine Statistics::DelayedSave() {

@@ -4,6 +4,7 @@
 #include "engine/collider.hpp"
 #include "foundation/shared/game_manager.hpp"
 #include "foundation/shared/sound_manager.hpp"
+#include "foundation/tags.hpp"
 #include "shooter/player.hpp"
 
 #include <cmath>
@@ -54,7 +55,8 @@ void Ball::OnCollisionBegin(const Contact& contact) {
         body.SetVelocity(Vec2{velocity.x, velocity.y + kFlatBounceBend});
     }
     const GameObject* other = contact.other.Get();
-    if (other != nullptr && other->tag == "Block" && shared::SoundManager::_instance->hasSound) {
+    if (other != nullptr && other->tag == tags::kBlock &&
+        shared::SoundManager::_instance->hasSound) {
         if (auto* sound = music.Get()) {
             sound->Play();
         }
@@ -63,7 +65,7 @@ void Ball::OnCollisionBegin(const Contact& contact) {
 
 void Ball::OnTriggerBegin(const Contact& contact) {
     const GameObject* other = contact.other.Get();
-    if (other == nullptr || other->tag != "Boundary") {
+    if (other == nullptr || other->tag != tags::kBoundary) {
         return;
     }
     Object().SetActive(false);
