@@ -8,6 +8,7 @@
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/saved_values.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,14 +132,24 @@ void Statistics::OnApplicationQuit() {
     }
 }
 
+// The level and the six track levels are written at once when they change; written again here
+// (a write of an unchanged value costs nothing), a write the store refused then is retried.
 void Statistics::SaveMoneyAndBlocksNow() {
     Preferences& store = GetScene().preferences;
     const LevelBar* levelBar = LevelBar::_instance.Get();
-    if (levelBar != nullptr && levelBar->Started()) {
-        StoreMoneyAndBlocks(store, money, levelBar->destroyedBlocks);
-    } else {
+    WriteTogether(store, [&] {
         StoreMoney(store, money);
-    }
+        store.SetInt(saved_keys::kMaxBallNum, maxBallNumLevel);
+        store.SetInt(saved_keys::kBallDamage, damageLevel);
+        store.SetInt(saved_keys::kTapDamage, tapDamageLevel);
+        store.SetInt(saved_keys::kBallSpeed, ballSpeedLevel);
+        store.SetInt(saved_keys::kOffline, offlineLevel);
+        store.SetInt(saved_keys::kFireRate, fireRateLevel);
+        if (levelBar != nullptr && levelBar->Started()) {
+            store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
+            store.SetInt(CURRENT_LEVEL, levelBar->level);
+        }
+    });
 }
 
 void Statistics::AddMoney(const Decimal& m) {
@@ -264,17 +275,9 @@ void Statistics::SetFireRate() {
 
 void Statistics::LoadPrefs() {
     const Preferences& store = GetScene().preferences;
-    const std::string storedMoney = store.GetString(saved_keys::kMoney, "0");
-    try {
-        money = Decimal::Parse(storedMoney);
-    } catch (const std::exception& error) {
-        // The game never writes such a text; start from nothing rather than not at all.
-        Log::Error("stored money \"" + storedMoney + "\" is unreadable (" + error.what() +
-                   "); starting from 0");
-        money = Decimal(0);
-    }
+    money = LoadSavedMoney(store);
     for (const UpgradeTrack& track : kUpgradeTracks) {
-        this->*track.level = store.GetInt(track.key, 0);
+        this->*track.level = LoadSavedInt(store, track.key);
     }
 }
 

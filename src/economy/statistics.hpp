@@ -10,6 +10,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
 
 #include <cstdint>
 #include <string>
@@ -84,10 +85,10 @@ public:
     static constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
 
     // The highest level of the capped tracks; a track at its highest level is not bought further.
-    static constexpr int32_t kMaxBallNumTopLevel = 45;
-    static constexpr int32_t kBallSpeedTopLevel = 15;
-    static constexpr int32_t kOfflineTopLevel = 15;
-    static constexpr int32_t kFireRateTopLevel = 21;
+    static constexpr int32_t kMaxBallNumTopLevel = saved_ranges::kMaxBallNumTopLevel;
+    static constexpr int32_t kBallSpeedTopLevel = saved_ranges::kBallSpeedTopLevel;
+    static constexpr int32_t kOfflineTopLevel = saved_ranges::kOfflineTopLevel;
+    static constexpr int32_t kFireRateTopLevel = saved_ranges::kFireRateTopLevel;
 
     void OnCreate() override;
     void OnStart() override;

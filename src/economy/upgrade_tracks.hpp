@@ -1,15 +1,14 @@
 // The six upgrade tracks in one table: how each is named, stored, capped, priced and shown. The
-// wallet buys and refreshes through it, the upgrade panel builds a cell per row, the built-in
-// player shops from it and the save checker knows the stored levels by it. The wallet's own
-// members (maxBallNumLevel, priceBallNum, UpgradeMaxBallNum, ...) stay the interface; a row only
-// points at them.
+// wallet buys and refreshes through it, the upgrade panel builds a cell per row and the built-in
+// player shops from it. The highest levels are the stored levels' ranges (saved_keys.hpp), which
+// the save checker reads. The wallet's own members (maxBallNumLevel, priceBallNum,
+// UpgradeMaxBallNum, ...) stay the interface; a row only points at them.
 #pragma once
 
 #include "economy/statistics.hpp"
 #include "foundation/saved_keys.hpp"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +26,7 @@ struct UpgradeTrack {
     void (Statistics::*upgrade)();       // buys one level
     void (Statistics::*refresh)();       // price, value and labels from the level
 
-    static constexpr int32_t kUncapped = INT32_MAX;
+    static constexpr int32_t kUncapped = saved_ranges::kUncappedTopLevel;
 };
 
 namespace upgrade_tracks {
