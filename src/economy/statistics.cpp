@@ -1,7 +1,6 @@
 #include "economy/statistics.hpp"
 
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/upgrade_tracks.hpp"
 #include "engine/color.hpp"
 #include "engine/log.hpp"
@@ -9,6 +8,7 @@
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/saved_values.hpp"
+#include "foundation/shown.hpp"
 
 #include <algorithm>
 #include <cstdio>
