@@ -2,13 +2,13 @@
 
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/shared/toast.hpp"
+#include "foundation/shown.hpp"
 #include "playfield/game_manager.hpp"
 
 #include <cmath>
