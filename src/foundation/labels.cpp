@@ -18,6 +18,8 @@ constexpr Label kLabels[] = {
     // Quests and offline earnings.
 
     // Rewarded offers.
+    {"offers.watch", "광고 보기", "動画を見る", "WATCH"},
+    {"offers.seconds_left", "{0}초 남음", "残り{0}秒", "{0} s left"},
 
     // Statistics, number formats and display settings.
 };

@@ -9,8 +9,8 @@
 #include "engine/widgets.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/shown.hpp"
-#include "offers/ads.hpp"
 #include "scene/layout.hpp"
+#include "scene/panel_widgets.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/sound_manager.hpp"
@@ -28,41 +28,11 @@ using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
 
-constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.94f};
-constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
-constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
-
-UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded) {
-    auto& image = object.AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
-                 const std::string& text, float fontSize, Color color = Color::White(),
-                 TextAlignment alignment = TextAlignment::Center) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    auto& label = object.AddComponent<UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = alignment;
-    return label.RefTo<UiText>();
-}
-
-// A button whose caption is a child text; returns the caption.
-Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                              Vec2 size, const std::string& caption, Color color,
-                              std::function<void()> onClick) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    Image(object, color);
-    object.AddComponent<Button>().AddClickHandler(std::move(onClick));
-    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
-                Color::Black());
-}
+using panel_style::kCellColor;
+using panel_style::kDimText;
+using panel_style::kGold;
+using panel_style::kOverlay;
+using panel_style::kPanelColor;
 
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
 // the buy button carrying the price label.
@@ -312,7 +282,6 @@ void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
     scene.CreateObject("LanguageMgr", gameRoot.SelfRef()).AddComponent<LanguageMgr>();
     scene.CreateObject("SoundManager", gameRoot.SelfRef()).AddComponent<SoundManager>();
     scene.CreateObject("Toast", gameRoot.SelfRef()).AddComponent<Toast>();
-    scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
     auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
     auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();

@@ -6,6 +6,7 @@
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
+#include "scene/offers_scene.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
 #include "scene/widget_builders.hpp"
@@ -50,6 +51,7 @@ void BuildGameScene(Scene& scene) {
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
     BuildEconomyScene(scene, game, canvas);
+    BuildOffersScene(scene, game, canvas);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

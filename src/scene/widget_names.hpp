@@ -12,6 +12,17 @@ namespace hailstone::widget_names {
 inline constexpr std::string_view kLevelUpContinueButton = "LevelUpContinueButton";
 inline constexpr std::string_view kGameOverTryAgainButton = "GameOverTryAgainButton";
 
+// The boosters screen, the tab that opens it, and its three offers, each with a watch button:
+// "WatchMoneyOfferButton".
+inline constexpr std::string_view kBoostersPanel = "BoostersPanel";
+inline constexpr std::string_view kBoostersTabButton = "BoostersTabButton";
+inline constexpr std::string_view kMoneyOffer = "MoneyOffer";
+inline constexpr std::string_view kBoostOffer = "BoostOffer";
+inline constexpr std::string_view kTapOffer = "TapOffer";
+inline std::string WatchButton(std::string_view offer) {
+    return "Watch" + std::string(offer) + "Button";
+}
+
 // The buy button of a track's cell: "BuyMaxBallNumButton".
 inline std::string BuyButton(const UpgradeTrack& track) {
     return "Buy" + std::string(track.name) + "Button";

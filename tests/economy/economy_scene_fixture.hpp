@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "scene/economy_scene.hpp"
+#include "scene/offers_scene.hpp"
 #include "scene/widget_builders.hpp"
 
 #include <cmath>
@@ -28,6 +29,7 @@ public:
         GameObject& gameRoot = scene.CreateObject("Game");
         GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);
+        BuildOffersScene(scene, gameRoot, canvas);
     }
 
     void Frames(int count) {

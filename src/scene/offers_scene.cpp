@@ -1,0 +1,138 @@
+#include "scene/offers_scene.hpp"
+
+#include "engine/widgets.hpp"
+#include "foundation/languaage_settext.hpp"
+#include "foundation/shown.hpp"
+#include "offers/ads.hpp"
+#include "offers/boost_countdown.hpp"
+#include "offers/offer_labels.hpp"
+#include "scene/layout.hpp"
+#include "scene/panel_widgets.hpp"
+#include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+using layout::kCanvasWidth;
+using layout::kUpgradePanelHeight;
+using panel_style::kCellColor;
+using panel_style::kDimText;
+using panel_style::kGold;
+using panel_style::kPanelColor;
+
+// The catalogue row a text shows (or our own label), set when its widget is first shown; `text`
+// stands until then.
+void FromCatalogue(UiText& text, int32_t row, std::string_view label = {}) {
+    auto& setter = text.Object().AddComponent<LanguaageSettext>();
+    setter.index = row;
+    setter.label = label;
+}
+
+struct OfferSetting {
+    std::string_view name;                          // "Money": "MoneyOffer", "WatchMoneyButton"
+    int32_t titleRow;                               // rows 29, 31, 33
+    std::string_view title;                         // shown until the catalogue answers
+    void (ADs::*watch)();                           // what the watch button asks for
+    std::optional<BoostCountdown::Boost> countdown; // the boost whose seconds the cell shows
+};
+
+constexpr std::array<OfferSetting, 3> kOffers{{
+    {widget_names::kMoneyOffer, 29, "Collect Money", &ADs::BuyMoneyByAd, std::nullopt},
+    {widget_names::kBoostOffer, 31, "Penta earnings", &ADs::ShowRewardedBoost,
+     BoostCountdown::Boost::income},
+    {widget_names::kTapOffer, 33, "Tap Booster", &ADs::ShowRewardedTap, BoostCountdown::Boost::tap},
+}};
+
+// One offer: its title and description, the live amount or the boost's seconds left, and the
+// watch button. Returns the line under the description.
+Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& offer, Vec2 min,
+                          Vec2 size, ADs& ads) {
+    const std::string name(offer.name);
+    GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
+    Image(cell, kCellColor);
+    const float w = size.x;
+    const float h = size.y;
+    FromCatalogue(*Text(scene, name + "Title", cell, {14.0f, h - 58.0f}, {w - 28.0f, 46.0f},
+                        std::string(offer.title), 34.0f),
+                  offer.titleRow);
+    FromCatalogue(*Text(scene, name + "Description", cell, {14.0f, h - 150.0f}, {w - 28.0f, 84.0f},
+                        "", 26.0f, kDimText),
+                  offer.titleRow + 1);
+    const Ref<UiText> line =
+        Text(scene, name + "Line", cell, {14.0f, 96.0f}, {w - 28.0f, 60.0f}, "", 40.0f, kGold);
+    const Ref<ADs> offers = ads.RefTo<ADs>();
+    const auto watch = offer.watch;
+    const Ref<UiText> caption =
+        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 12.0f},
+                          {w - 28.0f, 72.0f}, "WATCH", kGold, [offers, watch] {
+                              if (ADs* target = offers.Get()) {
+                                  (target->*watch)();
+                              }
+                          });
+    FromCatalogue(*caption, 0, offer_labels::kWatch);
+    return line;
+}
+
+// Until the tab row exists: one button above the bottom band that switches it between the upgrade
+// panel and the boosters screen.
+void MakeBoostersTab(Scene& scene, GameObject& canvas, GameObject& boosters) {
+    const Ref<GameObject> upgrades = scene.FindObject("UpgradePanel");
+    const Ref<GameObject> shown = boosters.SelfRef();
+    constexpr Vec2 kSize{300.0f, 72.0f};
+    // The caption names where the tab leads: "BOOSTERS" (row 2) or "UPGRADES" (row 0).
+    auto caption = std::make_shared<Ref<UiText>>();
+    *caption = ButtonWithCaption(scene, std::string(widget_names::kBoostersTabButton), canvas,
+                                 {kCanvasWidth - kSize.x - 12.0f, kUpgradePanelHeight + 12.0f},
+                                 kSize, "BOOSTERS", kGold, [upgrades, shown, caption] {
+                                     GameObject* panel = shown.Get();
+                                     if (panel == nullptr) {
+                                         return;
+                                     }
+                                     const bool open = !panel->ActiveSelf();
+                                     panel->SetActive(open);
+                                     SetShown(upgrades, !open);
+                                     if (UiText* text = caption->Get()) {
+                                         auto* setter =
+                                             text->Object().GetComponent<LanguaageSettext>();
+                                         setter->index = open ? 0 : 2;
+                                         setter->Apply();
+                                     }
+                                 });
+    FromCatalogue(**caption, 2);
+}
+
+} // namespace
+
+void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
+
+    GameObject& panel = CornerWidget(scene, std::string(widget_names::kBoostersPanel), canvas,
+                                     {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
+    Image(panel, kPanelColor, shapes::kSquare);
+    constexpr float kGap = 8.0f;
+    const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
+    const Vec2 cellSize{cellWidth, kUpgradePanelHeight - 2 * kGap};
+    for (std::size_t i = 0; i < kOffers.size(); ++i) {
+        const OfferSetting& offer = kOffers[i];
+        const Vec2 min{kGap + static_cast<float>(i) * (cellWidth + kGap), kGap};
+        const Ref<UiText> line = MakeOfferCell(scene, panel, offer, min, cellSize, ads);
+        if (offer.countdown) {
+            auto& countdown = line->Object().AddComponent<BoostCountdown>();
+            countdown.boost = *offer.countdown;
+            countdown.label = line;
+        } else {
+            ads.adMoneyText = line;
+        }
+    }
+    panel.SetActive(false);
+    MakeBoostersTab(scene, canvas, panel);
+}
+
+} // namespace hailstone
