@@ -54,6 +54,15 @@ TEST(HeadlessRun, TheBuiltInPlayerEarnsDestroysAndBuys) {
     EXPECT_GT(summary.upgradesBought, 0);
 }
 
+TEST(HeadlessRun, TheBuiltInPlayerWatchesEachOfTheThreeOffers) {
+    TempFolder folder;
+    Play(folder.Path(), 7);
+    const std::string events = testing_support::ReadFile(folder / "analytics.jsonl");
+    for (const char* event : {"video_request_money", "video_request_boost", "video_request_tap"}) {
+        EXPECT_NE(events.find(event), std::string::npos) << event;
+    }
+}
+
 TEST(HeadlessRun, TheSameSeedPlaysTheSameGame) {
     TempFolder first;
     TempFolder second;
