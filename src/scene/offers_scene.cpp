@@ -116,6 +116,9 @@ void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
     GameObject& panel = CornerWidget(scene, std::string(widget_names::kBoostersPanel), canvas,
                                      {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
     Image(panel, kPanelColor, shapes::kSquare);
+    // Hidden before its widgets are made, so their texts come from the catalogue when the screen
+    // is first shown, once the game (and its catalogue) is awake.
+    panel.SetActive(false);
     constexpr float kGap = 8.0f;
     const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
     const Vec2 cellSize{cellWidth, kUpgradePanelHeight - 2 * kGap};
@@ -131,7 +134,6 @@ void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
             ads.adMoneyText = line;
         }
     }
-    panel.SetActive(false);
     MakeBoostersTab(scene, canvas, panel);
 }
 
