@@ -287,8 +287,11 @@ TEST_F(OffersTest, TheDoublingAfterALevelUpPaysTheBonusOfTheLevelBeforeAndToasts
     ASSERT_EQ(scene.time.timeScale, 0.0f);
     const Decimal afterBonus = Wallet().money;
 
-    bar.DoubleMoney();
-    Frame(); // the video's outcome arrives while play is frozen
+    // The panel's DOUBLE asks for the money video; its outcome arrives while play is frozen.
+    const Ref<GameObject> doubleButton = scene.FindObject("LevelUpDoubleButton");
+    ASSERT_TRUE(doubleButton);
+    doubleButton->GetComponent<Button>()->Click();
+    Frame();
     EXPECT_EQ(Wallet().money, afterBonus + Decimal(13600));
     EXPECT_EQ(Toasts(), std::vector<std::string>{"27.2K collected"});
     EXPECT_EQ(boosters->progression, 1);
