@@ -138,23 +138,22 @@ void ADs::HandleMoneyResult(AdOutcome outcome) {
 }
 
 void ADs::HandleBoostResult(AdOutcome outcome) {
-    if (!Rewarded(outcome)) {
-        return;
-    }
-    if (GameManager* director = GameManager::_instance.Get()) {
-        director->boostTime = kBoostSeconds;
-    }
-    Celebrate(Message(kToastBoostRow));
+    StartBoost(outcome, &shared::GameManager::boostTime, kBoostSeconds, kToastBoostRow);
 }
 
 void ADs::HandleTapResult(AdOutcome outcome) {
+    StartBoost(outcome, &shared::GameManager::tapBoostTime, kTapBoostSeconds, kToastTapBoostRow);
+}
+
+void ADs::StartBoost(AdOutcome outcome, float shared::GameManager::*timer, float seconds,
+                     int32_t toastRow) {
     if (!Rewarded(outcome)) {
         return;
     }
     if (GameManager* director = GameManager::_instance.Get()) {
-        director->tapBoostTime = kTapBoostSeconds;
+        director->*timer = seconds;
     }
-    Celebrate(Message(kToastTapBoostRow));
+    Celebrate(Message(toastRow));
 }
 
 Routine ADs::UpdateTexts() {

@@ -9,6 +9,7 @@
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/shared/ads.hpp"
+#include "foundation/shared/game_manager.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -75,6 +76,9 @@ private:
     // The reward line and the quests of a finished video.
     static bool Rewarded(AdOutcome outcome);
     static void Celebrate(const std::string& toast);
+    // Sets a boost timer of the wave director afresh for a finished video.
+    static void StartBoost(AdOutcome outcome, float shared::GameManager::*timer, float seconds,
+                           int32_t toastRow);
 };
 
 } // namespace hailstone

@@ -5,11 +5,11 @@
 #include "foundation/language_mgr.hpp"
 #include "frontend/sponsor_break.hpp"
 #include "frontend/window_test_support.hpp"
+#include "frontend/windowed_game.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/toast.hpp"
-#include "support/temp_folder.hpp"
 
 #include <SDL.h>
 #include <cmath>
@@ -65,32 +65,15 @@ protected:
         if (testing_support::XvfbDisplay::FindBinary().empty()) {
             GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
         }
-        display_.emplace(540, 960);
-        ASSERT_TRUE(display_->Ok()) << "Xvfb did not start";
-        testing_support::UseDisplay(*display_);
+        ASSERT_TRUE(game.StartDisplay()) << "Xvfb did not start";
         LanguageMgr::commandLineLanguage = GetParam();
-        scene.random.Seed(5);
-        scene.preferences.SetInt("FIRST_LAUNCH", 1);
-        BuildGameScene(scene);
+        game.Build(5);
         clicker = &scene.CreateObject("Clicker").AddComponent<Clicker>();
     }
     void TearDown() override { LanguageMgr::commandLineLanguage.reset(); }
 
     std::optional<testing_support::Image> Play(float seconds) {
-        WindowOptions options;
-        options.screenshotPath = (folder / "shot.png").string();
-        options.screenshotAtSeconds = seconds;
-        options.sponsorBreakSeconds = 1.0;
-        if (RunWindow(scene, options) != 0) {
-            return std::nullopt;
-        }
-        if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") != nullptr) {
-            std::filesystem::copy_file(folder / "shot.png",
-                                       std::filesystem::path(::testing::TempDir()) /
-                                           ("boosters-" + LanguageName({GetParam(), 0}) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return testing_support::ReadPng(folder / "shot.png");
+        return game.Play(seconds, 1.0, "boosters-" + LanguageName({GetParam(), 0}));
     }
 
     std::string TextOf(std::string_view name) {
@@ -98,9 +81,8 @@ protected:
         return object ? object->GetComponent<UiText>()->text : "(not shown)";
     }
 
-    testing_support::TempFolder folder;
-    std::optional<testing_support::XvfbDisplay> display_;
-    Scene scene;
+    testing_support::WindowedGame game;
+    Scene& scene = game.scene;
     Clicker* clicker = nullptr;
 };
 

@@ -4,10 +4,10 @@
 #include "engine/scene.hpp"
 #include "frontend/sponsor_break.hpp"
 #include "frontend/window_test_support.hpp"
+#include "frontend/windowed_game.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "support/temp_folder.hpp"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -141,39 +141,18 @@ protected:
         if (testing_support::XvfbDisplay::FindBinary().empty()) {
             GTEST_SKIP() << "Xvfb is not installed (./dev installs it)";
         }
-        display_.emplace(540, 960);
-        ASSERT_TRUE(display_->Ok()) << "Xvfb did not start";
-        testing_support::UseDisplay(*display_);
-        scene.random.Seed(3);
-        scene.preferences.SetInt("FIRST_LAUNCH", 1);
-        scene.analytics.SetDataDir(folder.Path());
-        BuildGameScene(scene);
+        ASSERT_TRUE(game.StartDisplay()) << "Xvfb did not start";
+        game.Build(3);
         requester = &scene.CreateObject("BoostRequester").AddComponent<BoostRequester>();
     }
 
-    // Plays in a window with a break of `breakSeconds` until `seconds` (game time, real time while
-    // the break freezes the game) and returns the last frame.
     std::optional<testing_support::Image> Play(float seconds, double breakSeconds) {
-        WindowOptions options;
-        options.screenshotPath = (folder / "shot.png").string();
-        options.screenshotAtSeconds = seconds;
-        options.sponsorBreakSeconds = breakSeconds;
-        if (RunWindow(scene, options) != 0) {
-            return std::nullopt;
-        }
-        if (std::getenv("HAILSTONE_KEEP_SCREENSHOTS") != nullptr) {
-            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            std::filesystem::copy_file(folder / "shot.png",
-                                       std::filesystem::path(::testing::TempDir()) /
-                                           (std::string(test->name()) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return testing_support::ReadPng(folder / "shot.png");
+        return game.Play(seconds, breakSeconds,
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
-    testing_support::TempFolder folder;
-    std::optional<testing_support::XvfbDisplay> display_;
-    Scene scene;
+    testing_support::WindowedGame game;
+    Scene& scene = game.scene;
     BoostRequester* requester = nullptr;
 };
 
