@@ -6,8 +6,8 @@
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/play_record.hpp"
 #include "playfield/game_manager.hpp"
-#include "shell/play_record.hpp"
 
 #include <chrono>
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
+#include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
-#include "offers/ads.hpp"
-#include "shell/play_record.hpp"
+#include "foundation/shared/ads.hpp"
 
 #include <algorithm>
 #include <string>
@@ -110,7 +110,7 @@ void LevelBar::OnGameOver() {
 }
 
 void LevelBar::DoubleMoney() {
-    ADs* offers = ADs::_instance.Get();
+    shared::ADs* offers = shared::ADs::_instance.Get();
     if (offers == nullptr) {
         return;
     }

@@ -16,6 +16,7 @@ constexpr float kGap = 0.3f;         // between one notice going and the next ap
 Ref<Toast> Toast::instance;
 
 void Toast::OnCreate() {
+    shared::Toast::OnCreate();
     instance = RefTo<Toast>();
     queue.clear();
     Object().SetActive(false);

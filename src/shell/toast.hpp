@@ -2,9 +2,9 @@
 // 0.3-second gap between two, and requests that waited more than 2 seconds dropped unseen.
 #pragma once
 
-#include "engine/component.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ref.hpp"
+#include "foundation/shared/toast.hpp"
 
 #include <deque>
 #include <string>
@@ -22,8 +22,9 @@ struct AToast {
 };
 
 // The toast's own object is the box: active exactly while a notice is on screen. All timing is in
-// game time, so at time scale 0 a shown notice stays and queued requests do not age.
-class Toast : public Component {
+// game time, so at time scale 0 a shown notice stays and queued requests do not age. The folders
+// beneath the shell reach it as its shared part.
+class Toast : public shared::Toast {
 public:
     // The box's background; the scene places it, no operation reads it.
     Ref<RectTransform> backgroundTransform;
@@ -39,7 +40,7 @@ public:
     void OnCreate() override;
 
     // Queues `msg` for `duration` game seconds, stamped now, and shows it if the box is free.
-    void ShowMessage(std::string msg, float duration);
+    void ShowMessage(std::string msg, float duration) override;
     // The same for one second; for interface controls.
     void ShowMessage2(std::string msg);
     // Shows the oldest request that has not waited more than 2 seconds, if the box is free;
