@@ -1,6 +1,9 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_run.hpp"
+
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -38,8 +41,22 @@ public:
         if (!ReadWords(words)) {
             return {std::nullopt, error_};
         }
-        if (result_.command == Command::Play && headlessOnly_ && !headless_) {
+        const bool helpOrVersion =
+            result_.command == Command::Help || result_.command == Command::Version;
+        const bool saveCommand =
+            result_.command == Command::SaveExport || result_.command == Command::SaveImport;
+        if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
+        }
+        if (!helpOrVersion && headless_ && saveCommand) {
+            return {std::nullopt, "--headless plays a game and does not go with a save command; "
+                                  "run them one after the other"};
+        }
+        if (headless_ && !HeadlessFrameCount(result_.seconds, result_.fps)) {
+            std::ostringstream message;
+            message << "--seconds " << result_.seconds << " at --fps " << result_.fps
+                    << " is more frames than a run can count; ask for fewer seconds";
+            return {std::nullopt, message.str()};
         }
         if (headless_ && result_.command == Command::Play) {
             result_.command = Command::Headless;
@@ -61,17 +78,25 @@ private:
         return true;
     }
 
+    // Reads a finite number from `least` to `most` (inclusive).
     template <class Number>
-    bool NumberValue(const std::string& option, Number& target, Number least) {
+    bool NumberValue(const std::string& option, Number& target, Number least,
+                     Number most = std::numeric_limits<Number>::max()) {
         std::string value;
         if (!NextValue(option, value)) {
             return false;
         }
+        // A float's largest value also keeps out infinity; NaN fails both comparisons.
         Number number{};
-        if (!ReadNumber(value, number) || !(number >= least)) {
+        if (!ReadNumber(value, number) || !(number >= least) || !(number <= most)) {
             std::ostringstream message;
-            message << option << " needs a number of at least " << least << ", not \"" << value
-                    << "\"";
+            message << option << " needs a number ";
+            if (most == std::numeric_limits<Number>::max()) {
+                message << "of at least " << least;
+            } else {
+                message << "from " << least << " to " << most;
+            }
+            message << ", not \"" << value << "\"";
             return Fail(message.str());
         }
         target = number;
@@ -107,7 +132,7 @@ private:
             return NumberValue(option, result_.seed, uint64_t{0});
         } else if (option == "--fps") {
             headlessOnly_ = true;
-            return NumberValue(option, result_.fps, 1);
+            return NumberValue(option, result_.fps, CommandLine::kLeastFps, CommandLine::kMostFps);
         } else if (option == "--screenshot") {
             if (!NextValue(option, value)) {
                 return false;

@@ -24,10 +24,13 @@ struct CommandLine {
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
 
-    // The headless runner.
-    double seconds = 60.0;
+    // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
+    // 64-bit integer.
+    double seconds = 60.0; // at least 0
     uint64_t seed = 1;
-    int fps = 60;
+    int fps = 60; // kLeastFps .. kMostFps
+    static constexpr int kLeastFps = 1;
+    static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
 

@@ -49,6 +49,11 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     } else {
         std::cout << hailstone::SummaryText(summary);
     }
+    if (!summary.saved) {
+        std::cerr << "hailstone: the last save failed, so the saved progress is older than this "
+                     "summary; the log in the data folder says why\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -58,7 +63,7 @@ int Play(hailstone::CommandLine line) {
         hailstone::Scene scene;
         const auto seed =
             static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        hailstone::SetUpGame(scene, line.dataDir, seed);
+        const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::WindowOptions window;
         window.width = line.width;
         window.height = line.height;

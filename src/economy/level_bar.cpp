@@ -7,6 +7,7 @@
 #include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/saved_values.hpp"
 #include "foundation/shared/ads.hpp"
 
 #include <algorithm>
@@ -42,9 +43,9 @@ void LevelBar::OnStart() {
     }
     SetShown(upgradeButton, false);
     const Preferences& store = GetScene().preferences;
-    level = store.GetInt(CURRENT_LEVEL, 0);
+    level = LoadSavedInt(store, CURRENT_LEVEL);
     ShowText(lv1, Caption(level));
-    destroyedBlocks = store.GetInt(saved_keys::kDestroyedBlocks, 0);
+    destroyedBlocks = LoadSavedInt(store, saved_keys::kDestroyedBlocks);
     allBlocksToUpgrade = BlocksNeededFor(level);
 }
 

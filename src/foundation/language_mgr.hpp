@@ -13,12 +13,6 @@
 
 namespace hailstone {
 
-namespace saved_keys {
-// The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
-// device. Any other value is ignored (with a log line) and the device's language is used.
-inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
-} // namespace saved_keys
-
 class LanguageMgr : public Component {
 public:
     // The first catalogue holder created; a second one is refused and logged.

@@ -2,6 +2,7 @@
 
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 
 namespace hailstone {
 
@@ -21,7 +22,7 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::OnStart() {
-    if (GetScene().preferences.GetInt(saved_keys::kSound, 0) == kSoundOff) {
+    if (LoadSavedInt(GetScene().preferences, saved_keys::kSound) == kSoundOff) {
         hasSound = false;
         if (soundImage) {
             soundImage->sprite = spNoSound;

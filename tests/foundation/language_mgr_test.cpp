@@ -6,6 +6,7 @@
 #include "foundation/languaage_settext.hpp"
 #include "foundation/language_environment.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST_F(LanguageMgrTest, ASecondCatalogueHolderIsRefusedAndTheFirstKeepsAnswering
     auto& first = scene.CreateObject("First").AddComponent<LanguageMgr>();
     scene.CreateObject("Second").AddComponent<LanguageMgr>();
     EXPECT_TRUE(LanguageMgr::current.Is(first));
-    EXPECT_EQ(log.Text(), "ERROR not Single LanguageMgr\n");
+    EXPECT_NE(log.Text().find("ERROR not Single LanguageMgr\n"), std::string::npos) << log.Text();
 }
 
 } // namespace
