@@ -1,5 +1,7 @@
 #include "frontend/generated_pictures.hpp"
 
+#include "frontend/generated_icons.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,6 +132,9 @@ std::vector<std::string> GeneratedPictureNames() {
     for (int i = 0; i < kBackgroundCount; ++i) {
         names.push_back("background" + std::to_string(i));
     }
+    for (std::string& icon : GeneratedIconNames()) {
+        names.push_back(std::move(icon));
+    }
     return names;
 }
 
@@ -185,7 +190,7 @@ std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
             return GeneratedPicture{Background(kBackgrounds[index]), 0};
         }
     }
-    return std::nullopt;
+    return GenerateIcon(name);
 }
 
 } // namespace hailstone

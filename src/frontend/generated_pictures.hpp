@@ -26,6 +26,7 @@ struct GeneratedPicture {
 //   "ring"        a circle outline
 //   "glow"        a disc fading out from the centre (trails, particles)
 //   "background0" to "background4"  full-screen gradients with a faint pattern, in colour
+//   and the block faces, particles, icons and badges of generated_icons.hpp
 std::vector<std::string> GeneratedPictureNames();
 
 // The picture for a name, or nothing for an unknown name.

@@ -183,11 +183,11 @@ void WorldPainter::DrawLine(const LineRenderer& line, const WorldView& view) {
 }
 
 void WorldPainter::DrawParticles(const ParticleEffect& effect, const WorldView& view) {
-    const Picture& circle = pictures_->Get("circle");
+    const Picture& picture = pictures_->Get(effect.sprite);
     for (const Particle& particle : effect.Particles()) {
         const float size = std::max(1.0f, particle.size * view.pixelsPerUnit);
         const Vec2 centre = view.ToScreen(particle.position);
-        quads_->Draw(circle, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
+        quads_->Draw(picture, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
                      particle.color);
     }
 }
