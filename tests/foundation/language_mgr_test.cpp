@@ -9,6 +9,7 @@
 #include "foundation/saved_keys.hpp"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -217,7 +218,7 @@ TEST_F(LanguageMgrTest, ASecondCatalogueHolderIsRefusedAndTheFirstKeepsAnswering
     auto& first = scene.CreateObject("First").AddComponent<LanguageMgr>();
     scene.CreateObject("Second").AddComponent<LanguageMgr>();
     EXPECT_TRUE(LanguageMgr::current.Is(first));
-    EXPECT_NE(log.Text().find("ERROR not Single LanguageMgr\n"), std::string::npos) << log.Text();
+    EXPECT_THAT(log.Text(), ::testing::EndsWith("Z ERROR not Single LanguageMgr\n"));
 }
 
 } // namespace
