@@ -1,6 +1,8 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "foundation/system_language.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,7 +11,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, SaveExport, SaveImport, Help, Version };
+enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -21,6 +23,7 @@ struct CommandLine {
     bool showFps = false;
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
+    std::filesystem::path recordFile;  // `--record FILE`: the session's input goes here
 
     // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
     // 64-bit integer.
@@ -31,9 +34,12 @@ struct CommandLine {
     static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
+    std::filesystem::path replayFile; // `--headless --replay FILE`
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
+    std::optional<Language> language;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

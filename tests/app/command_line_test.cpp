@@ -47,6 +47,18 @@ TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     EXPECT_EQ(import.commandLine->command, Command::SaveImport);
 }
 
+TEST(CommandLine, RecordPlaysInTheWindowAndReplayHeadless) {
+    ParseResult record = Parse({"--record", "s.replay", "--width", "300"});
+    ASSERT_TRUE(record.commandLine) << record.error;
+    EXPECT_EQ(record.commandLine->command, Command::Play);
+    EXPECT_EQ(record.commandLine->recordFile, std::filesystem::path("s.replay"));
+    ParseResult replay = Parse({"--headless", "--replay", "s.replay", "--json"});
+    ASSERT_TRUE(replay.commandLine) << replay.error;
+    EXPECT_EQ(replay.commandLine->command, Command::Replay);
+    EXPECT_EQ(replay.commandLine->replayFile, std::filesystem::path("s.replay"));
+    EXPECT_TRUE(replay.commandLine->json);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(Parse({"--headless", "--help"}).commandLine->command, Command::Help);
     EXPECT_EQ(Parse({"-h"}).commandLine->command, Command::Help);
@@ -79,6 +91,11 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--record", "s.replay"}, "leave --headless out"},
+        {{"--replay", "s.replay"}, "--replay needs --headless"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };
     for (const Case& c : cases) {
         ParseResult result = Parse(c.arguments);
@@ -94,6 +111,14 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_EQ(result.commandLine->command, Command::Play);
     EXPECT_EQ(result.commandLine->screenshotPath, "shot.png");
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
+}
+
+TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {
+    EXPECT_FALSE(Parse({}).commandLine->language);
+    EXPECT_EQ(Parse({"--lang", "ko"}).commandLine->language, Language::Korean);
+    EXPECT_EQ(Parse({"--headless", "--lang", "ja"}).commandLine->language, Language::Japanese);
+    EXPECT_EQ(Parse({"--lang", "en", "save", "export", "f"}).commandLine->language,
+              Language::English);
 }
 
 } // namespace
