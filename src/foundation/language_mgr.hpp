@@ -4,7 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/ref.hpp"
-#include "foundation/saved_keys.hpp" // saved_keys::kLanguage, the stored choice
+#include "foundation/saved_keys.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>

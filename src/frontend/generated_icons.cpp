@@ -1,5 +1,7 @@
 #include "frontend/generated_icons.hpp"
 
+#include "scene/art_names.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,22 +132,22 @@ struct Entry {
 
 const std::array<Entry, 12>& Entries() {
     static const std::array<Entry, 12> entries{{
-        {"face-soft", [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.5f); },
+        {art::kBlockFaces[0], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.5f); },
          0.25f},
-        {"face-round", [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.9f); },
+        {art::kBlockFaces[1], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.9f); },
          0.45f},
-        {"face-cut", [](float x, float y) { return InCutBox(x, y, kHalf, kHalf * 0.55f); }, 0.3f},
-        {"face-sharp", [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.14f); },
+        {art::kBlockFaces[2], [](float x, float y) { return InCutBox(x, y, kHalf, kHalf * 0.55f); }, 0.3f},
+        {art::kBlockFaces[3], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.14f); },
          0.1f},
-        {"spark", [](float x, float y) { return InStar(x, y, 4, 14, kHalf); }, 0},
-        {"shard", [](float x, float y) { return std::abs(x) * 1.6f + std::abs(y) <= kHalf; }, 0},
-        {"icon-sound-on", [](float x, float y) { return InSpeaker(x, y) || InSoundWaves(x, y); },
+        {art::kSpark, [](float x, float y) { return InStar(x, y, 4, 14, kHalf); }, 0},
+        {art::kShard, [](float x, float y) { return std::abs(x) * 1.6f + std::abs(y) <= kHalf; }, 0},
+        {art::kSoundOnIcon, [](float x, float y) { return InSpeaker(x, y) || InSoundWaves(x, y); },
          0},
-        {"icon-sound-off", [](float x, float y) { return InSpeaker(x, y) || InCross(x, y); }, 0},
-        {"icon-settings", InGear, 0},
-        {"badge-star", [](float x, float y) { return InStar(x, y + 4, 5, 24, kHalf - 2); }, 0},
-        {"badge-crown", InCrown, 0},
-        {"badge-gem", InGem, 0},
+        {art::kSoundOffIcon, [](float x, float y) { return InSpeaker(x, y) || InCross(x, y); }, 0},
+        {art::kSettingsIcon, InGear, 0},
+        {art::kBadges[0], [](float x, float y) { return InStar(x, y + 4, 5, 24, kHalf - 2); }, 0},
+        {art::kBadges[1], InCrown, 0},
+        {art::kBadges[2], InGem, 0},
     }};
     return entries;
 }

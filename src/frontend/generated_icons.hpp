@@ -10,12 +10,7 @@
 
 namespace hailstone {
 
-// The names, all white shapes to be tinted:
-//   "face-soft", "face-round", "face-cut", "face-sharp"  block rims: rounded corners of a quarter,
-//       round ones, cut corners, nearly square ones
-//   "spark", "shard"  explosion particles: a four-pointed star, a diamond
-//   "icon-sound-on", "icon-sound-off", "icon-settings"  the sound switch and the settings button
-//   "badge-star", "badge-crown", "badge-gem"  pictures for the level-up panel
+// The names of those pictures (scene/art_names.hpp), all white shapes to be tinted.
 std::vector<std::string> GeneratedIconNames();
 
 std::optional<GeneratedPicture> GenerateIcon(std::string_view name);
