@@ -1,5 +1,7 @@
 #include "app/command_line.hpp"
 
+#include "engine/http_client.hpp"
+
 #include <charconv>
 #include <sstream>
 #include <string_view>
@@ -123,6 +125,14 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
+        } else if (option == "--time-server") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (const auto refusal = UrlRefusal(value)) {
+                return Fail("--time-server " + value + ": " + *refusal);
+            }
+            result_.timeServer = value;
         } else {
             return Fail("unknown option " + option);
         }
@@ -190,6 +200,9 @@ std::string UsageText() {
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "
            "~/.local/share/hailstone)\n"
+           "  --time-server URL        the web server whose clock measures offline time,\n"
+           "                           kept for later runs (https://, or http:// to this\n"
+           "                           machine); a headless run asks one only when given\n"
            "  --help, --version\n";
 }
 

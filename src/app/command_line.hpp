@@ -31,6 +31,9 @@ struct CommandLine {
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // The web server of the trusted clock, kept in the saved settings; checked when read. A
+    // headless run asks a server only when this is given.
+    std::optional<std::string> timeServer;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

@@ -3,6 +3,7 @@
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/saved_keys.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hailstone {
@@ -15,6 +16,17 @@ std::filesystem::path SetUpGame(Scene& scene, const std::optional<std::filesyste
     scene.random.Seed(seed);
     BuildGameScene(scene);
     return folder;
+}
+
+void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, bool headless) {
+    if (timeServer) {
+        scene.preferences.SetString(saved_keys::kTimeServer, *timeServer);
+    }
+    if (!headless) {
+        scene.http.mode = HttpMode::Background;
+    } else {
+        scene.http.mode = timeServer ? HttpMode::WaitForAnswer : HttpMode::Off;
+    }
 }
 
 } // namespace hailstone

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace hailstone {
 
@@ -15,5 +16,10 @@ class Scene;
 // directory. Throws std::runtime_error when the directory or the store cannot be opened.
 std::filesystem::path SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir,
                                 uint64_t seed);
+
+// Lets the game ask its time server. A window asks in the background, always; a headless run asks
+// only when `timeServer` is given, and then waits for each answer before the next frame, so the
+// same server answers give the same run. A given server is kept in the saved settings.
+void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, bool headless);
 
 } // namespace hailstone

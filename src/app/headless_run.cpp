@@ -59,6 +59,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
 
     Scene scene;
     SetUpGame(scene, options.dataDir, options.seed);
+    UseTimeServer(scene, options.timeServer, true);
 
     std::optional<Bot> bot;
     if (options.bot) {

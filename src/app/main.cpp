@@ -38,6 +38,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.timeServer = line.timeServer;
     options.stop = &stopRequested;
     if (announce) {
         std::cerr << "Playing " << options.seconds << " game seconds with the built-in player...\n";
@@ -58,6 +59,7 @@ int Play(hailstone::CommandLine line) {
         const auto seed =
             static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         hailstone::SetUpGame(scene, line.dataDir, seed);
+        hailstone::UseTimeServer(scene, line.timeServer, false);
         hailstone::WindowOptions window;
         window.width = line.width;
         window.height = line.height;

@@ -29,6 +29,10 @@ inline constexpr std::string_view kOldLoginTime = "OLD_LOGIN_TIME";
 // Followed by the quest's id in plain decimal digits, e.g. "QUEST_PROGRESSION_7".
 inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_";
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
+// The web server whose "Date" header is the trusted clock of the offline earnings: a URL the HTTP
+// client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
+// server is used. Set by `--time-server URL`.
+inline constexpr std::string_view kTimeServer = "TIME_SERVER";
 
 } // namespace saved_keys
 
@@ -36,7 +40,7 @@ inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
 // The two quest entries are prefixes: the stored key is the prefix followed by the quest's id.
-inline constexpr std::array<SavedKey, 14> kSavedKeys{{
+inline constexpr std::array<SavedKey, 15> kSavedKeys{{
     {saved_keys::kMoney, SavedKey::Kind::String},
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer},
@@ -51,6 +55,7 @@ inline constexpr std::array<SavedKey, 14> kSavedKeys{{
     {saved_keys::kOldLoginTime, SavedKey::Kind::String},
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer},
+    {saved_keys::kTimeServer, SavedKey::Kind::String},
 }};
 
 } // namespace hailstone
