@@ -48,6 +48,20 @@ public:
     // Marks the reward as taken, for good: shows the completed mark, hides the reward button.
     void SetCompletedStatus();
 
+    // While the quest is shown: a locked quest discards its progress until the player's level
+    // unlocks it; an unlocked one follows its upgrade level (the two "set" kinds), fills its bar
+    // and shows the reward button once the bar is full and the reward not taken.
+    void OnFrame() override;
+
+    // The reward operations the reward button calls. Each does nothing unless the bar is full and
+    // the reward not yet taken; then it pays, shows a notice and marks the quest completed.
+    // Pays `amount` money; the money and the collected mark reach the store together.
+    void CollectMoney(int32_t amount);
+    // Starts the 120-second income boost.
+    void ActivateBooster();
+    // Only marks the quest completed; `newMax` has no effect.
+    void UnlockProfileIcon(int32_t newMax);
+
     // The stored keys of the quest with `id`.
     static std::string ProgressionKey(int32_t id);
     static std::string CollectedKey(int32_t id);
@@ -55,6 +69,7 @@ public:
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or
 // collected alike; entries whose object is gone are skipped. Does nothing before the wallet exists.
-void AdvanceQuests(Type type, int32_t amount);
+// Progress is a 32-bit count that stops at its largest value instead of wrapping round.
+void AdvanceQuests(Type type, int64_t amount);
 
 } // namespace hailstone
