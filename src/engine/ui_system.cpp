@@ -3,6 +3,7 @@
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/scroll_view.hpp"
 #include "engine/slider.hpp"
 #include "engine/ui_image.hpp"
 #include "engine/ui_text.hpp"
@@ -68,7 +69,8 @@ Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
             return;
         }
         const auto* rect = object.GetComponent<RectTransform>();
-        if (rect != nullptr && TakesPointer(object) && rect->CanvasRect().Contains(point)) {
+        if (rect != nullptr && TakesPointer(object) && rect->CanvasRect().Contains(point) &&
+            !ScrollView::ClipsAway(object, point)) {
             topmost = object.SelfRef();
         }
     });

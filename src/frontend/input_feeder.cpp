@@ -69,6 +69,10 @@ WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 wind
         input.MovePointer(ToEnginePixels(static_cast<float>(event.motion.x),
                                          static_cast<float>(event.motion.y), windowSize));
         break;
+    case SDL_MOUSEWHEEL:
+        input.TurnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                        : event.wheel.preciseY);
+        break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
