@@ -4,8 +4,8 @@
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_progress.hpp"
-#include "playfield/game_manager.hpp"
-#include "shell/toast.hpp"
+#include "foundation/shared/game_manager.hpp"
+#include "foundation/shared/toast.hpp"
 
 namespace hailstone {
 
@@ -18,7 +18,8 @@ constexpr float kBoostSeconds = 120.0f;
 
 void Notify(int32_t row, float seconds) {
     const LanguageMgr* catalogue = LanguageMgr::current.Get();
-    if (Toast* toasts = Toast::instance.Get(); toasts != nullptr && catalogue != nullptr) {
+    if (shared::Toast* toasts = shared::Toast::instance.Get();
+        toasts != nullptr && catalogue != nullptr) {
         toasts->ShowMessage(catalogue->GetMsg(row), seconds);
     }
 }
@@ -53,7 +54,7 @@ void Level::ActivateBooster() {
     if (!RewardReady(*this)) {
         return;
     }
-    if (GameManager* director = GameManager::_instance.Get()) {
+    if (shared::GameManager* director = shared::GameManager::_instance.Get()) {
         director->boostTime = kBoostSeconds;
     }
     Notify(kBoostActivatedRow, 2.0f);

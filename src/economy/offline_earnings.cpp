@@ -11,7 +11,7 @@
 #include "engine/utc_time.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
-#include "offers/ads.hpp"
+#include "foundation/shared/ads.hpp"
 
 #include <optional>
 #include <string>
@@ -103,7 +103,7 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
         store.SetString(saved_keys::kOldLoginTime, nowText);
         StoreMoney(store, wallet.money);
     });
-    if (ADs* offers = ADs::_instance.Get()) {
+    if (shared::ADs* offers = shared::ADs::_instance.Get()) {
         offers->moneyToAdd = OfflineAmount(wallet, minutesAway, kOfferMinutesCap);
     }
 }
