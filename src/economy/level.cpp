@@ -4,6 +4,8 @@
 #include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
+#include "foundation/fill_in.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"
 
@@ -31,6 +33,12 @@ int32_t SaturatedSum(int32_t progress, int64_t amount) {
         return static_cast<int32_t>(kSmallest);
     }
     return static_cast<int32_t>(progress + amount);
+}
+
+void SetTextIfChanged(const Ref<UiText>& label, const std::string& text) {
+    if (UiText* shown = label.Get(); shown != nullptr && shown->text != text) {
+        shown->text = text;
+    }
 }
 
 } // namespace
@@ -79,7 +87,19 @@ void Level::SetCompletedStatus() {
     GetScene().preferences.SetInt(CollectedKey(id), 1);
 }
 
+void Level::ShowProgressAndLock() {
+    const int32_t shown = std::clamp(progression, 0, std::max(allProgression, 0));
+    SetTextIfChanged(progressText, std::to_string(shown) + " / " + std::to_string(allProgression));
+    if (!isUnlocked) {
+        if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
+            SetTextIfChanged(lockText, FillIn(catalogue->GetLabel("quests.locked"),
+                                              {std::to_string(levelToUnlock)}));
+        }
+    }
+}
+
 void Level::OnFrame() {
+    ShowProgressAndLock();
     if (!isUnlocked) {
         progression = 0;
         if (PlayerLevel() >= levelToUnlock) {

@@ -41,6 +41,10 @@ public:
     Ref<GameObject> completedIndicator;
     bool rewardCollected = false;
     Ref<Button> button; // the reward button
+    // Shown on the quests screen, kept up by the frame check: "progress / goal" (the progress
+    // shown never beyond the goal) and, on the lock cover, the level that unlocks the quest.
+    Ref<UiText> progressText;
+    Ref<UiText> lockText;
 
     // Loads the stored progress and the collected mark, and unlocks the quest if the player's
     // level allows.
@@ -65,6 +69,9 @@ public:
     // The stored keys of the quest with `id`.
     static std::string ProgressionKey(int32_t id);
     static std::string CollectedKey(int32_t id);
+
+private:
+    void ShowProgressAndLock();
 };
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or

@@ -22,7 +22,7 @@ public:
     // Fills the account; the wallet opens the panel itself.
     void Show(int64_t minutesAway, int64_t minutesCredited, bool limitReached);
 
-    // "3 h 12 min", "45 min": whole hours and the minutes left over.
+    // "3 h 12 min", "45 min": whole hours and the minutes left over, in the player's language.
     static std::string DurationText(int64_t minutes);
 };
 
