@@ -1,13 +1,13 @@
 #include "economy/level.hpp"
 
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/fill_in.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"
+#include "foundation/shown.hpp"
 
 #include <algorithm>
 #include <limits>

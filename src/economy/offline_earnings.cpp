@@ -2,7 +2,6 @@
 // minutes since the last measured start.
 #include "economy/level_bar.hpp"
 #include "economy/offline_panel.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/http_client.hpp"
 #include "engine/http_date.hpp"
@@ -12,6 +11,7 @@
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/shared/ads.hpp"
+#include "foundation/shown.hpp"
 
 #include <optional>
 #include <string>

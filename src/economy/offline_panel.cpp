@@ -1,8 +1,8 @@
 #include "economy/offline_panel.hpp"
 
-#include "economy/shown.hpp"
 #include "foundation/fill_in.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/shown.hpp"
 
 namespace hailstone {
 

@@ -1,8 +1,9 @@
 // Points in time as whole seconds since 1970-01-01T00:00:00Z, with the calendar arithmetic and the
-// ISO 8601 text form the game stores.
+// ISO 8601 text form the game stores; and moments as UTC text for log lines and file names.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,5 +36,14 @@ std::string FormatIso8601Utc(int64_t seconds);
 // Reads exactly the form FormatIso8601Utc writes; anything else, including a date that does not
 // exist, gives an empty result.
 std::optional<int64_t> ParseIso8601Utc(std::string_view text);
+
+// `when` in UTC through strftime's `format`, e.g. "%Y-%m-%dT%H:%M:%SZ".
+inline std::string UtcText(std::time_t when, const char* format) {
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &parts);
+    return std::string(text, length);
+}
 
 } // namespace hailstone
