@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
+#include "engine/http_client.hpp"
 
 #include <charconv>
 #include <limits>
@@ -171,6 +172,14 @@ private:
             if (!result_.language) {
                 return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
             }
+        } else if (option == "--time-server") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (const auto refusal = UrlRefusal(value)) {
+                return Fail("--time-server " + value + ": " + *refusal);
+            }
+            result_.timeServer = value;
         } else {
             return Fail("unknown option " + option);
         }
@@ -244,6 +253,9 @@ std::string UsageText() {
            "  --lang ko|ja|en          show the texts in Korean, Japanese or English\n"
            "                           (default: the language setting, else LC_ALL, "
            "LC_MESSAGES, LANG)\n"
+           "  --time-server URL        the web server whose clock measures offline time,\n"
+           "                           kept for later runs (https://, or http:// to this\n"
+           "                           machine); a headless run asks one only when given\n"
            "  --help, --version\n";
 }
 

@@ -81,6 +81,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
 
     Scene scene;
     const GameFolder folder = SetUpGame(scene, options.dataDir, options.seed);
+    UseTimeServer(scene, options.timeServer, true);
 
     std::optional<Bot> bot;
     if (options.bot) {

@@ -17,6 +17,8 @@ struct HeadlessOptions {
     // Where the saved progress and the log live; empty: the user's data directory.
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
+    // The web server of the trusted clock; none: the run asks no server.
+    std::optional<std::string> timeServer;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
     const std::atomic<bool>* stop = nullptr;
 };

@@ -16,6 +16,11 @@ constexpr Label kLabels[] = {
     {"settings.sound", "사운드", "サウンド", "SOUND"},
 
     // Quests and offline earnings.
+    {"quests.locked", "레벨 {0}에서 열려요", "レベル{0}で解放", "Unlocks at level {0}"},
+    {"quests.reward.boost", "2분간 수입 5배", "2分間 収入5倍", "5x income for 2 min"},
+    {"quests.reward.badge", "달성 배지", "達成バッジ", "Achievement badge"},
+    {"offline.duration.hoursMinutes", "{0}시간 {1}분", "{0}時間{1}分", "{0} h {1} min"},
+    {"offline.duration.minutes", "{0}분", "{0}分", "{0} min"},
 
     // Rewarded offers.
 

@@ -51,6 +51,10 @@ inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
 // The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
 // device. Any other value is ignored (with a log line) and the device's language is used.
 inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
+// The web server whose "Date" header is the trusted clock of the offline earnings: a URL the HTTP
+// client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
+// server is used. Set by `--time-server URL`.
+inline constexpr std::string_view kTimeServer = "TIME_SERVER";
 
 } // namespace saved_keys
 
@@ -79,6 +83,8 @@ inline constexpr std::size_t kLongestMoney = 29;
 inline constexpr std::size_t kLongestLoginTime = 64;
 // A language code of two letters, or nothing.
 inline constexpr std::size_t kLongestLanguage = 2;
+// The time server's URL, as long as the HTTP client accepts one.
+inline constexpr std::size_t kLongestTimeServer = 2048;
 
 } // namespace saved_ranges
 
@@ -90,7 +96,7 @@ constexpr SavedKey DisplaySetting(const IntSetting& setting) {
     return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
 }
 
-inline constexpr std::array<SavedKey, 19> kSavedKeys{{
+inline constexpr std::array<SavedKey, 20> kSavedKeys{{
     {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -112,6 +118,7 @@ inline constexpr std::array<SavedKey, 19> kSavedKeys{{
     DisplaySetting(display_keys::kReducedEffects),
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
+    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
 }};
 
 } // namespace hailstone
