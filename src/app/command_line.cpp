@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
+#include "engine/http_client.hpp"
 #include "engine/scripted_ad_service.hpp"
 
 #include <charconv>
@@ -177,6 +178,14 @@ private:
             if (!result_.language) {
                 return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
             }
+        } else if (option == "--time-server") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (const auto refusal = UrlRefusal(value)) {
+                return Fail("--time-server " + value + ": " + *refusal);
+            }
+            result_.timeServer = value;
         } else {
             return Fail("unknown option " + option);
         }
@@ -255,7 +264,7 @@ std::string UsageText() {
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"
-           "  --fps F                  frames per game second (default 60)\n"
+           "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
            "  --ads finish|skip|fail   how every rewarded video ends (default finish)\n"
@@ -266,6 +275,9 @@ std::string UsageText() {
            "  --lang ko|ja|en          show the texts in Korean, Japanese or English\n"
            "                           (default: the language setting, else LC_ALL, "
            "LC_MESSAGES, LANG)\n"
+           "  --time-server URL        the web server whose clock measures offline time,\n"
+           "                           kept for later runs (https://, or http:// to this\n"
+           "                           machine); a headless run asks one only when given\n"
            "  --help, --version\n";
 }
 

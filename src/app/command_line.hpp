@@ -42,6 +42,9 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
     std::optional<Language> language;
+    // The web server of the trusted clock, kept in the saved settings; checked when read. A
+    // headless run asks a server only when this is given.
+    std::optional<std::string> timeServer;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

@@ -2,6 +2,7 @@
 
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/saved_keys.hpp"
 #include "scene/game_scene.hpp"
 
 #include <string>
@@ -26,6 +27,17 @@ GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& d
     scene.random.Seed(seed);
     BuildGameScene(scene);
     return {std::move(folder), std::move(lock)};
+}
+
+void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, bool headless) {
+    if (timeServer) {
+        scene.preferences.SetString(saved_keys::kTimeServer, *timeServer);
+    }
+    if (!headless) {
+        scene.http.mode = HttpMode::Background;
+    } else {
+        scene.http.mode = timeServer ? HttpMode::WaitForAnswer : HttpMode::Off;
+    }
 }
 
 } // namespace hailstone

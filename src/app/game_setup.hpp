@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hailstone {
@@ -29,5 +30,10 @@ SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir, uin
 // Sends the log to the data folder's log file and marks the start there with the version, what
 // runs (`what`: "game", "save import") and the folder.
 void StartLog(const std::filesystem::path& dataDir, std::string_view what);
+
+// Lets the game ask its time server. A window asks in the background, always; a headless run asks
+// only when `timeServer` is given, and then waits for each answer before the next frame, so the
+// same server answers give the same run. A given server is kept in the saved settings.
+void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, bool headless);
 
 } // namespace hailstone

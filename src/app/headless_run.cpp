@@ -83,6 +83,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     Scene scene;
     scene.ads = std::make_shared<ScriptedAdService>(options.ads);
     const GameFolder folder = SetUpGame(scene, options.dataDir, options.seed);
+    UseTimeServer(scene, options.timeServer, true);
 
     std::optional<Bot> bot;
     if (options.bot) {
@@ -93,7 +94,8 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     const float step = 1.0f / static_cast<float>(fps);
     const auto framesPerProgress = static_cast<int64_t>(kProgressEvery * fps);
     int64_t frame = 0;
-    while (frame < *frames && !(options.stop != nullptr && options.stop->load())) {
+    while (frame < *frames && !(options.stop != nullptr && options.stop->load()) &&
+           !scene.QuitRequested()) {
         ++frame;
         if (bot) {
             bot->BeforeFrame();

@@ -20,6 +20,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
     AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends
+    // The web server of the trusted clock; none: the run asks no server.
+    std::optional<std::string> timeServer;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
     const std::atomic<bool>* stop = nullptr;
 };

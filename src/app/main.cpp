@@ -44,6 +44,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.dataDir = line.dataDir;
     options.bot = line.bot;
     options.ads = line.ads;
+    options.timeServer = line.timeServer;
     options.stop = &stopRequested;
     if (announce) {
         std::cerr << "Playing " << options.seconds << " game seconds with the built-in player...\n";
@@ -88,6 +89,7 @@ int Play(hailstone::CommandLine line) {
                              progress);
         }
         const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
+        hailstone::UseTimeServer(scene, line.timeServer, false);
         hailstone::WindowOptions window;
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {

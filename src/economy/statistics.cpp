@@ -312,11 +312,6 @@ Routine Statistics::DelayedSave() {
     }
 }
 
-Routine Statistics::GetDay() {
-    // Offline earnings need a trusted clock, which is not connected yet: nothing to pay.
-    co_return;
-}
-
 Routine Statistics::UpgradeButtonDisableRoutine() {
     for (;;) {
         UpgradeButtonDisableCheck();

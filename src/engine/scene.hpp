@@ -9,6 +9,7 @@
 #include "engine/display_settings.hpp"
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
+#include "engine/http_client.hpp"
 #include "engine/input.hpp"
 #include "engine/physics_world.hpp"
 #include "engine/pointer_router.hpp"
@@ -78,6 +79,8 @@ public:
     std::shared_ptr<AdService> ads = std::make_shared<ScriptedAdService>();
     // Records nothing to disk until the app gives it the data folder.
     Analytics analytics;
+    // Off until the app allows requests, so a scene built in a test asks no server.
+    HttpClient http;
     // The frame rate the front end should aim for.
     int targetFrameRate = 60;
     // The player's display and sound settings; the app loads them from the store.
@@ -149,6 +152,11 @@ public:
 
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
+
+    // Asks the application to end the way closing its window does: after this frame the front end
+    // or the runner sends OnApplicationQuit (which writes what is due) and stops.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Application events, to every enabled component on an active object.
     void SendApplicationPause(bool paused);
@@ -223,6 +231,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool anyRemovalRequested_ = false;
+    bool quitRequested_ = false;
 };
 
 } // namespace hailstone

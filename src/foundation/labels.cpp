@@ -13,9 +13,14 @@ constexpr Label kLabels[] = {
     {"settings.language.korean", "한국어", "한국어", "한국어"},
     {"settings.language.japanese", "日本語", "日本語", "日本語"},
     {"settings.language.english", "English", "English", "English"},
-    {"settings.resume", "계속하기", "再開", "RESUME"},
+    {"settings.sound", "사운드", "サウンド", "SOUND"},
 
     // Quests and offline earnings.
+    {"quests.locked", "레벨 {0}에서 열려요", "レベル{0}で解放", "Unlocks at level {0}"},
+    {"quests.reward.boost", "2분간 수입 5배", "2分間 収入5倍", "5x income for 2 min"},
+    {"quests.reward.badge", "달성 배지", "達成バッジ", "Achievement badge"},
+    {"offline.duration.hoursMinutes", "{0}시간 {1}분", "{0}時間{1}分", "{0} h {1} min"},
+    {"offline.duration.minutes", "{0}분", "{0}分", "{0} min"},
 
     // Rewarded offers.
     {"offers.watch", "광고 보기", "動画を見る", "WATCH"},

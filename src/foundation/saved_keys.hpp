@@ -6,6 +6,8 @@
 // it.
 #pragma once
 
+#include "engine/display_settings.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,13 @@ inline constexpr std::string_view kOldLoginTime = "OLD_LOGIN_TIME";
 // Followed by the quest's id in plain decimal digits, e.g. "QUEST_PROGRESSION_7".
 inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_";
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
+// The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
+// device. Any other value is ignored (with a log line) and the device's language is used.
+inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
+// The web server whose "Date" header is the trusted clock of the offline earnings: a URL the HTTP
+// client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
+// server is used. Set by `--time-server URL`.
+inline constexpr std::string_view kTimeServer = "TIME_SERVER";
 
 } // namespace saved_keys
 
@@ -72,13 +81,22 @@ inline constexpr std::int32_t kTopQuestProgress = std::numeric_limits<std::int32
 inline constexpr std::size_t kLongestMoney = 29;
 // The reference time of the offline earnings, a date-time text.
 inline constexpr std::size_t kLongestLoginTime = 64;
+// A language code of two letters, or nothing.
+inline constexpr std::size_t kLongestLanguage = 2;
+// The time server's URL, as long as the HTTP client accepts one.
+inline constexpr std::size_t kLongestTimeServer = 2048;
 
 } // namespace saved_ranges
 
 // The key of the player's level, fixed before any scene object runs.
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
-inline constexpr std::array<SavedKey, 14> kSavedKeys{{
+// The display settings keep their ranges beside their keys, with the engine that reads them.
+constexpr SavedKey DisplaySetting(const IntSetting& setting) {
+    return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+}
+
+inline constexpr std::array<SavedKey, 20> kSavedKeys{{
     {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -95,6 +113,12 @@ inline constexpr std::array<SavedKey, 14> kSavedKeys{{
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
      saved_ranges::kTopQuestProgress, 0, true},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
+    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage},
+    DisplaySetting(display_keys::kFrameCap),
+    DisplaySetting(display_keys::kReducedEffects),
+    DisplaySetting(display_keys::kVolume),
+    DisplaySetting(display_keys::kNumberFormat),
+    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
 }};
 
 } // namespace hailstone

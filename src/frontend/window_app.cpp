@@ -318,6 +318,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             scene.Frame(realDelta);
         }
 
+        if (scene.QuitRequested()) {
+            scene.SendApplicationQuit();
+            return 0;
+        }
+
         sound.SetPaused(scene.audio.paused || inBreak);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
             sound.Play(request.clip, request.volume * scene.display.VolumeFactor());

@@ -30,6 +30,17 @@ TEST(CommandLine, HeadlessRunReadsEveryOption) {
     EXPECT_EQ(line.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_TRUE(line.json);
     EXPECT_FALSE(line.bot);
+    EXPECT_FALSE(line.timeServer);
+}
+
+TEST(CommandLine, TimeServerWorksWithAWindowAndHeadless) {
+    for (const auto& arguments :
+         {std::vector<std::string>{"--time-server", "https://www.example.org/"},
+          std::vector<std::string>{"--headless", "--time-server", "https://www.example.org/"}}) {
+        ParseResult result = Parse(arguments);
+        ASSERT_TRUE(result.commandLine) << result.error;
+        EXPECT_EQ(result.commandLine->timeServer, "https://www.example.org/");
+    }
 }
 
 TEST(CommandLine, AdsChoosesHowEveryVideoEndsInAHeadlessRun) {
@@ -111,6 +122,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--replay", "s.replay"}, "--replay needs --headless"},
         {{"--lang"}, "--lang needs a value"},
         {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
+        {{"--time-server"}, "--time-server needs a value"},
+        {{"--time-server", "http://example.com/"}, "only https://"},
     };
     for (const Case& c : cases) {
         ParseResult result = Parse(c.arguments);

@@ -2,6 +2,9 @@
 #include "engine/data_dir.hpp"
 #include "engine/preferences.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
+#include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cmath>
@@ -22,8 +25,9 @@ using testing_support::TempFolder;
 constexpr double kRunSeconds = 150.0;
 
 RunSummary Play(const std::filesystem::path& dataDir, uint64_t seed, double seconds = kRunSeconds,
-                bool bot = true) {
+                bool bot = true, std::optional<std::string> timeServer = std::nullopt) {
     HeadlessOptions options;
+    options.timeServer = std::move(timeServer);
     options.seconds = seconds;
     options.seed = seed;
     options.dataDir = dataDir;
@@ -95,6 +99,38 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedProgress) {
     EXPECT_EQ(upgradeLevels(), boughtBefore);
 }
 
+TEST(HeadlessRun, AsksTheTimeServerOnlyWhenGivenAndThenPaysTheSameEveryRun) {
+    constexpr int64_t kNow = 1798042282;
+    testing_support::DateServer server;
+    server.AnswerWithTime(kNow);
+    // Offline earnings at 15 %, ball damage 10, fire rate 2.5, level 7, last start 125 min ago.
+    const auto savedProgress = [&](const TempFolder& folder) {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        store.SetInt("OFFLINE", 3);
+        store.SetInt("BALLDAMAGE", 7);
+        store.SetInt("FIRERATE", 1);
+        store.SetInt("CURRENT_LEVEL", 7);
+        store.SetString("OLD_LOGIN_TIME", "2026-12-23T14:06:00Z");
+    };
+    TempFolder without;
+    TempFolder first;
+    TempFolder second;
+    for (const TempFolder* folder : {&without, &first, &second}) {
+        savedProgress(*folder);
+    }
+    const RunSummary unpaid = Play(without.Path(), 5, 6.0, false);
+    EXPECT_EQ(server.Requests(), 0);
+    const RunSummary paid = Play(first.Path(), 5, 6.0, false, server.Url());
+    const RunSummary again = Play(second.Path(), 5, 6.0, false, server.Url());
+    EXPECT_EQ(server.Requests(), 2);
+    ExpectSameGame(paid, again);
+    // Twice base(720) = 2 x 6,562 for the worked example's 125 minutes; play itself is the same.
+    EXPECT_EQ(Decimal::Parse(paid.money) - Decimal::Parse(unpaid.money), Decimal(13124));
+    Preferences store = Preferences::OpenFile(PreferencesFilePath(first.Path()));
+    EXPECT_EQ(store.GetString("OLD_LOGIN_TIME"), "2026-12-23T16:11:22Z");
+    EXPECT_EQ(store.GetString("TIME_SERVER"), server.Url()) << "kept for later runs";
+}
+
 TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
     RunSummary summary;
     summary.level = 3;
@@ -138,6 +174,41 @@ TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
     options.dataDir = folder.Path();
     std::ostringstream progress;
     EXPECT_THROW(RunHeadless(options, progress), std::invalid_argument);
+}
+
+// Every stored value at the low and at the high end of its range: play goes on without an
+// overflow (the sanitizer build reports any), and what it saves loads again. Quest progress stays
+// below its top here, as counting on from the top is for the quest counting to hold.
+TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
+    for (const bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high ends" : "low ends");
+        TempFolder folder;
+        {
+            Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+            for (const SavedKey& key : kSavedKeys) {
+                const std::string name =
+                    key.isPrefix ? std::string(key.name) + "0" : std::string(key.name);
+                if (key.name == saved_keys::kMoney) {
+                    store.SetString(name, high ? Decimal::MaxValue.ToString() : "0");
+                } else if (key.name == saved_keys::kOldLoginTime) {
+                    store.SetString(name, high ? std::string(key.longestText, '9') : "");
+                } else if (key.name == saved_keys::kQuestProgressionPrefix) {
+                    store.SetInt(name, high ? 2'000'000'000 : 0);
+                } else {
+                    store.SetInt(name, high ? key.most : key.least);
+                }
+            }
+        }
+        const RunSummary summary = Play(folder.Path(), 5, 60.0);
+        EXPECT_TRUE(summary.saved);
+        EXPECT_EQ(summary.frames, 3600);
+        if (high) {
+            EXPECT_GE(summary.level, saved_ranges::kTopLevel);
+            EXPECT_EQ(summary.money, Decimal::MaxValue.ToString());
+        }
+        const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        EXPECT_LE(LoadSavedInt(store, saved_keys::kCurrentLevel), saved_ranges::kTopLevel);
+    }
 }
 
 } // namespace
