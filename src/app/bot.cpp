@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
@@ -136,7 +137,7 @@ bool Bot::TakeBoostersStep() {
     while (!steps_.empty()) {
         const Step step = std::move(steps_.front());
         steps_.pop_front();
-        const bool open = static_cast<bool>(scene_->FindObject(widget_names::kBoostersPanel));
+        const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
         switch (step.kind) {
         case Step::Kind::Open:
         case Step::Kind::Close:

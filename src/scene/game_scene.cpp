@@ -51,7 +51,7 @@ void BuildGameScene(Scene& scene) {
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
     BuildEconomyScene(scene, game, canvas);
-    BuildOffersScene(scene, game, canvas);
+    BuildOffersScene(scene, game, BuildStandInBoostersTab(scene, canvas));
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

@@ -8,6 +8,7 @@
 #include "offers/offer_labels.hpp"
 #include "scene/layout.hpp"
 #include "scene/panel_widgets.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 
@@ -59,19 +60,20 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
     Image(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
-    FromCatalogue(*Text(scene, name + "Title", cell, {14.0f, h - 58.0f}, {w - 28.0f, 46.0f},
+    // From the top: title, description (two lines); from the bottom: button, then the line.
+    FromCatalogue(*Text(scene, name + "Title", cell, {14.0f, h - 54.0f}, {w - 28.0f, 44.0f},
                         std::string(offer.title), 34.0f),
                   offer.titleRow);
-    FromCatalogue(*Text(scene, name + "Description", cell, {14.0f, h - 150.0f}, {w - 28.0f, 84.0f},
-                        "", 26.0f, kDimText),
+    FromCatalogue(*Text(scene, name + "Description", cell, {14.0f, h - 122.0f}, {w - 28.0f, 64.0f},
+                        "", 24.0f, kDimText),
                   offer.titleRow + 1);
     const Ref<UiText> line =
-        Text(scene, name + "Line", cell, {14.0f, 96.0f}, {w - 28.0f, 60.0f}, "", 40.0f, kGold);
+        Text(scene, name + "Line", cell, {14.0f, 80.0f}, {w - 28.0f, 52.0f}, "", 38.0f, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =
         ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 12.0f},
-                          {w - 28.0f, 72.0f}, "WATCH", kGold, [offers, watch] {
+                          {w - 28.0f, 62.0f}, "WATCH", kGold, [offers, watch] {
                               if (ADs* target = offers.Get()) {
                                   (target->*watch)();
                               }
@@ -80,23 +82,49 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
     return line;
 }
 
-// Until the tab row exists: one button above the bottom band that switches it between the upgrade
-// panel and the boosters screen.
-void MakeBoostersTab(Scene& scene, GameObject& canvas, GameObject& boosters) {
+} // namespace
+
+void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel) {
+    auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
+
+    const Vec2 size = boostersPanel.GetComponent<RectTransform>()->sizeDelta;
+    constexpr float kGap = 8.0f;
+    const float cellWidth = (size.x - 4 * kGap) / 3;
+    const Vec2 cellSize{cellWidth, size.y - 2 * kGap};
+    for (std::size_t i = 0; i < kOffers.size(); ++i) {
+        const OfferSetting& offer = kOffers[i];
+        const Vec2 min{kGap + static_cast<float>(i) * (cellWidth + kGap), kGap};
+        const Ref<UiText> line = MakeOfferCell(scene, boostersPanel, offer, min, cellSize, ads);
+        if (offer.countdown) {
+            auto& countdown = line->Object().AddComponent<BoostCountdown>();
+            countdown.boost = *offer.countdown;
+            countdown.label = line;
+        } else {
+            ads.adMoneyText = line;
+        }
+    }
+}
+
+GameObject& BuildStandInBoostersTab(Scene& scene, GameObject& canvas) {
+    GameObject& panel = CornerWidget(scene, std::string(scene_names::kBoostersPanel), canvas,
+                                     {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
+    Image(panel, kPanelColor, shapes::kSquare);
+    panel.SetActive(false);
+
     const Ref<GameObject> upgrades = scene.FindObject("UpgradePanel");
-    const Ref<GameObject> shown = boosters.SelfRef();
+    const Ref<GameObject> shown = panel.SelfRef();
     constexpr Vec2 kSize{300.0f, 72.0f};
     // The caption names where the tab leads: "BOOSTERS" (row 2) or "UPGRADES" (row 0).
     auto caption = std::make_shared<Ref<UiText>>();
     *caption = ButtonWithCaption(scene, std::string(widget_names::kBoostersTabButton), canvas,
                                  {kCanvasWidth - kSize.x - 12.0f, kUpgradePanelHeight + 12.0f},
                                  kSize, "BOOSTERS", kGold, [upgrades, shown, caption] {
-                                     GameObject* panel = shown.Get();
-                                     if (panel == nullptr) {
+                                     GameObject* boosters = shown.Get();
+                                     if (boosters == nullptr) {
                                          return;
                                      }
-                                     const bool open = !panel->ActiveSelf();
-                                     panel->SetActive(open);
+                                     const bool open = !boosters->ActiveSelf();
+                                     boosters->SetActive(open);
                                      SetShown(upgrades, !open);
                                      if (UiText* text = caption->Get()) {
                                          auto* setter =
@@ -106,35 +134,7 @@ void MakeBoostersTab(Scene& scene, GameObject& canvas, GameObject& boosters) {
                                      }
                                  });
     FromCatalogue(**caption, 2);
-}
-
-} // namespace
-
-void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
-    auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
-
-    GameObject& panel = CornerWidget(scene, std::string(widget_names::kBoostersPanel), canvas,
-                                     {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
-    Image(panel, kPanelColor, shapes::kSquare);
-    // Hidden before its widgets are made, so their texts come from the catalogue when the screen
-    // is first shown, once the game (and its catalogue) is awake.
-    panel.SetActive(false);
-    constexpr float kGap = 8.0f;
-    const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
-    const Vec2 cellSize{cellWidth, kUpgradePanelHeight - 2 * kGap};
-    for (std::size_t i = 0; i < kOffers.size(); ++i) {
-        const OfferSetting& offer = kOffers[i];
-        const Vec2 min{kGap + static_cast<float>(i) * (cellWidth + kGap), kGap};
-        const Ref<UiText> line = MakeOfferCell(scene, panel, offer, min, cellSize, ads);
-        if (offer.countdown) {
-            auto& countdown = line->Object().AddComponent<BoostCountdown>();
-            countdown.boost = *offer.countdown;
-            countdown.label = line;
-        } else {
-            ads.adMoneyText = line;
-        }
-    }
-    MakeBoostersTab(scene, canvas, panel);
+    return panel;
 }
 
 } // namespace hailstone

@@ -7,8 +7,12 @@
 
 namespace hailstone {
 
-// Creates ADs under `gameRoot` and the boosters screen under `canvas`, hidden, in the place of the
-// upgrade panel (call after BuildEconomyScene). The boosters tab switches between the two.
-void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& canvas);
+// Creates ADs under `gameRoot` and fills `boostersPanel`, a hidden container of the interface (its
+// texts come from the catalogue when it is first shown), with the three offers side by side.
+void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel);
+
+// Until the tab row is in the scene: an empty boosters panel in the place of the upgrade panel,
+// hidden, and a tab above the bottom band that switches between the two. Returns the panel.
+GameObject& BuildStandInBoostersTab(Scene& scene, GameObject& canvas);
 
 } // namespace hailstone

@@ -12,9 +12,8 @@ namespace hailstone::widget_names {
 inline constexpr std::string_view kLevelUpContinueButton = "LevelUpContinueButton";
 inline constexpr std::string_view kGameOverTryAgainButton = "GameOverTryAgainButton";
 
-// The boosters screen, the tab that opens it, and its three offers, each with a watch button:
+// The tab that opens the boosters screen, and its three offers, each with a watch button:
 // "WatchMoneyOfferButton".
-inline constexpr std::string_view kBoostersPanel = "BoostersPanel";
 inline constexpr std::string_view kBoostersTabButton = "BoostersTabButton";
 inline constexpr std::string_view kMoneyOffer = "MoneyOffer";
 inline constexpr std::string_view kBoostOffer = "BoostOffer";

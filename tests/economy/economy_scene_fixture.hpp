@@ -29,7 +29,7 @@ public:
         GameObject& gameRoot = scene.CreateObject("Game");
         GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);
-        BuildOffersScene(scene, gameRoot, canvas);
+        BuildOffersScene(scene, gameRoot, BuildStandInBoostersTab(scene, canvas));
     }
 
     void Frames(int count) {
