@@ -58,12 +58,25 @@ TEST(HeadlessRun, TheBuiltInPlayerEarnsDestroysAndBuys) {
     EXPECT_GT(summary.upgradesBought, 0);
 }
 
-TEST(HeadlessRun, TheBuiltInPlayerWatchesEachOfTheThreeOffers) {
-    TempFolder folder;
-    Play(folder.Path(), 7);
-    const std::string events = testing_support::ReadFile(folder / "analytics.jsonl");
-    for (const char* event : {"video_request_money", "video_request_boost", "video_request_tap"}) {
-        EXPECT_NE(events.find(event), std::string::npos) << event;
+TEST(HeadlessRun, TheBuiltInPlayerAsksForEachOfTheThreeOffersAndAdsSaysHowTheyEnd) {
+    for (const AdOutcome outcome : {AdOutcome::Finished, AdOutcome::Skipped}) {
+        TempFolder folder;
+        HeadlessOptions options;
+        options.seconds = kRunSeconds;
+        options.seed = 7;
+        options.dataDir = folder.Path();
+        options.ads = outcome;
+        std::ostringstream progress;
+        RunHeadless(options, progress);
+        const std::string events = testing_support::ReadFile(folder / "analytics.jsonl");
+        for (const char* event :
+             {"video_request_money", "video_request_boost", "video_request_tap"}) {
+            EXPECT_NE(events.find(event), std::string::npos) << event;
+        }
+        const bool rewarded =
+            testing_support::ReadFile(folder / "hailstone.log")
+                .find("Video completed - Offer a reward to the player") != std::string::npos;
+        EXPECT_EQ(rewarded, outcome == AdOutcome::Finished) << AdOutcomeName(outcome);
     }
 }
 
