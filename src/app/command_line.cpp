@@ -41,6 +41,14 @@ public:
         if (result_.command == Command::Play && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
         }
+        if (simulateOnly_ && result_.command != Command::Simulate) {
+            return {std::nullopt, "--hours, --seeds, --jobs, --from and --out need simulate"};
+        }
+        if (result_.command == Command::Simulate &&
+            result_.dataDir.has_value() != result_.simulate.game.has_value()) {
+            return {std::nullopt, "simulate keeps each game's data in its output folder; leave "
+                                  "out --data-dir"};
+        }
         if (headless_ && result_.command == Command::Play) {
             result_.command = Command::Headless;
         }
@@ -76,6 +84,54 @@ private:
         }
         target = number;
         return true;
+    }
+
+    template <class Number>
+    bool NumberValue(const std::string& option, Number& target, Number least, Number most) {
+        if (!NumberValue(option, target, least)) {
+            return false;
+        }
+        if (target > most) {
+            std::ostringstream message;
+            message << option << " needs a number of at most " << most;
+            return Fail(message.str());
+        }
+        return true;
+    }
+
+    bool PathValue(const std::string& option, std::optional<std::filesystem::path>& target) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        if (value.empty()) {
+            return Fail(option + " needs a path");
+        }
+        target = std::filesystem::path(value);
+        return true;
+    }
+
+    bool ReadSimulateOption(const std::string& option) {
+        SimulateOptions& simulate = result_.simulate;
+        simulateOnly_ = true;
+        if (option == "--hours") {
+            return NumberValue(option, simulate.hours, 0.01, kSimulateMaxHours);
+        }
+        if (option == "--seeds") {
+            return NumberValue(option, simulate.seeds, 1, kSimulateMaxSeeds);
+        }
+        if (option == "--jobs") {
+            return NumberValue(option, simulate.jobs, 1, kSimulateMaxJobs);
+        }
+        if (option == "--game") {
+            uint64_t seed = 0;
+            if (!NumberValue(option, seed, uint64_t{1})) {
+                return false;
+            }
+            simulate.game = seed;
+            return true;
+        }
+        return PathValue(option, option == "--from" ? simulate.from : simulate.out);
     }
 
     bool ReadOption(const std::string& option) {
@@ -123,6 +179,9 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
+        } else if (option == "--hours" || option == "--seeds" || option == "--jobs" ||
+                   option == "--from" || option == "--out" || option == "--game") {
+            return ReadSimulateOption(option);
         } else {
             return Fail("unknown option " + option);
         }
@@ -139,6 +198,10 @@ private:
             return true;
         }
         if (words.empty()) {
+            return true;
+        }
+        if (words[0] == "simulate" && words.size() == 1) {
+            result_.command = Command::Simulate;
             return true;
         }
         if (words[0] != "save") {
@@ -160,6 +223,7 @@ private:
     bool wantVersion_ = false;
     bool headless_ = false;
     bool headlessOnly_ = false;
+    bool simulateOnly_ = false;
 };
 
 } // namespace
@@ -173,6 +237,8 @@ std::string UsageText() {
            "       hailstone --headless [OPTIONS]      play without a window, as fast as it goes\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
+           "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "
+           "plots\n"
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"
@@ -186,6 +252,12 @@ std::string UsageText() {
            "  --fps F                  frames per game second (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "simulate:\n"
+           "  --hours H                game hours per seed (default 2)\n"
+           "  --seeds N                play seeds 1 to N (default 16)\n"
+           "  --jobs J                 games played at once (default: one per core)\n"
+           "  --from SAVE.json         start every game from this export\n"
+           "  --out DIR                where the results go (default ./simulation-<UTC time>)\n"
            "every command:\n"
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "

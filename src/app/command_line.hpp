@@ -1,6 +1,8 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "app/simulate_options.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,7 +11,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, SaveExport, SaveImport, Help, Version };
+enum class Command { Play, Headless, SaveExport, SaveImport, Simulate, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -34,6 +36,9 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+
+    // `simulate`.
+    SimulateOptions simulate;
 };
 
 struct ParseResult {

@@ -3,6 +3,8 @@
 #include "app/command_line.hpp"
 #include "app/headless_run.hpp"
 #include "app/save_commands.hpp"
+#include "app/simulate_command.hpp"
+#include "app/simulated_game.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
 
@@ -12,6 +14,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef HAILSTONE_HAS_FRONTEND
@@ -51,6 +54,23 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     return 0;
 }
 
+int RunSimulateCommand(const hailstone::CommandLine& line) {
+    if (line.simulate.game) {
+        hailstone::SimulatedGameOptions game;
+        game.seed = *line.simulate.game;
+        game.hours = line.simulate.hours;
+        game.dataDir = *line.dataDir;
+        game.stop = &stopRequested;
+        return hailstone::PlaySimulatedGame(game, std::cout);
+    }
+    hailstone::SimulateContext context;
+    context.executable = std::filesystem::read_symlink("/proc/self/exe");
+    context.stop = &stopRequested;
+    context.progress = &std::cerr;
+    context.terminal = isatty(STDERR_FILENO) != 0;
+    return hailstone::RunSimulate(line.simulate, context);
+}
+
 int Play(hailstone::CommandLine line) {
 #ifdef HAILSTONE_HAS_FRONTEND
     if (hailstone::DisplayAvailable()) {
@@ -87,6 +107,8 @@ int Run(const hailstone::CommandLine& line) {
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
         return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
+    case hailstone::Command::Simulate:
+        return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
     }

@@ -87,5 +87,41 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
 }
 
+TEST(CommandLine, SimulateReadsItsOptionsWithinTheirRanges) {
+    ParseResult result = Parse({"simulate", "--hours", "0.5", "--seeds", "3", "--jobs", "2",
+                                "--from", "save.json", "--out", "results"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const SimulateOptions& simulate = result.commandLine->simulate;
+    EXPECT_EQ(result.commandLine->command, Command::Simulate);
+    EXPECT_DOUBLE_EQ(simulate.hours, 0.5);
+    EXPECT_EQ(simulate.seeds, 3);
+    EXPECT_EQ(simulate.jobs, 2);
+    EXPECT_EQ(simulate.from, std::filesystem::path("save.json"));
+    EXPECT_EQ(simulate.out, std::filesystem::path("results"));
+    EXPECT_FALSE(simulate.game);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errorPart;
+    };
+    const Case refused[] = {
+        {{"simulate", "--hours", "0"}, "--hours needs a number of at least 0.01"},
+        {{"simulate", "--hours", "101"}, "--hours needs a number of at most 100"},
+        {{"simulate", "--seeds", "0"}, "at least 1"},
+        {{"simulate", "--seeds", "1001"}, "at most 1000"},
+        {{"simulate", "--jobs", "0"}, "at least 1"},
+        {{"simulate", "--out", ""}, "--out needs a path"},
+        {{"--seeds", "4"}, "need simulate"},
+        {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
+        {{"simulate", "--game", "2"}, "leave out --data-dir"},
+    };
+    for (const Case& c : refused) {
+        ParseResult bad = Parse(c.arguments);
+        EXPECT_FALSE(bad.commandLine) << c.errorPart;
+        EXPECT_NE(bad.error.find(c.errorPart), std::string::npos)
+            << "got \"" << bad.error << "\", expected it to contain \"" << c.errorPart << "\"";
+    }
+}
+
 } // namespace
 } // namespace hailstone
