@@ -39,9 +39,11 @@ std::filesystem::path GameFolder(const std::filesystem::path& out, uint64_t seed
     return out / "games" / ("seed-" + std::to_string(seed));
 }
 
-int DefaultJobs() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
+// One game per core. The games are all as long, so a last round of a few games would take as
+// long as all the others; up to a quarter more games than cores are run at once instead.
+int DefaultJobs(int seeds) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return seeds <= cores + cores / 4 ? seeds : cores;
 }
 
 // A folder that already holds files may hold another simulation, or games that would not start
@@ -98,8 +100,8 @@ public:
 
     // Returns false when a game could not be prepared or started, or failed.
     bool Run() {
-        const int jobs =
-            std::min(options_.jobs > 0 ? options_.jobs : DefaultJobs(), options_.seeds);
+        const int jobs = std::min(options_.jobs > 0 ? options_.jobs : DefaultJobs(options_.seeds),
+                                  options_.seeds);
         size_t next = 0;
         progress_.Update(0, 0, WallSeconds());
         while ((next < results_.runs.size() && !stopping_ && sound_) || !running_.empty()) {

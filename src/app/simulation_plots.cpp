@@ -104,9 +104,11 @@ std::string Script(const SimulationFigures& figures, int seeds) {
              "     '' using 1:3 with lines lw 2 lc rgb '#a05a00' title 'median'",
          minutes},
         {kPlotFiles[2], "Game minutes spent at each level" + ofSeeds, "level",
-         "game minutes at the level", "set boxwidth 0.7\nset style fill solid 0.6 noborder\n",
+         "game minutes at the level",
+         "set boxwidth 0.7\nset style fill solid 0.6 noborder\nset offsets 0.5, 0.5, 0, 0\n"
+         "set xtics 1\n",
          "plot 'minutes_per_level.dat' using 1:3 with boxes lc rgb '#4a90d9' title 'median', \\\n"
-         "     '' using 1:3:2:4 with yerrorbars lc rgb '#1f4e99' pt -1 title '10-90 % of seeds'",
+         "     '' using 1:3:2:4 with yerrorbars lc rgb '#1f4e99' ps 0 title '10-90 % of seeds'",
          !figures.levelDurations.empty()},
         {kPlotFiles[3], "Upgrade track levels over game time, median of the seeds" + ofSeeds,
          "game time (minutes)", "track level", "", tracks, minutes},
