@@ -9,14 +9,17 @@
 #include "app/simulation_summary.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,21 +31,31 @@ namespace {
 
 constexpr int kPollMilliseconds = 200; // how often a stop request is looked at
 
+// The shortest text that reads back as the same number.
 std::string HoursArgument(double hours) {
-    std::ostringstream text;
-    text.precision(17);
-    text << hours;
-    return text.str();
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, hours);
+    return std::string(text, written.ptr);
 }
 
 std::filesystem::path GameFolder(const std::filesystem::path& out, uint64_t seed) {
     return out / "games" / ("seed-" + std::to_string(seed));
 }
 
+// The cores this process may run on (taskset and container limits narrow them).
+int CoresToRunOn() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return CPU_COUNT(&allowed);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // One game per core. The games are all as long, so a last round of a few games would take as
 // long as all the others; up to a quarter more games than cores are run at once instead.
 int DefaultJobs(int seeds) {
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = std::max(1, CoresToRunOn());
     return seeds <= cores + cores / 4 ? seeds : cores;
 }
 
@@ -64,6 +77,24 @@ bool PrepareOutFolder(const std::filesystem::path& out, std::ostream& err) {
     return true;
 }
 
+// Tries the import once in a scratch folder, so a refused export leaves no output folder behind.
+bool ExportIsPlayable(const std::filesystem::path& from, std::ostream& err) {
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "hailstone-simulate-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        err << "simulate: cannot make a scratch folder to check " << from.string() << "\n";
+        return false;
+    }
+    std::ostringstream quiet;
+    const bool playable = RunSaveImport(scratch, from, quiet, err) == 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    if (!playable) {
+        err << "simulate: " << from.string() << " cannot be played from\n";
+    }
+    return playable;
+}
+
 // Each game gets a data folder of its own: empty, or holding the export.
 bool PrepareGameFolder(const SimulateOptions& options, const std::filesystem::path& folder,
                        std::ostream& err) {
@@ -77,11 +108,7 @@ bool PrepareGameFolder(const SimulateOptions& options, const std::filesystem::pa
         return true;
     }
     std::ostringstream quiet;
-    if (RunSaveImport(folder, *options.from, quiet, err) != 0) {
-        err << "simulate: " << options.from->string() << " cannot be played from\n";
-        return false;
-    }
-    return true;
+    return RunSaveImport(folder, *options.from, quiet, err) == 0;
 }
 
 struct RunningGame {
@@ -253,7 +280,7 @@ std::filesystem::path DefaultSimulationFolder() {
 int RunSimulate(const SimulateOptions& options, const SimulateContext& context) {
     std::ostream& err = *context.progress;
     const std::filesystem::path out = options.out ? *options.out : DefaultSimulationFolder();
-    if (!PrepareOutFolder(out, err)) {
+    if ((options.from && !ExportIsPlayable(*options.from, err)) || !PrepareOutFolder(out, err)) {
         return 1;
     }
 

@@ -51,6 +51,7 @@ std::string SimulationProgress::Line(int seedsDone, int64_t minutesPlayed,
 }
 
 void SimulationProgress::Show(const std::string& line) {
+    shownLine_ = line;
     if (terminal_) {
         out_ << "\r" << line << "\x1b[K";
     } else {
@@ -73,7 +74,10 @@ void SimulationProgress::Update(int seedsDone, int64_t minutesPlayed, double wal
 }
 
 void SimulationProgress::Finish(int seedsDone, int64_t minutesPlayed, double wallSeconds) {
-    Show(Line(seedsDone, minutesPlayed, wallSeconds));
+    if (const std::string line = Line(seedsDone, minutesPlayed, wallSeconds);
+        terminal_ || line != shownLine_) {
+        Show(line);
+    }
     if (terminal_) {
         out_ << "\n";
     }

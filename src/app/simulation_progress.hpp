@@ -31,6 +31,7 @@ private:
     int shownSeeds_ = -1;
     int64_t shownTenth_ = -1;
     double shownAt_ = -1.0;
+    std::string shownLine_;
 };
 
 } // namespace hailstone

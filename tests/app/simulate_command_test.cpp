@@ -219,6 +219,7 @@ TEST(Simulate, RefusesABadExportAndAFolderInUse) {
     EXPECT_EQ(badExport.exitCode, 1);
     EXPECT_NE(badExport.progress.find("cannot be played from"), std::string::npos)
         << badExport.progress;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out")) << "nothing is left behind";
 
     std::filesystem::create_directories(folder / "used");
     WriteFile(folder / "used" / "x", "");
