@@ -147,7 +147,7 @@ public:
     }
 
     const std::vector<size_t>& StartedGames() const { return startedGames_; }
-    bool Stopped() const { return stopping_ && context_.stop != nullptr && context_.stop->load(); }
+    bool Stopped() const { return stopping_; } // by a stop request
     double WallSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     }
