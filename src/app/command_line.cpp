@@ -1,6 +1,9 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_run.hpp"
+
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -38,16 +41,30 @@ public:
         if (!ReadWords(words)) {
             return {std::nullopt, error_};
         }
-        if (result_.command == Command::Play && headlessOnly_ && !headless_) {
+        const bool helpOrVersion =
+            result_.command == Command::Help || result_.command == Command::Version;
+        const bool saveCommand =
+            result_.command == Command::SaveExport || result_.command == Command::SaveImport;
+        if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
         }
-        if (simulateOnly_ && result_.command != Command::Simulate) {
+        if (!helpOrVersion && simulateOnly_ && result_.command != Command::Simulate) {
             return {std::nullopt, "--hours, --seeds, --jobs, --from and --out need simulate"};
         }
         if (result_.command == Command::Simulate &&
             result_.dataDir.has_value() != result_.simulate.game.has_value()) {
             return {std::nullopt, "simulate keeps each game's data in its output folder; leave "
                                   "out --data-dir"};
+        }
+        if (!helpOrVersion && headless_ && saveCommand) {
+            return {std::nullopt, "--headless plays a game and does not go with a save command; "
+                                  "run them one after the other"};
+        }
+        if (headless_ && !HeadlessFrameCount(result_.seconds, result_.fps)) {
+            std::ostringstream message;
+            message << "--seconds " << result_.seconds << " at --fps " << result_.fps
+                    << " is more frames than a run can count; ask for fewer seconds";
+            return {std::nullopt, message.str()};
         }
         if (headless_ && result_.command == Command::Play) {
             result_.command = Command::Headless;
@@ -69,33 +86,28 @@ private:
         return true;
     }
 
+    // Reads a finite number from `least` to `most` (inclusive).
     template <class Number>
-    bool NumberValue(const std::string& option, Number& target, Number least) {
+    bool NumberValue(const std::string& option, Number& target, Number least,
+                     Number most = std::numeric_limits<Number>::max()) {
         std::string value;
         if (!NextValue(option, value)) {
             return false;
         }
+        // A float's largest value also keeps out infinity; NaN fails both comparisons.
         Number number{};
-        if (!ReadNumber(value, number) || !(number >= least)) {
+        if (!ReadNumber(value, number) || !(number >= least) || !(number <= most)) {
             std::ostringstream message;
-            message << option << " needs a number of at least " << least << ", not \"" << value
-                    << "\"";
+            message << option << " needs a number ";
+            if (most == std::numeric_limits<Number>::max()) {
+                message << "of at least " << least;
+            } else {
+                message << "from " << least << " to " << most;
+            }
+            message << ", not \"" << value << "\"";
             return Fail(message.str());
         }
         target = number;
-        return true;
-    }
-
-    template <class Number>
-    bool NumberValue(const std::string& option, Number& target, Number least, Number most) {
-        if (!NumberValue(option, target, least)) {
-            return false;
-        }
-        if (target > most) {
-            std::ostringstream message;
-            message << option << " needs a number of at most " << most;
-            return Fail(message.str());
-        }
         return true;
     }
 
@@ -163,7 +175,7 @@ private:
             return NumberValue(option, result_.seed, uint64_t{0});
         } else if (option == "--fps") {
             headlessOnly_ = true;
-            return NumberValue(option, result_.fps, 1);
+            return NumberValue(option, result_.fps, CommandLine::kLeastFps, CommandLine::kMostFps);
         } else if (option == "--screenshot") {
             if (!NextValue(option, value)) {
                 return false;
@@ -182,6 +194,14 @@ private:
         } else if (option == "--hours" || option == "--seeds" || option == "--jobs" ||
                    option == "--from" || option == "--out" || option == "--game") {
             return ReadSimulateOption(option);
+        } else if (option == "--lang") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            result_.language = ParseLanguageCode(value);
+            if (!result_.language) {
+                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+            }
         } else {
             return Fail("unknown option " + option);
         }
@@ -262,6 +282,9 @@ std::string UsageText() {
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "
            "~/.local/share/hailstone)\n"
+           "  --lang ko|ja|en          show the texts in Korean, Japanese or English\n"
+           "                           (default: the language setting, else LC_ALL, "
+           "LC_MESSAGES, LANG)\n"
            "  --help, --version\n";
 }
 

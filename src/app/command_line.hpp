@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/simulate_options.hpp"
+#include "foundation/system_language.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,15 +25,20 @@ struct CommandLine {
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
 
-    // The headless runner.
-    double seconds = 60.0;
+    // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
+    // 64-bit integer.
+    double seconds = 60.0; // at least 0
     uint64_t seed = 1;
-    int fps = 60;
+    int fps = 60; // kLeastFps .. kMostFps
+    static constexpr int kLeastFps = 1;
+    static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
+    std::optional<Language> language;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

@@ -7,6 +7,7 @@
 #include "app/simulated_game.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +52,11 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     } else {
         std::cout << hailstone::SummaryText(summary);
     }
+    if (!summary.saved) {
+        std::cerr << "hailstone: the last save failed, so the saved progress is older than this "
+                     "summary; the log in the data folder says why\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -77,7 +83,7 @@ int Play(hailstone::CommandLine line) {
         hailstone::Scene scene;
         const auto seed =
             static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        hailstone::SetUpGame(scene, line.dataDir, seed);
+        const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::WindowOptions window;
         window.width = line.width;
         window.height = line.height;
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
                   << "Try 'hailstone --help'.\n";
         return 2;
     }
+    hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {

@@ -4,7 +4,7 @@
 #include "app/simulation_records.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "shell/play_record.hpp"
+#include "foundation/play_record.hpp"
 
 #include <cmath>
 #include <csignal>

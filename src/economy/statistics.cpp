@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/saved_values.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,14 +138,24 @@ void Statistics::OnApplicationQuit() {
     }
 }
 
+// The level and the six track levels are written at once when they change; written again here
+// (a write of an unchanged value costs nothing), a write the store refused then is retried.
 void Statistics::SaveMoneyAndBlocksNow() {
     Preferences& store = GetScene().preferences;
     const LevelBar* levelBar = LevelBar::_instance.Get();
-    if (levelBar != nullptr && levelBar->Started()) {
-        StoreMoneyAndBlocks(store, money, levelBar->destroyedBlocks);
-    } else {
+    WriteTogether(store, [&] {
         StoreMoney(store, money);
-    }
+        store.SetInt(saved_keys::kMaxBallNum, maxBallNumLevel);
+        store.SetInt(saved_keys::kBallDamage, damageLevel);
+        store.SetInt(saved_keys::kTapDamage, tapDamageLevel);
+        store.SetInt(saved_keys::kBallSpeed, ballSpeedLevel);
+        store.SetInt(saved_keys::kOffline, offlineLevel);
+        store.SetInt(saved_keys::kFireRate, fireRateLevel);
+        if (levelBar != nullptr && levelBar->Started()) {
+            store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
+            store.SetInt(CURRENT_LEVEL, levelBar->level);
+        }
+    });
 }
 
 void Statistics::AddMoney(const Decimal& m) {
@@ -275,21 +286,13 @@ void Statistics::SetFireRate() {
 
 void Statistics::LoadPrefs() {
     const Preferences& store = GetScene().preferences;
-    const std::string storedMoney = store.GetString(saved_keys::kMoney, "0");
-    try {
-        money = Decimal::Parse(storedMoney);
-    } catch (const std::exception& error) {
-        // The game never writes such a text; start from nothing rather than not at all.
-        Log::Error("stored money \"" + storedMoney + "\" is unreadable (" + error.what() +
-                   "); starting from 0");
-        money = Decimal(0);
-    }
-    fireRateLevel = store.GetInt(saved_keys::kFireRate, 0);
-    damageLevel = store.GetInt(saved_keys::kBallDamage, 0);
-    ballSpeedLevel = store.GetInt(saved_keys::kBallSpeed, 0);
-    maxBallNumLevel = store.GetInt(saved_keys::kMaxBallNum, 0);
-    tapDamageLevel = store.GetInt(saved_keys::kTapDamage, 0);
-    offlineLevel = store.GetInt(saved_keys::kOffline, 0);
+    money = LoadSavedMoney(store);
+    fireRateLevel = LoadSavedInt(store, saved_keys::kFireRate);
+    damageLevel = LoadSavedInt(store, saved_keys::kBallDamage);
+    ballSpeedLevel = LoadSavedInt(store, saved_keys::kBallSpeed);
+    maxBallNumLevel = LoadSavedInt(store, saved_keys::kMaxBallNum);
+    tapDamageLevel = LoadSavedInt(store, saved_keys::kTapDamage);
+    offlineLevel = LoadSavedInt(store, saved_keys::kOffline);
 }
 
 void Statistics::TapDamageBoost() {

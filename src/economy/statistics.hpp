@@ -9,6 +9,7 @@
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -78,10 +79,10 @@ public:
     float blockSpeed = 0.25f;      // descent speed of wave groups, world units per second
 
     // The highest level of the capped tracks; a track at its highest level is not bought further.
-    static constexpr int32_t kMaxBallNumTopLevel = 45;
-    static constexpr int32_t kBallSpeedTopLevel = 15;
-    static constexpr int32_t kOfflineTopLevel = 15;
-    static constexpr int32_t kFireRateTopLevel = 21;
+    static constexpr int32_t kMaxBallNumTopLevel = saved_ranges::kMaxBallNumTopLevel;
+    static constexpr int32_t kBallSpeedTopLevel = saved_ranges::kBallSpeedTopLevel;
+    static constexpr int32_t kOfflineTopLevel = saved_ranges::kOfflineTopLevel;
+    static constexpr int32_t kFireRateTopLevel = saved_ranges::kFireRateTopLevel;
 
     void OnCreate() override;
     void OnStart() override;
@@ -140,7 +141,7 @@ public:
     static Decimal DMax(const Decimal& d1, const Decimal& d2) { return hailstone::DMax(d1, d2); }
 
 private:
-    static constexpr int32_t kUncapped = INT32_MAX;
+    static constexpr int32_t kUncapped = saved_ranges::kUncappedTopLevel;
 
     // Buys one level of a track whose level is below `topLevel`: pays, raises the level,
     // refreshes the track and stores the level with the money left.

@@ -170,7 +170,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     }
     const LineAlignment lines = LineAlignmentOf(text.alignment);
     const int wrap = static_cast<int>(box.x);
-    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap);
+    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap, text.bold);
     if (image->texture == nullptr) {
         return;
     }

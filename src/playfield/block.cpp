@@ -4,8 +4,8 @@
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/rect_transform.hpp"
+#include "foundation/play_record.hpp"
 #include "playfield/game_manager.hpp"
-#include "shell/play_record.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 

@@ -42,6 +42,7 @@ void SetBackgroundAlpha(GameObject* bg, float alpha) {
 } // namespace
 
 void GameManager::OnCreate() {
+    shared::GameManager::OnCreate();
     _instance = RefTo<GameManager>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
@@ -9,7 +10,6 @@
 #include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
 #include "shell/loading_screen.hpp"
-#include "shell/play_record.hpp"
 
 namespace hailstone {
 

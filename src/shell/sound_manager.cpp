@@ -5,6 +5,7 @@ namespace hailstone {
 Ref<SoundManager> SoundManager::_instance;
 
 void SoundManager::OnCreate() {
+    shared::SoundManager::OnCreate();
     _instance = RefTo<SoundManager>();
 }
 

@@ -1,17 +1,16 @@
 // The sound switch. For now only the state other components read; the settings toggle comes later.
 #pragma once
 
-#include "engine/component.hpp"
 #include "engine/ref.hpp"
+#include "foundation/shared/sound_manager.hpp"
 
 namespace hailstone {
 
-class SoundManager : public Component {
+// hasSound lives in the shared part, where the folders beneath the shell read it.
+class SoundManager : public shared::SoundManager {
 public:
     // The one sound switch of the game; empty until its object is created.
     static Ref<SoundManager> _instance;
-
-    bool hasSound = true; // balls play their hit sound only while this is set
 
     void OnCreate() override;
 };

@@ -2,8 +2,8 @@
 
 #include "economy/statistics.hpp"
 #include "engine/collider.hpp"
-#include "playfield/game_manager.hpp"
-#include "shell/sound_manager.hpp"
+#include "foundation/shared/game_manager.hpp"
+#include "foundation/shared/sound_manager.hpp"
 #include "shooter/player.hpp"
 
 #include <cmath>
@@ -33,7 +33,7 @@ void Ball::OnStart() {
 }
 
 void Ball::OnEnable() {
-    if (GameManager::_instance->boostTime > kBoostedTrailSeconds) {
+    if (shared::GameManager::_instance->boostTime > kBoostedTrailSeconds) {
         Show(trailBooster, true);
     }
 }
@@ -54,7 +54,7 @@ void Ball::OnCollisionBegin(const Contact& contact) {
         body.SetVelocity(Vec2{velocity.x, velocity.y + kFlatBounceBend});
     }
     const GameObject* other = contact.other.Get();
-    if (other != nullptr && other->tag == "Block" && SoundManager::_instance->hasSound) {
+    if (other != nullptr && other->tag == "Block" && shared::SoundManager::_instance->hasSound) {
         if (auto* sound = music.Get()) {
             sound->Play();
         }

@@ -4,7 +4,7 @@
 #include "engine/collider.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/scene.hpp"
-#include "playfield/game_manager.hpp"
+#include "foundation/shared/game_manager.hpp"
 #include "shooter/ball.hpp"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ void Player::Rotate() {
 }
 
 void Player::Shoot() {
-    if (GameManager::_instance->isPaused) {
+    if (shared::GameManager::_instance->isPaused) {
         return;
     }
     Scene& scene = GetScene();

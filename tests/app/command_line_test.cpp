@@ -62,7 +62,16 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--headless", "--seconds", "ten"}, "--seconds needs a number"},
-        {{"--headless", "--fps", "0"}, "at least 1"},
+        {{"--headless", "--fps", "0"}, "--fps needs a number from 1 to 1000"},
+        {{"--headless", "--fps", "1001"}, "--fps needs a number from 1 to 1000"},
+        {{"--headless", "--seconds", "inf"}, "--seconds needs a number of at least 0"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of at least 0"},
+        {{"--headless", "--seconds", "-1"}, "--seconds needs a number of at least 0"},
+        // A count of frames past 2^63 would play none at all.
+        {{"--headless", "--seconds", "1e99"}, "more frames than a run can count"},
+        {{"--headless", "--seconds", "2e17", "--fps", "60"}, "more frames than a run can count"},
+        {{"--headless", "save", "export", "f"}, "--headless plays a game and does not go with"},
+        {{"save", "import", "f", "--seconds", "5"}, "need --headless"},
         {{"--headless", "--seed", "-1"}, "--seed needs a number"},
         {{"--width", "12"}, "at least 64"},
         {{"--seconds", "5"}, "need --headless"},
@@ -70,6 +79,8 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };
     for (const Case& c : cases) {
         ParseResult result = Parse(c.arguments);
@@ -105,11 +116,12 @@ TEST(CommandLine, SimulateReadsItsOptionsWithinTheirRanges) {
         std::string errorPart;
     };
     const Case refused[] = {
-        {{"simulate", "--hours", "0"}, "--hours needs a number of at least 0.01"},
-        {{"simulate", "--hours", "101"}, "--hours needs a number of at most 100"},
-        {{"simulate", "--seeds", "0"}, "at least 1"},
-        {{"simulate", "--seeds", "1001"}, "at most 1000"},
-        {{"simulate", "--jobs", "0"}, "at least 1"},
+        {{"simulate", "--hours", "0"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "101"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "nan"}, "--hours needs a number"},
+        {{"simulate", "--seeds", "0"}, "from 1 to 1000"},
+        {{"simulate", "--seeds", "1001"}, "from 1 to 1000"},
+        {{"simulate", "--jobs", "0"}, "from 1 to 256"},
         {{"simulate", "--out", ""}, "--out needs a path"},
         {{"--seeds", "4"}, "need simulate"},
         {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
@@ -121,6 +133,14 @@ TEST(CommandLine, SimulateReadsItsOptionsWithinTheirRanges) {
         EXPECT_NE(bad.error.find(c.errorPart), std::string::npos)
             << "got \"" << bad.error << "\", expected it to contain \"" << c.errorPart << "\"";
     }
+}
+
+TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {
+    EXPECT_FALSE(Parse({}).commandLine->language);
+    EXPECT_EQ(Parse({"--lang", "ko"}).commandLine->language, Language::Korean);
+    EXPECT_EQ(Parse({"--headless", "--lang", "ja"}).commandLine->language, Language::Japanese);
+    EXPECT_EQ(Parse({"--lang", "en", "save", "export", "f"}).commandLine->language,
+              Language::English);
 }
 
 } // namespace

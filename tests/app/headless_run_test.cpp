@@ -4,9 +4,12 @@
 #include "foundation/decimal.hpp"
 #include "support/temp_folder.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <sqlite3.h>
 #include <sstream>
 #include <vector>
 
@@ -90,11 +93,42 @@ TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
     summary.frames = 60;
     nlohmann::json json = nlohmann::json::parse(SummaryJson(summary));
     for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers", "simSeconds",
-                            "frames", "wallSeconds"}) {
+                            "frames", "wallSeconds", "saved"}) {
         EXPECT_TRUE(json.contains(key)) << key;
     }
     EXPECT_EQ(json["money"], "1234.5");
     EXPECT_EQ(json["level"], 3);
+}
+
+// A save the store refuses (here: another connection holds its write lock, as a full disk
+// would refuse it) makes the run say so instead of printing money the store never got.
+TEST(HeadlessRun, ARunWhoseLastSaveFailedSaysSo) {
+    TempFolder folder;
+    Play(folder.Path(), 3, 5.0);
+    sqlite3* blocker = nullptr;
+    sqlite3_open(PreferencesFilePath(folder.Path()).c_str(), &blocker);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Long enough for the wallet to start behind the loading screen; it saves as the run ends.
+    const RunSummary refused = Play(folder.Path(), 3, 2.8);
+    sqlite3_close(blocker);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_NE(SummaryText(refused).find("the last save failed"), std::string::npos);
+    EXPECT_TRUE(Play(folder.Path(), 3, 2.8).saved);
+}
+
+TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
+    EXPECT_EQ(HeadlessFrameCount(60.0, 60), 3600);
+    EXPECT_EQ(HeadlessFrameCount(0.0, 60), 0);
+    EXPECT_EQ(HeadlessFrameCount(1e99, 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(std::numeric_limits<double>::infinity(), 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(std::nan(""), 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(1.0, 0), std::nullopt);
+    TempFolder folder;
+    HeadlessOptions options;
+    options.seconds = 1e99;
+    options.dataDir = folder.Path();
+    std::ostringstream progress;
+    EXPECT_THROW(RunHeadless(options, progress), std::invalid_argument);
 }
 
 } // namespace

@@ -68,9 +68,10 @@ TEST_F(PhysicsContacts, BallsBounceOffBlocksOfAMovingKinematicGroup) {
     GameObject& group = scene.CreateObject("Group");
     group.SetPosition({0.0f, 3.0f});
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [](GameObject& object) {
-        object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
-    });
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
+            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
+        });
     for (int i = 0; i < 3; ++i) {
         GameObject& block =
             Box("Block" + std::to_string(i), {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
@@ -114,7 +115,9 @@ class RemovalDuringDispatch : public PhysicsScene,
 TEST_P(RemovalDuringDispatch, TheBlockTakesOneHit) {
     GameObject& block = Box("Block", {0.0f, 0.0f}, {1.0f, 1.0f}, BodyType::Static);
     block.GetComponent<testing_support::ContactLog>()->onContact =
-        [](testing_support::ContactLog& log, const Contact&) { GetParam().onFirstHit(log.Object()); };
+        [](testing_support::ContactLog& log, const Contact&) {
+            GetParam().onFirstHit(log.Object());
+        };
     // Two balls that reach the block in the same step, from both sides.
     Ball("Left", {-0.7f, 0.0f}, {5.0f, 0.0f});
     Ball("Right", {0.7f, 0.0f}, {-5.0f, 0.0f});
