@@ -79,6 +79,16 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"simulate", "--hours", "0"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "101"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "nan"}, "--hours needs a number"},
+        {{"simulate", "--seeds", "0"}, "from 1 to 1000"},
+        {{"simulate", "--seeds", "1001"}, "from 1 to 1000"},
+        {{"simulate", "--jobs", "0"}, "from 1 to 256"},
+        {{"simulate", "--out", ""}, "--out needs a path"},
+        {{"--seeds", "4"}, "need simulate"},
+        {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
+        {{"simulate", "--game", "2"}, "leave out --data-dir"},
         {{"--lang"}, "--lang needs a value"},
         {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };
@@ -98,7 +108,7 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
 }
 
-TEST(CommandLine, SimulateReadsItsOptionsWithinTheirRanges) {
+TEST(CommandLine, SimulateReadsItsOptions) {
     ParseResult result = Parse({"simulate", "--hours", "0.5", "--seeds", "3", "--jobs", "2",
                                 "--from", "save.json", "--out", "results"});
     ASSERT_TRUE(result.commandLine) << result.error;
@@ -110,29 +120,6 @@ TEST(CommandLine, SimulateReadsItsOptionsWithinTheirRanges) {
     EXPECT_EQ(simulate.from, std::filesystem::path("save.json"));
     EXPECT_EQ(simulate.out, std::filesystem::path("results"));
     EXPECT_FALSE(simulate.game);
-
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string errorPart;
-    };
-    const Case refused[] = {
-        {{"simulate", "--hours", "0"}, "--hours needs a number from 0.01 to 100"},
-        {{"simulate", "--hours", "101"}, "--hours needs a number from 0.01 to 100"},
-        {{"simulate", "--hours", "nan"}, "--hours needs a number"},
-        {{"simulate", "--seeds", "0"}, "from 1 to 1000"},
-        {{"simulate", "--seeds", "1001"}, "from 1 to 1000"},
-        {{"simulate", "--jobs", "0"}, "from 1 to 256"},
-        {{"simulate", "--out", ""}, "--out needs a path"},
-        {{"--seeds", "4"}, "need simulate"},
-        {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
-        {{"simulate", "--game", "2"}, "leave out --data-dir"},
-    };
-    for (const Case& c : refused) {
-        ParseResult bad = Parse(c.arguments);
-        EXPECT_FALSE(bad.commandLine) << c.errorPart;
-        EXPECT_NE(bad.error.find(c.errorPart), std::string::npos)
-            << "got \"" << bad.error << "\", expected it to contain \"" << c.errorPart << "\"";
-    }
 }
 
 TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {
