@@ -56,6 +56,13 @@ public:
             return {std::nullopt, "simulate keeps each game's data in its output folder; leave "
                                   "out --data-dir"};
         }
+        if (!helpOrVersion && !result_.recordFile.empty() &&
+            (headless_ || result_.command != Command::Play)) {
+            return {std::nullopt, "--record records a session in the window; leave --headless out"};
+        }
+        if (!result_.replayFile.empty() && !headless_) {
+            return {std::nullopt, "--replay needs --headless"};
+        }
         if (!helpOrVersion && headless_ && saveCommand) {
             return {std::nullopt, "--headless plays a game and does not go with a save command; "
                                   "run them one after the other"};
@@ -67,7 +74,7 @@ public:
             return {std::nullopt, message.str()};
         }
         if (headless_ && result_.command == Command::Play) {
-            result_.command = Command::Headless;
+            result_.command = result_.replayFile.empty() ? Command::Headless : Command::Replay;
         }
         return {result_, {}};
     }
@@ -183,6 +190,14 @@ private:
             result_.screenshotPath = value;
         } else if (option == "--screenshot-at") {
             return NumberValue(option, result_.screenshotAtSeconds, 0.0f);
+        } else if (option == "--record" || option == "--replay") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (value.empty()) {
+                return Fail(option + " needs a file");
+            }
+            (option == "--record" ? result_.recordFile : result_.replayFile) = value;
         } else if (option == "--data-dir") {
             if (!NextValue(option, value)) {
                 return false;
@@ -255,6 +270,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return "usage: hailstone [OPTIONS]                 play in a window\n"
            "       hailstone --headless [OPTIONS]      play without a window, as fast as it goes\n"
+           "       hailstone --record FILE [OPTIONS]   play in a window and record the session\n"
+           "       hailstone --headless --replay FILE  play a recorded session again and check it\n"
+           "                                           ends as recorded (exit 1 when not)\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
            "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "

@@ -12,7 +12,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, SaveExport, SaveImport, Simulate, Help, Version };
+enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Simulate, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -24,6 +24,7 @@ struct CommandLine {
     bool showFps = false;
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
+    std::filesystem::path recordFile;  // `--record FILE`: the session's input goes here
 
     // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
     // 64-bit integer.
@@ -34,6 +35,7 @@ struct CommandLine {
     static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
+    std::filesystem::path replayFile; // `--headless --replay FILE`
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;

@@ -21,6 +21,7 @@ GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& d
     DataDirLock lock = DataDirLock::Acquire(folder);
     StartLog(folder, "game");
     scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder));
+    scene.display = DisplaySettings::Load(scene.preferences);
     scene.random.Seed(seed);
     BuildGameScene(scene);
     return {std::move(folder), std::move(lock)};

@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::string_view kDataFolder = "plot-data";
 constexpr std::string_view kScript = "plots.gp";
-// The legend of the track plot, in the order of the samples' track columns.
-constexpr std::array<std::string_view, 6> kTrackLabels = {
-    "max balls", "ball damage", "tap damage", "ball speed", "offline earnings", "fire rate"};
 
 // Money of nothing sits at the bottom of the log scale.
 double OnLogScale(double money) {
@@ -36,8 +33,8 @@ void WriteData(const SimulationFigures& figures, const std::filesystem::path& da
     level << "# minute p10 median p90\n";
     money << "# minute p10 median p90\n";
     tracks << "# minute";
-    for (std::string_view column : kTrackColumns) {
-        tracks << " " << column;
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        tracks << " " << TrackColumn(track);
     }
     tracks << "\n";
     for (const MinuteFigures& minute : figures.minutes) {
@@ -86,10 +83,10 @@ std::string Script(const SimulationFigures& figures, int seeds) {
     const std::string band = "fillstyle transparent solid 0.35 noborder";
     const bool minutes = !figures.minutes.empty();
     std::string tracks = "plot ";
-    for (size_t track = 0; track < kTrackLabels.size(); ++track) {
+    for (size_t track = 0; track < kUpgradeTracks.size(); ++track) {
         tracks += (track == 0 ? "" : ", \\\n     ") + std::string("'tracks.dat' using 1:") +
                   std::to_string(track + 2) + " with lines lw 2 title '" +
-                  std::string(kTrackLabels[track]) + "'";
+                  std::string(kUpgradeTracks[track].title) + "'";
     }
     const Plot plots[] = {
         {kPlotFiles[0], "Level over game time" + ofSeeds, "game time (minutes)", "level", "",

@@ -1,5 +1,6 @@
 #include "app/simulation_records.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -36,7 +37,7 @@ bool IsMoneyText(std::string_view text) {
 }
 
 std::optional<GameRecord> ParseSample(const std::vector<std::string_view>& fields) {
-    constexpr size_t kFieldCount = 5 + kTrackColumns.size() + 1; // from the minute on
+    constexpr size_t kFieldCount = 5 + kUpgradeTracks.size() + 1; // from the minute on
     if (fields.size() != 1 + kFieldCount) {
         return std::nullopt;
     }
@@ -54,6 +55,17 @@ std::optional<GameRecord> ParseSample(const std::vector<std::string_view>& field
 }
 
 } // namespace
+
+std::string TrackColumn(const UpgradeTrack& track) {
+    std::string column;
+    for (char letter : track.name) {
+        if (std::isupper(static_cast<unsigned char>(letter)) && !column.empty()) {
+            column += '_';
+        }
+        column += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    return column + "_level";
+}
 
 std::string Hundredths(double value) {
     char text[32];

@@ -2,6 +2,8 @@
 // sample each game minute, each level the first time it is reached, and the end of the game.
 #pragma once
 
+#include "economy/upgrade_tracks.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,10 +13,9 @@
 
 namespace hailstone {
 
-// The six upgrade tracks in the order the samples list them, as the CSV column names.
-inline constexpr std::array<std::string_view, 6> kTrackColumns = {
-    "max_balls_level",  "ball_damage_level", "tap_damage_level",
-    "ball_speed_level", "offline_level",     "fire_rate_level"};
+// The CSV column of an upgrade track's level, from the track's name: "MaxBallNum" gives
+// "max_ball_num_level". Samples list the tracks in the order of kUpgradeTracks.
+std::string TrackColumn(const UpgradeTrack& track);
 
 // The game as seen from outside at the end of one game minute.
 struct GameSample {
@@ -23,7 +24,7 @@ struct GameSample {
     std::string money; // the wallet's exact text form
     int64_t blocksDestroyed = 0;
     int64_t gameOvers = 0;
-    std::array<int32_t, 6> trackLevels{};
+    std::array<int32_t, kUpgradeTracks.size()> trackLevels{};
     int64_t videosWatched = 0;
 
     bool operator==(const GameSample&) const = default;

@@ -36,8 +36,8 @@ bool SimulationResults::Complete(const SeedRun& run) const {
 
 void WriteSamplesCsv(const SimulationResults& results, std::ostream& out) {
     out << "seed,minute,level,money,blocks_destroyed,game_overs";
-    for (std::string_view column : kTrackColumns) {
-        out << "," << column;
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        out << "," << TrackColumn(track);
     }
     out << ",videos_watched\n";
     for (const SeedRun& run : results.runs) {

@@ -30,7 +30,7 @@ std::vector<MinuteFigures> ComputeMinutes(const SimulationResults& results) {
     for (int64_t minute = 1; minute <= longest; ++minute) {
         std::vector<double> levels;
         std::vector<double> money;
-        std::array<std::vector<double>, 6> tracks;
+        std::array<std::vector<double>, kUpgradeTracks.size()> tracks;
         for (const SeedRun& run : results.runs) {
             if (static_cast<int64_t>(run.samples.size()) < minute) {
                 continue;

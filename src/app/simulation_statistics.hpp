@@ -29,7 +29,7 @@ struct MinuteFigures {
     int seeds = 0; // seeds that played this minute
     Spread level;
     Spread money;
-    std::array<double, 6> trackMedians{};
+    std::array<double, kUpgradeTracks.size()> trackMedians{};
 };
 
 struct LevelDuration {

@@ -4,6 +4,7 @@
 #include "engine/audio_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
+#include "engine/display_settings.hpp"
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
 #include "engine/input.hpp"
@@ -70,6 +71,8 @@ public:
     Preferences preferences;
     // The frame rate the front end should aim for.
     int targetFrameRate = 60;
+    // The player's display and sound settings; the app loads them from the store.
+    DisplaySettings display;
 
     // A new active object (a root when `parent` is empty) with an identity transform.
     GameObject& CreateObject(std::string name, Ref<GameObject> parent = {});

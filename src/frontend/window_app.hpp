@@ -2,8 +2,10 @@
 // sounds.
 #pragma once
 
+#include "engine/input_event.hpp"
 #include "engine/scene.hpp"
 
+#include <functional>
 #include <string>
 
 namespace hailstone {
@@ -16,6 +18,9 @@ struct WindowOptions {
     std::string screenshotPath;
     // Game seconds (real seconds while the game is frozen at time scale 0); then quit.
     float screenshotAtSeconds = -1;
+    // When set, called once a frame with everything the scene received in it, just before the
+    // frame runs, and a last time with the quit frame: a recording of the session.
+    std::function<void(const FrameInput&)> recordFrame;
 };
 
 // False when no display can be opened (then the app runs headless).

@@ -47,6 +47,18 @@ TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     EXPECT_EQ(import.commandLine->command, Command::SaveImport);
 }
 
+TEST(CommandLine, RecordPlaysInTheWindowAndReplayHeadless) {
+    ParseResult record = Parse({"--record", "s.replay", "--width", "300"});
+    ASSERT_TRUE(record.commandLine) << record.error;
+    EXPECT_EQ(record.commandLine->command, Command::Play);
+    EXPECT_EQ(record.commandLine->recordFile, std::filesystem::path("s.replay"));
+    ParseResult replay = Parse({"--headless", "--replay", "s.replay", "--json"});
+    ASSERT_TRUE(replay.commandLine) << replay.error;
+    EXPECT_EQ(replay.commandLine->command, Command::Replay);
+    EXPECT_EQ(replay.commandLine->replayFile, std::filesystem::path("s.replay"));
+    EXPECT_TRUE(replay.commandLine->json);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(Parse({"--headless", "--help"}).commandLine->command, Command::Help);
     EXPECT_EQ(Parse({"-h"}).commandLine->command, Command::Help);
@@ -89,6 +101,9 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--seeds", "4"}, "need simulate"},
         {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
         {{"simulate", "--game", "2"}, "leave out --data-dir"},
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--record", "s.replay"}, "leave --headless out"},
+        {{"--replay", "s.replay"}, "--replay needs --headless"},
         {{"--lang"}, "--lang needs a value"},
         {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };

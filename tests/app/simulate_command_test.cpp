@@ -75,9 +75,9 @@ TEST(Simulate, OneJobAndFourJobsWriteTheSameFilesWithTheirColumns) {
 
     const std::vector<std::string> samples = Lines(ReadFile(folder / "four" / "samples.csv"));
     ASSERT_EQ(samples.size(), 1 + 4 * 3u) << "one row per seed per game minute";
-    EXPECT_EQ(samples[0], "seed,minute,level,money,blocks_destroyed,game_overs,max_balls_level,"
-                          "ball_damage_level,tap_damage_level,ball_speed_level,offline_level,"
-                          "fire_rate_level,videos_watched");
+    EXPECT_EQ(samples[0], "seed,minute,level,money,blocks_destroyed,game_overs,max_ball_num_level,"
+                          "ball_damage_level,tap_damage_level,ball_speed_level,"
+                          "offline_income_level,fire_rate_level,videos_watched");
     for (size_t row = 1; row < samples.size(); ++row) {
         const std::vector<std::string> fields = Fields(samples[row]);
         ASSERT_EQ(fields.size(), 13u) << samples[row];
