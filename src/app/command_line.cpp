@@ -235,9 +235,10 @@ private:
         if (words.empty()) {
             return true;
         }
-        if (words[0] == "simulate" && words.size() == 1) {
+        if (words[0] == "simulate") {
             result_.command = Command::Simulate;
-            return true;
+            return words.size() == 1 ||
+                   Fail("simulate takes options only, not \"" + words[1] + "\"");
         }
         if (words[0] != "save") {
             return Fail("unknown command " + words[0]);

@@ -99,6 +99,7 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"simulate", "--jobs", "0"}, "from 1 to 256"},
         {{"simulate", "--out", ""}, "--out needs a path"},
         {{"--seeds", "4"}, "need simulate"},
+        {{"simulate", "now"}, "simulate takes options only, not \"now\""},
         {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
         {{"simulate", "--game", "2"}, "leave out --data-dir"},
         {{"--record"}, "--record needs a value"},
