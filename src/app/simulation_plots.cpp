@@ -76,6 +76,18 @@ struct Plot {
     bool hasData;
 };
 
+// Half a bar's room either side of the levels shown, and a tick per level while they fit.
+std::string LevelAxis(const SimulationFigures& figures) {
+    if (figures.levelDurations.empty()) {
+        return {};
+    }
+    const int32_t lowest = figures.levelDurations.front().level;
+    const int32_t highest = figures.levelDurations.back().level;
+    std::string axis =
+        "set xrange [" + std::to_string(lowest) + "-0.5:" + std::to_string(highest) + "+0.5]\n";
+    return axis + (highest - lowest <= 30 ? "set xtics 1\n" : "");
+}
+
 // Only numbers and the script's own names go into it, never a path from outside: gnuplot runs in
 // the data folder and writes its pictures one folder up.
 std::string Script(const SimulationFigures& figures, int seeds) {
@@ -102,16 +114,17 @@ std::string Script(const SimulationFigures& figures, int seeds) {
          minutes},
         {kPlotFiles[2], "Game minutes spent at each level" + ofSeeds, "level",
          "game minutes at the level",
-         "set boxwidth 0.7\nset style fill solid 0.6 noborder\nset offsets 0.5, 0.5, 0, 0\n"
-         "set xtics 1\n",
+         "set boxwidth 0.7\nset style fill solid 0.6 noborder\nset yrange [0:*]\n" +
+             LevelAxis(figures),
          "plot 'minutes_per_level.dat' using 1:3 with boxes lc rgb '#4a90d9' title 'median', \\\n"
-         "     '' using 1:3:2:4 with yerrorbars lc rgb '#1f4e99' ps 0 title '10-90 % of seeds'",
+         "     '' using 1:2:(0):($4-$2) with vectors heads size 0.08,90 lc rgb '#1f4e99' "
+         "title '10-90 % of seeds'",
          !figures.levelDurations.empty()},
         {kPlotFiles[3], "Upgrade track levels over game time, median of the seeds" + ofSeeds,
          "game time (minutes)", "track level", "", tracks, minutes},
         {kPlotFiles[4], "Game overs per game hour, mean of the seeds" + ofSeeds,
          "game time (minutes)", "game overs per game hour",
-         "set boxwidth 0.9 relative\nset style fill solid 0.6 noborder\n",
+         "set boxwidth 0.9 relative\nset style fill solid 0.6 noborder\nset yrange [0:*]\n",
          "plot 'game_overs.dat' using (($1+$2)/2):3:($2-$1) with boxes lc rgb '#d05050' notitle",
          !figures.gameOverRates.empty()},
     };
