@@ -1,6 +1,7 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "app/simulate_options.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
+enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Simulate, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -46,6 +47,9 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+
+    // `simulate`.
+    SimulateOptions simulate;
 };
 
 struct ParseResult {
