@@ -11,7 +11,17 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
+enum class Command {
+    Play,
+    Headless,
+    Replay,
+    SaveExport,
+    SaveImport,
+    SaveBackups,
+    SaveRestore,
+    Help,
+    Version
+};
 
 struct CommandLine {
     Command command = Command::Play;
@@ -43,6 +53,8 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+    // `save restore NAME`: a backup's file name as `save backups` lists it.
+    std::string backupName;
 };
 
 struct ParseResult {

@@ -6,6 +6,8 @@
 // it.
 #pragma once
 
+#include "engine/display_settings.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +80,12 @@ inline constexpr std::size_t kLongestLoginTime = 64;
 // The key of the player's level, fixed before any scene object runs.
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
-inline constexpr std::array<SavedKey, 14> kSavedKeys{{
+// A display setting is saved as its own range says.
+constexpr SavedKey SavedSetting(const IntSetting& setting) {
+    return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+}
+
+inline constexpr std::array<SavedKey, 18> kSavedKeys{{
     {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -95,6 +102,10 @@ inline constexpr std::array<SavedKey, 14> kSavedKeys{{
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
      saved_ranges::kTopQuestProgress, 0, true},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
+    SavedSetting(display_keys::kFrameCap),
+    SavedSetting(display_keys::kReducedEffects),
+    SavedSetting(display_keys::kVolume),
+    SavedSetting(display_keys::kNumberFormat),
 }};
 
 } // namespace hailstone
