@@ -5,6 +5,7 @@
 #include "engine/ref.hpp"
 #include "engine/routine.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -69,8 +70,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnFixedStep() {}
-    virtual void OnFrame() {}
+    // The base versions note that the component has no use for the call, so the scene stops
+    // making it; an override must not call them.
+    virtual void OnFixedStep() { skips_ |= kSkipsFixedStep; }
+    virtual void OnFrame() { skips_ |= kSkipsFrame; }
     virtual void OnCollisionBegin(const Contact& /*contact*/) {}
     virtual void OnTriggerBegin(const Contact& /*contact*/) {}
     virtual void OnPointerDown() {}
@@ -109,6 +112,12 @@ private:
     bool created_ = false;
     bool live_ = false; // OnEnable sent and no OnDisable since
     bool started_ = false;
+    // The per-step and per-frame calls this component turned out not to override.
+    static constexpr unsigned char kSkipsFixedStep = 1;
+    static constexpr unsigned char kSkipsFrame = 2;
+    static constexpr unsigned char kSkipsBoth = kSkipsFixedStep | kSkipsFrame;
+    unsigned char skips_ = 0;
+    std::size_t indexOnObject_ = 0; // its place among its object's components
 };
 
 } // namespace hailstone

@@ -57,7 +57,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Ref<GameObject> GameObject::Parent() const {
-    return Ref<GameObject>(parent_.lock());
+    return parent_ != nullptr ? Ref<GameObject>(parent_->shared_from_this()) : Ref<GameObject>{};
 }
 
 std::vector<Ref<GameObject>> GameObject::Children() const {
@@ -102,6 +102,7 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
         localScale_ = {parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y};
     }
+    ++transformVersion_;
     scene_->RefreshLifecycle(*this);
     scene_->physics.HierarchyChanged(*this);
 }
@@ -120,6 +121,7 @@ Vec2 GameObject::Position() const {
 void GameObject::SetPosition(Vec2 world) {
     const GameObject* parent = ParentObject();
     localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    ++transformVersion_;
 }
 
 float GameObject::Rotation() const {
@@ -130,6 +132,7 @@ float GameObject::Rotation() const {
 void GameObject::SetRotation(float worldDegrees) {
     const GameObject* parent = ParentObject();
     localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
+    ++transformVersion_;
 }
 
 Vec2 GameObject::WorldScale() const {
@@ -159,6 +162,7 @@ Vec2 GameObject::Up() const {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->object_ = this;
     component->self_ = component;
+    component->indexOnObject_ = components_.size();
     Component& attached = *component;
     components_.push_back(std::move(component));
     scene_->ComponentAttached(attached);

@@ -6,6 +6,7 @@
 #include "engine/vec2.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
 
     // Hierarchy. Children keep the order in which they were attached.
     Ref<GameObject> Parent() const;
+    // The parent without making a handle, for walks up the hierarchy within one call; nullptr
+    // for a root. Valid, like Ref::Get(), until the next removal flush.
+    GameObject* ParentObject() const { return parent_; }
     std::vector<Ref<GameObject>> Children() const;
     std::size_t ChildCount() const { return children_.size(); }
     GameObject& Child(std::size_t index) const { return *children_.at(index); }
@@ -64,11 +68,23 @@ public:
 
     // Transform.
     Vec2 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 position) { localPosition_ = position; }
+    void SetLocalPosition(Vec2 position) {
+        localPosition_ = position;
+        ++transformVersion_;
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++transformVersion_;
+    }
     Vec2 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec2 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec2 scale) {
+        localScale_ = scale;
+        ++transformVersion_;
+    }
+    // Grows at every write of the local transform (and when the parent changes), so a cache of
+    // something placed by this object knows when to look again.
+    std::uint64_t TransformVersion() const { return transformVersion_; }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
     float Rotation() const;
@@ -164,7 +180,6 @@ public:
 private:
     struct Affine; // the world transform as a 2 x 3 matrix
 
-    GameObject* ParentObject() const { return parent_.lock().get(); }
     void Attach(std::shared_ptr<Component> component);
     Affine WorldMatrix() const;
     // Calls `visit(object)` on this object and its descendants in depth-first child order until it
@@ -187,7 +202,9 @@ private:
 
     // The scene outlives every object it owns.
     Scene* scene_;
-    std::weak_ptr<GameObject> parent_;
+    // A parent owns its children, so it outlives them; the scene clears this before it destroys
+    // a parent and its subtree together.
+    GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
     Vec2 localPosition_;
@@ -195,9 +212,11 @@ private:
     Vec2 localScale_{1.0f, 1.0f};
     bool activeSelf_ = true;
     bool removalRequested_ = false;
-    bool destroying_ = false; // in the removal flush: no new children
-    int instantiating_ = 0;   // a template recipe is running on it: lifecycle waits
-    double removeAt_ = 0.0;   // game time when a requested removal falls due
+    bool destroying_ = false;  // in the removal flush: no new children
+    int instantiating_ = 0;    // a template recipe is running on it: lifecycle waits
+    double removeAt_ = 0.0;    // game time when a requested removal falls due
+    std::uint64_t serial_ = 0; // creation order, which is the order callbacks run in
+    std::uint64_t transformVersion_ = 0;
 };
 
 } // namespace hailstone

@@ -42,6 +42,23 @@ struct BodyRecord {
 
 enum class ShapeKind { None, Box, Circle };
 
+// Everything a collider's fixture on a carrier body is made from. The same inputs make the same
+// fixture, so a step that finds them unchanged leaves the fixture alone: a wave group's blocks
+// move with their body and need nothing of their own.
+struct ColliderInputs {
+    // The sum of the transform versions from the collider's object up to, not including, the
+    // carrier's object: it grows when any of those local transforms is written.
+    std::uint64_t chainVersion = 0;
+    Vec2 carrierScale;
+    Vec2 size;
+    float radius = 0.0f;
+    Vec2 offset;
+    bool trigger = false;
+    std::uint16_t category = 0;
+    std::uint16_t mask = 0;
+    bool operator==(const ColliderInputs&) const = default;
+};
+
 struct ColliderRecord {
     Collider* component = nullptr;    // null: free slot
     ShapeKind kind = ShapeKind::None; // found once, not at every step
@@ -60,6 +77,8 @@ struct ColliderRecord {
     std::uint16_t category = 0;
     std::uint16_t mask = 0;
     ShapeGeometry geometry;
+    ColliderInputs inputs; // what `geometry` and the fixture were made from, when inputsKnown
+    bool inputsKnown = false;
 };
 
 // The live record a handle names, or nullptr for a freed or reused slot.

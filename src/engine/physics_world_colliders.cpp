@@ -113,18 +113,16 @@ void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
 // Finds the body the collider rides on: the nearest RigidBody on its object or an ancestor.
 void PhysicsWorld::Impl::Resolve(ColliderRecord& record) {
     record.needsResolve = false;
+    record.inputsKnown = false; // the chain up to the carrier may be another one now
     std::uint64_t carrier = 0;
     bool waiting = false;
-    GameObject* object = &record.component->Object();
-    Ref<GameObject> holder; // keeps `object` named while walking up
-    while (object != nullptr) {
+    for (const GameObject* object = &record.component->Object(); object != nullptr;
+         object = object->ParentObject()) {
         if (const RigidBody* body = object->GetComponent<RigidBody>()) {
             carrier = body->handle_;
             waiting = carrier == 0;
             break;
         }
-        holder = object->Parent();
-        object = holder.Get();
     }
     const bool changed = carrier != record.carrier || waiting != record.waitingForBody ||
                          (carrier == 0 && !waiting && record.ownBody == nullptr);
@@ -145,20 +143,44 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& record) {
 bool PhysicsWorld::Impl::PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
                                             Placement& placement) const {
     const GameObject* carrierObject = &carrier.component->Object();
-    const GameObject* object = &record.component->Object();
     Placement relative;
-    Ref<GameObject> holder;
-    while (object != carrierObject) {
+    for (const GameObject* object = &record.component->Object(); object != carrierObject;
+         object = object->ParentObject()) {
         if (object == nullptr) {
             return false;
         }
         relative = Placement::LocalOf(*object).Then(relative);
-        holder = object->Parent();
-        object = holder.Get();
     }
     // The body's frame has the carrier's position and rotation but not its scale, which
     // goes into sizes and offsets instead.
     placement = Placement{{}, 0.0f, carrier.worldScale}.Then(relative);
+    return true;
+}
+
+// What the collider's fixture on `carrier` would be made from; false as PlacementOnCarrier.
+bool PhysicsWorld::Impl::InputsOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+                                         ColliderInputs& inputs) {
+    const GameObject* carrierObject = &carrier.component->Object();
+    std::uint64_t chainVersion = 0;
+    for (const GameObject* object = &record.component->Object(); object != carrierObject;
+         object = object->ParentObject()) {
+        if (object == nullptr) {
+            return false;
+        }
+        chainVersion += object->TransformVersion();
+    }
+    const Collider& collider = *record.component;
+    inputs.chainVersion = chainVersion;
+    inputs.carrierScale = carrier.worldScale;
+    if (record.kind == ShapeKind::Box) {
+        inputs.size = static_cast<const BoxCollider&>(collider).size;
+    } else if (record.kind == ShapeKind::Circle) {
+        inputs.radius = static_cast<const CircleCollider&>(collider).radius;
+    }
+    inputs.offset = collider.offset;
+    inputs.trigger = collider.IsTrigger();
+    inputs.category = collider.category;
+    inputs.mask = collider.mask;
     return true;
 }
 
@@ -194,11 +216,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
     }
     Placement placement;
     b2Body* body = nullptr;
+    ColliderInputs inputs;
     if (carrier != nullptr) {
-        if (!PlacementOnCarrier(record, *carrier, placement)) {
+        if (!InputsOnCarrier(record, *carrier, inputs)) {
             Resolve(record);
             return; // placed at the next step
         }
+        if (record.inputsKnown && inputs == record.inputs) {
+            return;
+        }
+        PlacementOnCarrier(record, *carrier, placement);
         body = carrier->body;
     } else {
         body = PlaceOwnBody(record);
@@ -233,6 +260,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
         filter.maskBits = collider.mask;
         record.fixture->SetFilterData(filter);
     }
+    record.inputs = inputs;
+    record.inputsKnown = carrier != nullptr;
 }
 
 b2Body* PhysicsWorld::Impl::PlaceOwnBody(ColliderRecord& record) {

@@ -103,6 +103,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
                             Placement& placement) const;
+    static bool InputsOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+                                ColliderInputs& inputs);
     void SyncColliders();
     void SyncCollider(ColliderRecord& record);
     b2Body* PlaceOwnBody(ColliderRecord& record);
@@ -132,6 +134,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::uint32_t> freeColliders;
     std::uint64_t nextSerial = 0;
     std::vector<PendingContact> contacts;
+    // Working lists of the overlap pass, kept between steps for their capacity.
+    FixtureCollector queried;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> previousOverlaps;
 };

@@ -44,17 +44,16 @@ OverlapShape PhysicsWorld::Impl::OverlapShapeOf(const ColliderRecord& record) co
 
 void PhysicsWorld::Impl::FindTriggerOverlaps() {
     overlaps.clear();
-    FixtureCollector collector;
     for (ColliderRecord& trigger : colliders) {
         if (trigger.component == nullptr || trigger.fixture == nullptr || !trigger.trigger ||
             !trigger.fixture->GetBody()->IsEnabled()) {
             continue;
         }
         const std::uint64_t triggerHandle = HandleOf(trigger);
-        collector.found.clear();
-        world.QueryAABB(&collector, trigger.fixture->GetAABB(0));
+        queried.found.clear();
+        world.QueryAABB(&queried, trigger.fixture->GetAABB(0));
         const OverlapShape triggerShape = OverlapShapeOf(trigger);
-        for (b2Fixture* fixture : collector.found) {
+        for (b2Fixture* fixture : queried.found) {
             const std::uint64_t otherHandle = fixture->GetUserData().pointer;
             const ColliderRecord* other = FindCollider(otherHandle);
             // A pair of triggers is tested once, from the side with the smaller handle.
@@ -77,7 +76,7 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
     }
     std::sort(overlaps.begin(), overlaps.end());
     // Overlaps that are new since the last step begin now.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
+    begun.clear();
     std::set_difference(overlaps.begin(), overlaps.end(), previousOverlaps.begin(),
                         previousOverlaps.end(), std::back_inserter(begun));
     for (const auto& [a, b] : begun) {

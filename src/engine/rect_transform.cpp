@@ -6,7 +6,7 @@
 namespace hailstone {
 
 Rect RectTransform::ParentRect() const {
-    if (const GameObject* parent = Object().Parent().Get()) {
+    if (const GameObject* parent = Object().ParentObject()) {
         if (const auto* parentRect = parent->GetComponentInParent<RectTransform>(true)) {
             return parentRect->CanvasRect();
         }

@@ -50,6 +50,7 @@ Scene::~Scene() {
     objects_.clear();
     for (const auto& object : doomed) {
         object->children_.clear();
+        object->parent_ = nullptr;
     }
     doomed.clear();
 }
@@ -61,6 +62,7 @@ GameObject& Scene::CreateObject(std::string name, Ref<GameObject> parent) {
     }
     auto object =
         std::make_shared<GameObject>(GameObject::ConstructionKey{}, *this, std::move(name));
+    object->serial_ = ++nextObjectSerial_;
     if (parentObject != nullptr) {
         Adopt(*object, parentObject);
     }
@@ -77,10 +79,10 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
                       [&child](const auto& entry) { return entry.get() == &child; });
     }
     if (parent != nullptr) {
-        child.parent_ = parent->weak_from_this();
+        child.parent_ = parent;
         parent->children_.push_back(child.shared_from_this());
     } else {
-        child.parent_.reset();
+        child.parent_ = nullptr;
     }
 }
 
@@ -150,6 +152,8 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    ui.ComponentAttached(component);
+    AddCaller(component);
     GameObject& object = component.Object();
     if (!object.ActiveInHierarchy() || IsInstantiating(object) || object.destroying_) {
         return;
@@ -166,6 +170,7 @@ void Scene::RefreshComponent(Component& component) {
                       !IsInstantiating(object) && !object.destroying_;
     if (live && !component.live_) {
         component.live_ = true;
+        startsPending_ = startsPending_ || !component.started_;
         Call(component, "OnEnable", [&component] { component.OnEnable(); });
     } else if (!live && component.live_) {
         component.live_ = false;
@@ -241,32 +246,105 @@ void Scene::ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visi
     }
 }
 
+bool Scene::DrawsAfter(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) {
+        return false;
+    }
+    // The paths from the roots; they part below the deepest common ancestor.
+    std::vector<const GameObject*> pathA;
+    std::vector<const GameObject*> pathB;
+    for (const GameObject* object = &a; object != nullptr; object = object->ParentObject()) {
+        pathA.push_back(object);
+    }
+    for (const GameObject* object = &b; object != nullptr; object = object->ParentObject()) {
+        pathB.push_back(object);
+    }
+    auto onA = pathA.rbegin();
+    auto onB = pathB.rbegin();
+    while (onA != pathA.rend() && onB != pathB.rend() && *onA == *onB) {
+        ++onA;
+        ++onB;
+    }
+    if (onA == pathA.rend()) {
+        return false; // a is an ancestor of b
+    }
+    if (onB == pathB.rend()) {
+        return true; // b is an ancestor of a
+    }
+    const GameObject* parent = (*onA)->ParentObject();
+    const auto indexIn = [](const auto& list, const GameObject* object) {
+        return std::find_if(list.begin(), list.end(),
+                            [object](const auto& entry) { return entry.get() == object; }) -
+               list.begin();
+    };
+    // Roots are walked in creation order, children in child order.
+    return parent != nullptr ? indexIn(parent->children_, *onA) > indexIn(parent->children_, *onB)
+                             : indexIn(objects_, *onA) > indexIn(objects_, *onB);
+}
+
+void Scene::AddCaller(Component& component) {
+    if (walkingCallers_) {
+        callersToAdd_.push_back(&component);
+        return;
+    }
+    const auto before = [](const Component* a, const Component* b) {
+        const std::uint64_t serialA = a->object_->serial_;
+        const std::uint64_t serialB = b->object_->serial_;
+        return serialA != serialB ? serialA < serialB : a->indexOnObject_ < b->indexOnObject_;
+    };
+    // Components are nearly always added to the newest object: then they go last.
+    if (callers_.empty() || before(callers_.back(), &component)) {
+        callers_.push_back(&component);
+    } else {
+        callers_.insert(std::upper_bound(callers_.begin(), callers_.end(), &component, before),
+                        &component);
+    }
+}
+
 template <class F>
-void Scene::ForEachStartedComponent(std::string_view what, F&& call) {
-    // Objects made during the walk are appended and wait for the next walk. Nothing is destroyed
-    // before the removal flush, so plain references stay valid here; the lists are indexed afresh
-    // after every call because they may grow.
-    const std::size_t count = objects_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        GameObject& object = *objects_[i];
-        for (std::size_t j = 0; j < object.components_.size(); ++j) {
-            Component& component = *object.components_[j];
-            if (component.live_ && component.enabled && component.started_) {
-                Call(component, what, [&] { call(component); });
-            }
+void Scene::CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call) {
+    // Components attached during the walk are not started yet; they join after it. Nothing is
+    // destroyed before the removal flush, so the pointers stay valid here.
+    walkingCallers_ = true;
+    bool anySkipsBoth = false;
+    for (std::size_t i = 0; i < callers_.size(); ++i) {
+        Component& component = *callers_[i];
+        if ((component.skips_ & skipBit) == 0 && component.live_ && component.enabled &&
+            component.started_) {
+            Call(component, what, [&] { call(component); });
+            anySkipsBoth = anySkipsBoth || component.skips_ == Component::kSkipsBoth;
         }
+    }
+    walkingCallers_ = false;
+    if (anySkipsBoth) {
+        std::erase_if(callers_, [](const Component* component) {
+            return component->skips_ == Component::kSkipsBoth;
+        });
+    }
+    std::vector<Component*> joining = std::move(callersToAdd_);
+    callersToAdd_.clear();
+    for (Component* component : joining) {
+        AddCaller(*component);
     }
 }
 
 void Scene::RunPendingStarts() {
+    if (!startsPending_) {
+        return;
+    }
     for (int round = 0; round < kMaxRounds; ++round) {
         bool startedAny = false;
+        bool stillWaiting = false; // live but disabled by a direct write of `enabled`
         const std::size_t count = objects_.size();
         for (std::size_t i = 0; i < count; ++i) {
             GameObject& object = *objects_[i];
             for (std::size_t j = 0; j < object.components_.size(); ++j) {
                 Component& component = *object.components_[j];
-                if (component.live_ && component.enabled && !component.started_) {
+                if (component.live_ && !component.started_) {
+                    if (!component.enabled) {
+                        stillWaiting = true;
+                        continue;
+                    }
                     component.started_ = true;
                     startedAny = true;
                     Call(component, "OnStart", [&component] { component.OnStart(); });
@@ -274,6 +352,7 @@ void Scene::RunPendingStarts() {
             }
         }
         if (!startedAny) {
+            startsPending_ = stillWaiting;
             return;
         }
     }
@@ -282,8 +361,8 @@ void Scene::RunPendingStarts() {
 void Scene::RunFixedStep() {
     {
         const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
-        ForEachStartedComponent("OnFixedStep",
-                                [](Component& component) { component.OnFixedStep(); });
+        CallEveryStarted("OnFixedStep", Component::kSkipsFixedStep,
+                         [](Component& component) { component.OnFixedStep(); });
     }
     // Contact callbacks read the frame's delta time: a routine started by a contact runs its first
     // step "in the frame of the contact", and steps by the frame from then on.
@@ -336,6 +415,8 @@ void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
             }
         }
     }
+    std::erase_if(callers_,
+                  [](const Component* component) { return component->object_->destroying_; });
     for (const auto& object : doomed) {
         try {
             physics.ObjectRemoved(*object);
@@ -352,6 +433,7 @@ void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
     std::erase_if(objects_, [](const auto& object) { return object->destroying_; });
     for (const auto& object : doomed) {
         object->children_.clear();
+        object->parent_ = nullptr;
     }
     // The last owners go with `doomed`; every handle to these objects now reads empty.
     doomed.clear();
@@ -392,7 +474,8 @@ void Scene::Frame(float realDeltaSeconds) {
     } catch (const std::exception& failure) {
         Log::Error(std::string("pointer events failed: ") + failure.what());
     }
-    ForEachStartedComponent("OnFrame", [](Component& component) { component.OnFrame(); });
+    CallEveryStarted("OnFrame", Component::kSkipsFrame,
+                     [](Component& component) { component.OnFrame(); });
     routines_.ResumeFrameWaits();
     routines_.ResumeEndOfFrameWaits();
     FlushRemovals();

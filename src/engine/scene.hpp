@@ -18,6 +18,7 @@
 #include "engine/vec2.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -133,6 +134,9 @@ public:
     // Root objects and their descendants depth-first in child order: the drawing order of widgets.
     void ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visit) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // True when `a` comes after `b` in hierarchy order (drawn later, so on top): a descendant
+    // after its ancestors, a later sibling after an earlier one and all its descendants.
+    bool DrawsAfter(const GameObject& a, const GameObject& b) const;
 
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
@@ -187,10 +191,23 @@ private:
     void RunFrameSteps();
     void FlushRemovals();
     void Destroy(std::vector<std::shared_ptr<GameObject>>& doomed);
+    // Calls every started, live component in `callers_` that has not shown it skips this call.
     template <class F>
-    void ForEachStartedComponent(std::string_view what, F&& call);
+    void CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call);
+    void AddCaller(Component& component);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
+    std::uint64_t nextObjectSerial_ = 0;
+    // The components that may want OnFixedStep or OnFrame, in callback order (object creation
+    // order, then the order on the object). Each is called once before it is known to skip a
+    // call; those that skip both leave the list. The scene destroys components only in the
+    // removal flush, which takes them out of here first.
+    std::vector<Component*> callers_;
+    // Attached while the list was being walked; they join after the walk.
+    std::vector<Component*> callersToAdd_;
+    bool walkingCallers_ = false;
+    // Some component may be live and not started yet: the frame start has work.
+    bool startsPending_ = false;
     std::map<std::string, Template, std::less<>> templates_;
     RoutineScheduler routines_{*this};
     PointerRouter pointer_{*this};

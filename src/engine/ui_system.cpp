@@ -60,19 +60,51 @@ Vec2 UiSystem::CanvasToScreen(Vec2 canvas) const {
     return canvas * CanvasScale();
 }
 
-Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
-    const Vec2 point = ScreenToCanvas(pixels);
-    Ref<GameObject> topmost;
-    scene_->ForEachInHierarchyOrder([&](GameObject& object) {
-        if (!object.ActiveInHierarchy()) {
+void UiSystem::ComponentAttached(Component& component) {
+    if (dynamic_cast<RectTransform*>(&component) == nullptr &&
+        dynamic_cast<Button*>(&component) == nullptr &&
+        dynamic_cast<Slider*>(&component) == nullptr &&
+        dynamic_cast<UiImage*>(&component) == nullptr &&
+        dynamic_cast<UiText*>(&component) == nullptr) {
+        return;
+    }
+    GameObject& object = component.Object();
+    const auto* rect = object.GetComponent<RectTransform>();
+    const bool mayTakePointer =
+        object.GetComponent<Button>() != nullptr || object.GetComponent<Slider>() != nullptr ||
+        object.GetComponent<UiImage>() != nullptr || object.GetComponent<UiText>() != nullptr;
+    if (rect == nullptr || !mayTakePointer) {
+        return;
+    }
+    // Usually the object was just made: its entry, if any, is the last one.
+    for (auto entry = pointerTargets_.rbegin(); entry != pointerTargets_.rend(); ++entry) {
+        if (entry->object.Is(object)) {
             return;
         }
-        const auto* rect = object.GetComponent<RectTransform>();
-        if (rect != nullptr && TakesPointer(object) && rect->CanvasRect().Contains(point)) {
-            topmost = object.SelfRef();
+    }
+    pointerTargets_.push_back({object.SelfRef(), rect});
+}
+
+Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
+    const Vec2 point = ScreenToCanvas(pixels);
+    GameObject* topmost = nullptr;
+    bool anyRemoved = false;
+    for (const PointerTarget& target : pointerTargets_) {
+        GameObject* object = target.object.Get();
+        if (object == nullptr) {
+            anyRemoved = true;
+            continue;
         }
-    });
-    return topmost;
+        if (object->ActiveInHierarchy() && target.rect->CanvasRect().Contains(point) &&
+            TakesPointer(*object) &&
+            (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
+            topmost = object;
+        }
+    }
+    if (anyRemoved) {
+        std::erase_if(pointerTargets_, [](const PointerTarget& target) { return !target.object; });
+    }
+    return topmost != nullptr ? topmost->SelfRef() : Ref<GameObject>{};
 }
 
 bool UiSystem::IsPointerOverInterface() const {

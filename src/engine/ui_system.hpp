@@ -5,9 +5,13 @@
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
+#include <vector>
+
 namespace hailstone {
 
+class Component;
 class GameObject;
+class RectTransform;
 class Scene;
 
 class UiSystem {
@@ -36,8 +40,24 @@ public:
     // Whether the touch with this finger is over a widget; false when there is no such touch.
     bool IsPointerOverInterface(int fingerId) const;
 
+    // The scene tells the canvas of every component attached, so that it can keep its index.
+    void ComponentAttached(Component& component);
+    // Objects in the index of those that can take the pointer; for tests and tools.
+    std::size_t PointerTargetCount() const { return pointerTargets_.size(); }
+
 private:
+    // An object with a rectangle and a widget that may take the pointer. Whether it does (its
+    // flags, its activation) is asked at each test; objects that can never take it are not here,
+    // so the test does not walk the scene.
+    struct PointerTarget {
+        Ref<GameObject> object;
+        // A component lives as long as its object, and components are never detached.
+        const RectTransform* rect = nullptr;
+    };
+
     Scene* scene_; // the scene owns the canvas
+    // Mutable: the test itself drops the entries of removed objects.
+    mutable std::vector<PointerTarget> pointerTargets_;
 };
 
 } // namespace hailstone

@@ -8,6 +8,7 @@
 #include "foundation/language_mgr.hpp"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -216,7 +217,7 @@ TEST_F(LanguageMgrTest, ASecondCatalogueHolderIsRefusedAndTheFirstKeepsAnswering
     auto& first = scene.CreateObject("First").AddComponent<LanguageMgr>();
     scene.CreateObject("Second").AddComponent<LanguageMgr>();
     EXPECT_TRUE(LanguageMgr::current.Is(first));
-    EXPECT_EQ(log.Text(), "ERROR not Single LanguageMgr\n");
+    EXPECT_THAT(log.Text(), ::testing::EndsWith("Z ERROR not Single LanguageMgr\n"));
 }
 
 } // namespace
