@@ -29,6 +29,8 @@ struct SavedKey {
     std::size_t longestText = 0;
     // The stored key is the name followed by a quest's id in plain decimal digits.
     bool isPrefix = false;
+    // Strings: the plain digits of a whole non-negative amount that a Decimal holds.
+    bool wholeAmount = false;
 };
 
 namespace saved_keys {
@@ -48,6 +50,21 @@ inline constexpr std::string_view kOldLoginTime = "OLD_LOGIN_TIME";
 // Followed by the quest's id in plain decimal digits, e.g. "QUEST_PROGRESSION_7".
 inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_";
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
+
+// The lifetime statistics: counts, whole seconds, and amounts in plain digits.
+inline constexpr std::string_view kStatBlocksByBall = "STAT_BLOCKS_BY_BALL";
+inline constexpr std::string_view kStatBlocksByLaser = "STAT_BLOCKS_BY_LASER";
+inline constexpr std::string_view kStatBlocksByTap = "STAT_BLOCKS_BY_TAP";
+inline constexpr std::string_view kStatBossesBeaten = "STAT_BOSSES_BEATEN";
+inline constexpr std::string_view kStatPerfectWaves = "STAT_PERFECT_WAVES";
+inline constexpr std::string_view kStatVideosWatched = "STAT_VIDEOS_WATCHED";
+inline constexpr std::string_view kStatGameOvers = "STAT_GAME_OVERS";
+inline constexpr std::string_view kStatHighestLevel = "STAT_HIGHEST_LEVEL";
+inline constexpr std::string_view kStatSecondsPlayed = "STAT_SECONDS_PLAYED";
+inline constexpr std::string_view kStatSecondsAway = "STAT_SECONDS_AWAY";
+inline constexpr std::string_view kStatDamageDealt = "STAT_DAMAGE_DEALT";
+inline constexpr std::string_view kStatMoneyOnline = "STAT_MONEY_ONLINE";
+inline constexpr std::string_view kStatMoneyOffline = "STAT_MONEY_OFFLINE";
 
 } // namespace saved_keys
 
@@ -80,13 +97,22 @@ inline constexpr std::size_t kLongestLoginTime = 64;
 // The key of the player's level, fixed before any scene object runs.
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
+// A lifetime count reaches the largest 32-bit value and stays there.
+constexpr SavedKey SavedCount(std::string_view name) {
+    return {name, SavedKey::Kind::Integer, 0, std::numeric_limits<std::int32_t>::max()};
+}
+// A lifetime amount, as the money is kept.
+constexpr SavedKey SavedAmount(std::string_view name) {
+    return {name, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney, false, true};
+}
+
 // A display setting is saved as its own range says.
 constexpr SavedKey SavedSetting(const IntSetting& setting) {
     return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
 }
 
-inline constexpr std::array<SavedKey, 18> kSavedKeys{{
-    {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
+inline constexpr std::array<SavedKey, 31> kSavedKeys{{
+    SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
     {saved_keys::kTapDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -106,6 +132,19 @@ inline constexpr std::array<SavedKey, 18> kSavedKeys{{
     SavedSetting(display_keys::kReducedEffects),
     SavedSetting(display_keys::kVolume),
     SavedSetting(display_keys::kNumberFormat),
+    SavedCount(saved_keys::kStatBlocksByBall),
+    SavedCount(saved_keys::kStatBlocksByLaser),
+    SavedCount(saved_keys::kStatBlocksByTap),
+    SavedCount(saved_keys::kStatBossesBeaten),
+    SavedCount(saved_keys::kStatPerfectWaves),
+    SavedCount(saved_keys::kStatVideosWatched),
+    SavedCount(saved_keys::kStatGameOvers),
+    {saved_keys::kStatHighestLevel, SavedKey::Kind::Integer, 0, saved_ranges::kTopLevel},
+    SavedCount(saved_keys::kStatSecondsPlayed),
+    SavedCount(saved_keys::kStatSecondsAway),
+    SavedAmount(saved_keys::kStatDamageDealt),
+    SavedAmount(saved_keys::kStatMoneyOnline),
+    SavedAmount(saved_keys::kStatMoneyOffline),
 }};
 
 } // namespace hailstone
