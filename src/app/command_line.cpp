@@ -248,7 +248,7 @@ std::string UsageText() {
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"
-           "  --fps F                  frames per game second (default 60)\n"
+           "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
            "every command:\n"

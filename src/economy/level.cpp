@@ -1,11 +1,11 @@
 #include "economy/level.hpp"
 
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"
+#include "foundation/shown.hpp"
 
 namespace hailstone {
 

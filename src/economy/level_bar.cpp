@@ -1,7 +1,6 @@
 #include "economy/level_bar.hpp"
 
 #include "economy/level.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/play_record.hpp"
@@ -9,6 +8,7 @@
 #include "foundation/saved_progress.hpp"
 #include "foundation/saved_values.hpp"
 #include "foundation/shared/ads.hpp"
+#include "foundation/shown.hpp"
 
 #include <algorithm>
 #include <string>

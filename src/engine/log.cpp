@@ -1,5 +1,7 @@
 #include "engine/log.hpp"
 
+#include "engine/utc_time.hpp"
+
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -22,15 +24,6 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
-}
-
-std::string UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
 }
 
 // Opens state.path for appending and notes how much it holds already. Mutex held.
@@ -61,8 +54,8 @@ void Rotate(LogState& state) {
 }
 
 void Write(std::string_view level, std::string_view message, bool toStderr) {
-    const std::string line =
-        UtcNow() + " " + std::string(level) + " " + Log::Escaped(message) + "\n";
+    const std::string line = UtcText(std::time(nullptr), "%Y-%m-%dT%H:%M:%SZ") + " " +
+                             std::string(level) + " " + Log::Escaped(message) + "\n";
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
     if (toStderr) {

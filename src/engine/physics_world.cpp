@@ -64,7 +64,7 @@ void PhysicsWorld::Step(float seconds) {
     impl_->SyncBodies(seconds);
     impl_->SyncColliders();
     impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
-    impl_->WriteBackBodies();
+    impl_->WriteBackBodies(seconds);
     impl_->FindTriggerOverlaps();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/preferences.hpp"
 
 #include "engine/log.hpp"
+#include "engine/utc_time.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -155,15 +156,6 @@ void CheckExistingFile(const std::filesystem::path& path) {
     }
 }
 
-std::string UtcTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
     std::filesystem::path result = path;
     result += suffix;
@@ -173,7 +165,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 // Renames the unreadable file, with its write-ahead log and index when they exist, to a name
 // that no file has yet, so the copy stays openable as it was and nothing is overwritten.
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    const std::string base = ".unreadable-" + UtcTimeStamp();
+    const std::string base = ".unreadable-" + UtcText(std::time(nullptr), "%Y%m%dT%H%M%SZ");
     std::filesystem::path target;
     for (int attempt = 1;; ++attempt) {
         target = WithSuffix(path, attempt == 1 ? base : base + "-" + std::to_string(attempt));

@@ -1,5 +1,7 @@
 #include "engine/store_backups.hpp"
 
+#include "engine/utc_time.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -13,14 +15,6 @@ namespace {
 
 constexpr std::string_view kExtension = ".sqlite";
 constexpr std::size_t kStampLength = 20; // 2026-12-23T16-11-22Z
-
-std::string Stamp(std::time_t now) {
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%SZ", &parts);
-    return text;
-}
 
 // A copy made within the same second as another of its kind gets a count: "...Z-import-2".
 std::string FileName(const std::string& stamp, const BackupKind& kind, int count) {
@@ -91,7 +85,7 @@ std::filesystem::path WriteBackup(const Preferences& store, const std::filesyste
         throw std::runtime_error("cannot create the backups folder " + folder.string() + ": " +
                                  error.message());
     }
-    const std::string stamp = Stamp(now);
+    const std::string stamp = UtcText(now, "%Y-%m-%dT%H-%M-%SZ");
     std::filesystem::path target;
     for (int count = 1;; ++count) {
         target = folder / FileName(stamp, kind, count);

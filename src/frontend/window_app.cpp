@@ -1,6 +1,7 @@
 #include "frontend/window_app.hpp"
 
 #include "engine/log.hpp"
+#include "engine/shape_names.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/frame_pacer.hpp"
 #include "frontend/input_feeder.hpp"
@@ -131,7 +132,7 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
     const Vec2 size{image.width * shrink, image.height * shrink};
     const float pad = em * 0.4f;
     const Vec2 at{pad, output.y * 0.11f};
-    quads.Draw(pictures.Get("pill"),
+    quads.Draw(pictures.Get(shapes::kPill),
                {at + Vec2{0, size.y + pad}, {size.x + 2 * pad, 0}, {0, -(size.y + pad)}},
                {0.05f, 0.08f, 0.2f, 0.65f});
     quads.DrawTexture(image.texture, {at + Vec2{pad, size.y + pad / 2}, {size.x, 0}, {0, -size.y}},

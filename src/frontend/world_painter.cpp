@@ -1,6 +1,7 @@
 #include "frontend/world_painter.hpp"
 
 #include "engine/rigid_body.hpp"
+#include "engine/shape_names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +161,7 @@ void WorldPainter::DrawTrail(GameObject& object, const SpriteRenderer& sprite,
     // A tapering, fading ribbon: widest and strongest at the body.
     const Vec2 scale = object.WorldScale();
     const float width = std::abs(sprite.size.x * scale.x) * view.pixelsPerUnit * 0.8f;
-    const Picture& glow = pictures_->Get("glow");
+    const Picture& glow = pictures_->Get(shapes::kGlow);
     const std::size_t count = points.size();
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const float strength = static_cast<float>(i + 1) / static_cast<float>(count);
@@ -187,7 +188,7 @@ void WorldPainter::DrawLine(const LineRenderer& line, const WorldView& view) {
 
 void WorldPainter::DrawParticles(const ParticleEffect& effect, const WorldView& view,
                                  std::size_t everyNth) {
-    const Picture& circle = pictures_->Get("circle");
+    const Picture& circle = pictures_->Get(shapes::kCircle);
     const auto& particles = effect.Particles();
     for (std::size_t i = 0; i < particles.size(); i += everyNth) {
         const Particle& particle = particles[i];

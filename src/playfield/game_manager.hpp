@@ -78,6 +78,9 @@ public:
     void Spawn();
     // Draws a free grid cell, records it in `pos` and returns its local position in the group.
     Vec2 GetBlockPosition(std::vector<Vec2>& pos);
+    // The local position of a grid cell in its wave group or boss map: 0.67 units apart, the
+    // columns shifted 0.3 to the left.
+    static Vec2 CellPosition(Vec2 cell);
     // Clones a boss map, shows the boss bar and gives every block of the map its hit points.
     void BossWave();
 

@@ -2,6 +2,8 @@
 #include "engine/data_dir.hpp"
 #include "engine/preferences.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cmath>
@@ -129,6 +131,41 @@ TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
     options.dataDir = folder.Path();
     std::ostringstream progress;
     EXPECT_THROW(RunHeadless(options, progress), std::invalid_argument);
+}
+
+// Every stored value at the low and at the high end of its range: play goes on without an
+// overflow (the sanitizer build reports any), and what it saves loads again. Quest progress stays
+// below its top here, as counting on from the top is for the quest counting to hold.
+TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
+    for (const bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high ends" : "low ends");
+        TempFolder folder;
+        {
+            Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+            for (const SavedKey& key : kSavedKeys) {
+                const std::string name =
+                    key.isPrefix ? std::string(key.name) + "0" : std::string(key.name);
+                if (key.name == saved_keys::kMoney) {
+                    store.SetString(name, high ? Decimal::MaxValue.ToString() : "0");
+                } else if (key.name == saved_keys::kOldLoginTime) {
+                    store.SetString(name, high ? std::string(key.longestText, '9') : "");
+                } else if (key.name == saved_keys::kQuestProgressionPrefix) {
+                    store.SetInt(name, high ? 2'000'000'000 : 0);
+                } else {
+                    store.SetInt(name, high ? key.most : key.least);
+                }
+            }
+        }
+        const RunSummary summary = Play(folder.Path(), 5, 60.0);
+        EXPECT_TRUE(summary.saved);
+        EXPECT_EQ(summary.frames, 3600);
+        if (high) {
+            EXPECT_GE(summary.level, saved_ranges::kTopLevel);
+            EXPECT_EQ(summary.money, Decimal::MaxValue.ToString());
+        }
+        const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        EXPECT_LE(LoadSavedInt(store, saved_keys::kCurrentLevel), saved_ranges::kTopLevel);
+    }
 }
 
 } // namespace

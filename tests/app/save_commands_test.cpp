@@ -241,7 +241,7 @@ TEST_F(SaveCommandsTest, ExportNeverWritesIntoTheGamesOwnFiles) {
     const std::vector<PreferenceEntry> before = StoredEntries();
     const std::filesystem::path store = PreferencesFilePath(DataDir());
     // The log, index and journal beside the store need not exist yet to be the store's.
-    for (const std::string& suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         std::filesystem::path target = store;
         target += suffix;
         err_.str("");
