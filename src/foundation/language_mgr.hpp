@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "engine/ref.hpp"
+#include "foundation/saved_keys.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
@@ -12,12 +13,6 @@
 #include <string_view>
 
 namespace hailstone {
-
-namespace saved_keys {
-// The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
-// device. Any other value is ignored (with a log line) and the device's language is used.
-inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
-} // namespace saved_keys
 
 class LanguageMgr : public Component {
 public:

@@ -50,6 +50,9 @@ inline constexpr std::string_view kOldLoginTime = "OLD_LOGIN_TIME";
 // Followed by the quest's id in plain decimal digits, e.g. "QUEST_PROGRESSION_7".
 inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_";
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
+// The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
+// device. Any other value is ignored (with a log line) and the device's language is used.
+inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
 
 // The lifetime statistics: counts, whole seconds, and amounts in plain digits.
 inline constexpr std::string_view kStatBlocksByBall = "STAT_BLOCKS_BY_BALL";
@@ -91,6 +94,8 @@ inline constexpr std::int32_t kTopQuestProgress = std::numeric_limits<std::int32
 inline constexpr std::size_t kLongestMoney = 29;
 // The reference time of the offline earnings, a date-time text.
 inline constexpr std::size_t kLongestLoginTime = 64;
+// A language code of two letters, or nothing.
+inline constexpr std::size_t kLongestLanguage = 2;
 
 } // namespace saved_ranges
 
@@ -106,12 +111,12 @@ constexpr SavedKey SavedAmount(std::string_view name) {
     return {name, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney, false, true};
 }
 
-// A display setting is saved as its own range says.
-constexpr SavedKey SavedSetting(const IntSetting& setting) {
+// The display settings keep their ranges beside their keys, with the engine that reads them.
+constexpr SavedKey DisplaySetting(const IntSetting& setting) {
     return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
 }
 
-inline constexpr std::array<SavedKey, 31> kSavedKeys{{
+inline constexpr std::array<SavedKey, 32> kSavedKeys{{
     SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -128,10 +133,11 @@ inline constexpr std::array<SavedKey, 31> kSavedKeys{{
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
      saved_ranges::kTopQuestProgress, 0, true},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
-    SavedSetting(display_keys::kFrameCap),
-    SavedSetting(display_keys::kReducedEffects),
-    SavedSetting(display_keys::kVolume),
-    SavedSetting(display_keys::kNumberFormat),
+    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage},
+    DisplaySetting(display_keys::kFrameCap),
+    DisplaySetting(display_keys::kReducedEffects),
+    DisplaySetting(display_keys::kVolume),
+    DisplaySetting(display_keys::kNumberFormat),
     SavedCount(saved_keys::kStatBlocksByBall),
     SavedCount(saved_keys::kStatBlocksByLaser),
     SavedCount(saved_keys::kStatBlocksByTap),

@@ -1,8 +1,11 @@
+#include "app/headless_run.hpp"
 #include "app/save_commands.hpp"
 #include "app/save_file.hpp"
 #include "engine/data_dir.hpp"
+#include "engine/display_settings.hpp"
 #include "engine/preferences.hpp"
 #include "engine/store_backups.hpp"
+#include "foundation/saved_keys.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cstdint>
@@ -256,6 +259,29 @@ TEST_F(SaveCommandsTest, ExportNeverWritesIntoTheGamesOwnFiles) {
 TEST_F(SaveCommandsTest, AnEndlessInputIsRefusedAfterItsFirstMebibyte) {
     EXPECT_EQ(RunSaveImport(DataDir(), "/dev/zero", out_, err_), 1);
     EXPECT_NE(err_.str().find("larger than 1048576 bytes"), std::string::npos) << err_.str();
+}
+
+// Whatever the game stores (play, the settings, the language) is a key and a value the import
+// takes: an export of a played game imports again unchanged.
+TEST_F(SaveCommandsTest, AnExportOfAPlayedGameImportsAgain) {
+    HeadlessOptions options;
+    options.seconds = 150.0;
+    options.dataDir = DataDir();
+    std::ostringstream progress;
+    ASSERT_TRUE(RunHeadless(options, progress).saved);
+    {
+        Preferences store = OpenStore();
+        DisplaySettings settings = DisplaySettings::Load(store);
+        settings.SetFrameCap(store, 60);
+        settings.SetReducedEffects(store, true);
+        settings.SetVolumePercent(store, 40);
+        settings.SetNumberFormat(store, 2);
+        store.SetString(saved_keys::kLanguage, "ko");
+    }
+    const std::vector<PreferenceEntry> played = StoredEntries();
+    ASSERT_EQ(Export(), 0) << err_.str();
+    ASSERT_EQ(Import(), 0) << err_.str();
+    EXPECT_EQ(StoredEntries(), played);
 }
 
 } // namespace
