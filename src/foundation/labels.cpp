@@ -13,7 +13,7 @@ constexpr Label kLabels[] = {
     {"settings.language.korean", "한국어", "한국어", "한국어"},
     {"settings.language.japanese", "日本語", "日本語", "日本語"},
     {"settings.language.english", "English", "English", "English"},
-    {"settings.resume", "계속하기", "再開", "RESUME"},
+    {"settings.sound", "사운드", "サウンド", "SOUND"},
 
     // Quests and offline earnings.
 
