@@ -45,6 +45,8 @@ void LifetimeStats::OnCreate() {
     for (std::size_t i = 0; i < kStatAmounts; ++i) {
         amounts_[i] = LoadSavedAmount(store, kAmountKeys[i]);
     }
+    // Progress from before the statistics were kept, or brought in by an import, has its level.
+    ReachLevel(LoadSavedInt(store, saved_keys::kCurrentLevel));
 }
 
 void LifetimeStats::OnFrame() {

@@ -295,7 +295,7 @@ void AddVolumeRow(Scene& scene, SettingsRows& rows) {
 
 // The statistics screen over the settings panel: one line a statistic and a close button.
 GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
-    constexpr Vec2 kBoxSize{960.0f, 1300.0f};
+    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
     constexpr float kLineHeight = 70.0f;
     auto [overlay, box] = Dialog(scene, canvas, "StatisticsScreen", kBoxSize);
     auto& screen = overlay.AddComponent<StatisticsScreen>();
@@ -357,7 +357,7 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
 }
 
 void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundManager& sound) {
-    constexpr Vec2 kBoxSize{960.0f, 1240.0f};
+    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
     auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
     // Opened from the panel, so it covers the panel.
     GameObject& statistics = BuildStatisticsScreen(scene, canvas);
