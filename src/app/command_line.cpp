@@ -45,7 +45,8 @@ public:
         const bool helpOrVersion =
             result_.command == Command::Help || result_.command == Command::Version;
         const bool saveCommand =
-            result_.command == Command::SaveExport || result_.command == Command::SaveImport;
+            result_.command == Command::SaveExport || result_.command == Command::SaveImport ||
+            result_.command == Command::SaveBackups || result_.command == Command::SaveRestore;
         if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
         }
@@ -252,8 +253,18 @@ private:
         if (words[0] != "save") {
             return Fail("unknown command " + words[0]);
         }
+        if (words.size() == 2 && words[1] == "backups") {
+            result_.command = Command::SaveBackups;
+            return true;
+        }
+        if (words.size() == 3 && words[1] == "restore") {
+            result_.command = Command::SaveRestore;
+            result_.backupName = words[2];
+            return true;
+        }
         if (words.size() != 3 || (words[1] != "export" && words[1] != "import")) {
-            return Fail("use: hailstone save export FILE | hailstone save import FILE");
+            return Fail("use: hailstone save export FILE | hailstone save import FILE | "
+                        "hailstone save backups | hailstone save restore NAME");
         }
         result_.command = words[1] == "export" ? Command::SaveExport : Command::SaveImport;
         result_.saveFile = words[2];
@@ -285,8 +296,14 @@ std::string UsageText() {
            "                                           ends as recorded (exit 1 when not)\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
+<<<<<<< HEAD
            "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "
            "plots\n"
+=======
+           "       hailstone save backups              list the backups of the progress\n"
+           "       hailstone save restore NAME         make a backup the progress (after backing\n"
+           "                                           up the progress as it is)\n"
+>>>>>>> issue-15
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"

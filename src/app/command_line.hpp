@@ -12,7 +12,21 @@
 
 namespace hailstone {
 
+<<<<<<< HEAD
 enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Simulate, Help, Version };
+=======
+enum class Command {
+    Play,
+    Headless,
+    Replay,
+    SaveExport,
+    SaveImport,
+    SaveBackups,
+    SaveRestore,
+    Help,
+    Version
+};
+>>>>>>> issue-15
 
 struct CommandLine {
     Command command = Command::Play;
@@ -47,9 +61,14 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+<<<<<<< HEAD
 
     // `simulate`.
     SimulateOptions simulate;
+=======
+    // `save restore NAME`: a backup's file name as `save backups` lists it.
+    std::string backupName;
+>>>>>>> issue-15
 };
 
 struct ParseResult {

@@ -1,5 +1,6 @@
 // The hailstone executable: reads the command line and plays, in a window or headless, or moves
 // the saved progress in and out.
+#include "app/backup_commands.hpp"
 #include "app/command_line.hpp"
 #include "app/headless_run.hpp"
 #include "app/replay_file.hpp"
@@ -154,8 +155,15 @@ int Run(const hailstone::CommandLine& line) {
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
         return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
+<<<<<<< HEAD
     case hailstone::Command::Simulate:
         return RunSimulateCommand(line);
+=======
+    case hailstone::Command::SaveBackups:
+        return hailstone::RunSaveBackups(hailstone::PrepareDataDir(line.dataDir));
+    case hailstone::Command::SaveRestore:
+        return hailstone::RunSaveRestore(hailstone::PrepareDataDir(line.dataDir), line.backupName);
+>>>>>>> issue-15
     case hailstone::Command::Play:
         return Play(line);
     }

@@ -58,6 +58,18 @@ TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     EXPECT_EQ(import.commandLine->command, Command::SaveImport);
 }
 
+TEST(CommandLine, BackupsAreListedAndRestoredByName) {
+    ParseResult list = Parse({"save", "backups", "--data-dir", "d"});
+    ASSERT_TRUE(list.commandLine) << list.error;
+    EXPECT_EQ(list.commandLine->command, Command::SaveBackups);
+    ParseResult restore = Parse({"save", "restore", "2026-12-23T16-11-22Z-daily.sqlite"});
+    ASSERT_TRUE(restore.commandLine) << restore.error;
+    EXPECT_EQ(restore.commandLine->command, Command::SaveRestore);
+    EXPECT_EQ(restore.commandLine->backupName, "2026-12-23T16-11-22Z-daily.sqlite");
+    EXPECT_FALSE(Parse({"save", "restore"}).commandLine);
+    EXPECT_FALSE(Parse({"save", "backups", "extra"}).commandLine);
+}
+
 TEST(CommandLine, RecordPlaysInTheWindowAndReplayHeadless) {
     ParseResult record = Parse({"--record", "s.replay", "--width", "300"});
     ASSERT_TRUE(record.commandLine) << record.error;
