@@ -44,6 +44,7 @@ RunSummary Summarise(const Bot* bot, int64_t frames, int fps, double wallSeconds
         summary.blocksDestroyed = record->BlocksDestroyed();
         summary.levelUps = record->levelUps;
         summary.gameOvers = record->gameOvers;
+        summary.videosWatched = record->videosWatched;
     }
     summary.upgradesBought = bot != nullptr ? bot->UpgradesPressed() : 0;
     summary.frames = frames;
@@ -134,6 +135,7 @@ std::string SummaryText(const RunSummary& s) {
         << s.blocksByLaser << ", taps " << s.blocksByTap << ")\n"
         << "level-ups         " << s.levelUps << "\n"
         << "game overs        " << s.gameOvers << "\n"
+        << "videos watched    " << s.videosWatched << "\n"
         << "upgrades bought   " << s.upgradesBought << "\n"
         << "game seconds      " << s.simSeconds << "\n"
         << "frames            " << s.frames << "\n"
@@ -156,6 +158,7 @@ std::string SummaryJson(const RunSummary& s) {
     json["blocksByTap"] = s.blocksByTap;
     json["levelUps"] = s.levelUps;
     json["gameOvers"] = s.gameOvers;
+    json["videosWatched"] = s.videosWatched;
     json["upgradesBought"] = s.upgradesBought;
     json["simSeconds"] = s.simSeconds;
     json["frames"] = s.frames;

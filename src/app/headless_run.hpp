@@ -40,6 +40,7 @@ struct RunSummary {
     int64_t blocksByTap = 0;
     int64_t levelUps = 0;
     int64_t gameOvers = 0;
+    int64_t videosWatched = 0; // rewarded videos watched to the end
     int64_t upgradesBought = 0;
     double simSeconds = 0.0;
     int64_t frames = 0;

@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/play_record.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/shared/toast.hpp"
 #include "foundation/shown.hpp"
@@ -115,6 +116,7 @@ bool ADs::Rewarded(AdOutcome outcome) {
         return false;
     }
     Log::Debug(kRewardLogLine);
+    PlayRecord::CountVideoWatched();
     return true;
 }
 

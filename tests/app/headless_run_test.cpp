@@ -43,6 +43,7 @@ void ExpectSameGame(const RunSummary& a, const RunSummary& b) {
     EXPECT_EQ(a.blocksDestroyed, b.blocksDestroyed);
     EXPECT_EQ(a.blocksByTap, b.blocksByTap);
     EXPECT_EQ(a.gameOvers, b.gameOvers);
+    EXPECT_EQ(a.videosWatched, b.videosWatched);
     EXPECT_EQ(a.upgradesBought, b.upgradesBought);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_DOUBLE_EQ(a.simSeconds, b.simSeconds);
@@ -67,7 +68,8 @@ TEST(HeadlessRun, TheBuiltInPlayerAsksForEachOfTheThreeOffersAndAdsSaysHowTheyEn
         options.dataDir = folder.Path();
         options.ads = outcome;
         std::ostringstream progress;
-        RunHeadless(options, progress);
+        const RunSummary summary = RunHeadless(options, progress);
+        EXPECT_EQ(summary.videosWatched > 0, outcome == AdOutcome::Finished);
         const std::string events = testing_support::ReadFile(folder / "analytics.jsonl");
         for (const char* event :
              {"video_request_money", "video_request_boost", "video_request_tap"}) {
@@ -150,8 +152,8 @@ TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
     summary.money = "1234.5";
     summary.frames = 60;
     nlohmann::json json = nlohmann::json::parse(SummaryJson(summary));
-    for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers", "simSeconds",
-                            "frames", "wallSeconds", "saved"}) {
+    for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers",
+                            "videosWatched", "simSeconds", "frames", "wallSeconds", "saved"}) {
         EXPECT_TRUE(json.contains(key)) << key;
     }
     EXPECT_EQ(json["money"], "1234.5");

@@ -9,6 +9,7 @@
 #include "engine/scripted_ad_service.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/play_record.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -184,6 +185,7 @@ TEST_F(OffersTest, AFinishedVideoPaysItsRewardWithItsToastAndCountsAsABooster) {
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"10.0K collected", "Boost activated",
                                                   "Tap boost activated"}));
     EXPECT_EQ(RewardLines(), 3);
+    EXPECT_EQ(PlayRecord::_instance->videosWatched, 3);
     EXPECT_EQ(boosters->progression, 3);
     EXPECT_EQ(otherBoosters->progression, 3) << "every useBoosters quest counts";
     EXPECT_EQ(blocks->progression - blocksBefore, 0) << "only useBoosters quests count";
@@ -211,6 +213,7 @@ TEST_F(OffersTest, ASkippedOrFailedVideoGrantsNothingButItsRequestIsRecorded) {
     EXPECT_LE(Director().tapBoostTime, 0.0f);
     EXPECT_TRUE(Toasts().empty());
     EXPECT_EQ(RewardLines(), 0);
+    EXPECT_EQ(PlayRecord::_instance->videosWatched, 0);
     EXPECT_EQ(boosters->progression, 0);
 }
 
