@@ -191,19 +191,19 @@ void BuildQuestsScreen(Scene& scene, GameObject& canvas, Statistics& wallet) {
     using layout::kTopBarHeight;
     using layout::kUpgradePanelHeight;
     constexpr float kMargin = 24.0f;
-    constexpr float kTitleHeight = 110.0f;
-    const Vec2 size{kCanvasWidth - 2 * kMargin,
-                    kCanvasHeight - kTopBarHeight - kUpgradePanelHeight - 2 * kMargin};
-    GameObject& panel =
-        CornerWidget(scene, "QuestsPanel", canvas, {kMargin, kUpgradePanelHeight + kMargin}, size);
-    Image(panel, kPanel);
-    ShowCatalogueRow(Text(scene, "QuestsTitle", panel, {kMargin, size.y - kTitleHeight},
-                          {size.x - 2 * kMargin, kTitleHeight}, "", 56.0f, kGold,
-                          TextAlignment::Left),
+    constexpr float kInset = 44.0f; // clear of the rounded corners
+    constexpr float kTitleHeight = 120.0f;
+    constexpr Vec2 kOpenButtonSize{210.0f, 70.0f};
+    constexpr float kBottom = kUpgradePanelHeight + 10.0f + kOpenButtonSize.y + 10.0f;
+    const Vec2 size{kCanvasWidth - 2 * kMargin, kCanvasHeight - kTopBarHeight - kBottom - kMargin};
+    GameObject& panel = CornerWidget(scene, "QuestsPanel", canvas, {kMargin, kBottom}, size);
+    Image(panel, Color{kPanel.r, kPanel.g, kPanel.b, 1.0f}, shapes::kSquare);
+    ShowCatalogueRow(Text(scene, "QuestsTitle", panel, {kInset, size.y - kTitleHeight},
+                          {size.x / 2, kTitleHeight}, "", 56.0f, kGold, TextAlignment::Left),
                      1);
     const Ref<GameObject> shown = panel.SelfRef();
     ShowCatalogueRow(ButtonWithCaption(scene, "QuestsCloseButton", panel,
-                                       {size.x - kMargin - 220.0f, size.y - kTitleHeight + 15.0f},
+                                       {size.x - kInset - 220.0f, size.y - kTitleHeight + 20.0f},
                                        {220.0f, 80.0f}, "", kGold,
                                        [shown] { SetShown(shown, false); }),
                      60);
@@ -212,12 +212,17 @@ void BuildQuestsScreen(Scene& scene, GameObject& canvas, Statistics& wallet) {
     BuildQuestList(scene, listArea, wallet);
     panel.SetActive(false);
 
-    // Until the tab row holds the quests, this opens them.
-    ShowCatalogueRow(ButtonWithCaption(scene, "QuestsOpenButton", canvas,
-                                       {kCanvasWidth - 230.0f, kUpgradePanelHeight + 10.0f},
-                                       {210.0f, 70.0f}, "", kGold,
-                                       [shown] { SetShown(shown, true); }),
-                     1);
+    // Until the tab row holds the quests, this opens and closes them.
+    ShowCatalogueRow(
+        ButtonWithCaption(scene, "QuestsOpenButton", canvas,
+                          {kCanvasWidth - kOpenButtonSize.x - 20.0f, kUpgradePanelHeight + 10.0f},
+                          kOpenButtonSize, "", kGold,
+                          [shown] {
+                              if (const GameObject* quests = shown.Get()) {
+                                  SetShown(shown, !quests->ActiveSelf());
+                              }
+                          }),
+        1);
 }
 
 } // namespace hailstone
