@@ -58,8 +58,8 @@ constexpr std::array<QuestSetting, 10> kQuests{{
 constexpr int32_t kRewardCaptionRow = 11;
 constexpr int32_t kCompleteRow = 12;
 constexpr int32_t kCollectRow = 25;
-constexpr float kRowHeight = 210.0f;
-constexpr float kRowGap = 14.0f;
+constexpr float kRowHeight = 150.0f; // two rows fit the panel above the tab row
+constexpr float kRowGap = 12.0f;
 constexpr Color kBarBack{0.08f, 0.09f, 0.13f, 1.0f};
 
 void ShowReward(const Ref<UiText>& amount, const QuestSetting& setting) {
@@ -109,29 +109,29 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
     const float buttonWidth = 280.0f;
     const float barWidth = right - buttonWidth - 24.0f - 24.0f;
 
-    ShowCatalogueRow(Text(scene, name + "Description", row, {24.0f, 140.0f}, {right - 24.0f, 52.0f},
-                          "", 38.0f, Color::White(), TextAlignment::Left),
+    ShowCatalogueRow(Text(scene, name + "Description", row, {24.0f, 98.0f}, {right - 24.0f, 44.0f},
+                          "", 34.0f, Color::White(), TextAlignment::Left),
                      setting.row);
     GameObject& barBack =
-        CornerWidget(scene, name + "BarBack", row, {24.0f, 82.0f}, {barWidth, 44.0f});
+        CornerWidget(scene, name + "BarBack", row, {24.0f, 54.0f}, {barWidth, 36.0f});
     Image(barBack, kBarBack);
     GameObject& barObject =
-        CornerWidget(scene, name + "Bar", barBack, {0.0f, 0.0f}, {barWidth, 44.0f});
+        CornerWidget(scene, name + "Bar", barBack, {0.0f, 0.0f}, {barWidth, 36.0f});
     UiImage& bar = Image(barObject, kGold);
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     bar.raycastTarget = false;
     const Ref<UiText> progress = Text(scene, name + "Progress", barBack, {0.0f, 0.0f},
-                                      {barWidth, 44.0f}, "", 30.0f, Color::White());
-    ShowCatalogueRow(Text(scene, name + "RewardCaption", row, {24.0f, 18.0f}, {170.0f, 50.0f}, "",
-                          32.0f, kDimText, TextAlignment::Left),
+                                      {barWidth, 36.0f}, "", 26.0f, Color::White());
+    ShowCatalogueRow(Text(scene, name + "RewardCaption", row, {24.0f, 8.0f}, {150.0f, 42.0f}, "",
+                          28.0f, kDimText, TextAlignment::Left),
                      kRewardCaptionRow);
-    ShowReward(Text(scene, name + "RewardAmount", row, {200.0f, 18.0f}, {barWidth - 176.0f, 50.0f},
-                    "", 34.0f, kGold, TextAlignment::Left),
+    ShowReward(Text(scene, name + "RewardAmount", row, {180.0f, 8.0f}, {barWidth - 156.0f, 42.0f},
+                    "", 30.0f, kGold, TextAlignment::Left),
                setting);
 
-    const Vec2 buttonAt{right - buttonWidth, 24.0f};
-    const Vec2 buttonSize{buttonWidth, 100.0f};
+    const Vec2 buttonAt{right - buttonWidth, 18.0f};
+    const Vec2 buttonSize{buttonWidth, 96.0f};
     auto& quest = row.AddComponent<Level>();
     const Ref<UiText> caption =
         ButtonWithCaption(scene, name + "RewardButton", row, buttonAt, buttonSize, "", kGreen,
@@ -147,7 +147,7 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
     GameObject& lock = StretchedWidget(scene, name + "Locked", row);
     Image(lock, Color{0.02f, 0.02f, 0.05f, 0.78f});
     const Ref<UiText> lockText = Text(scene, name + "LockText", lock, {0.0f, 0.0f},
-                                      {width, kRowHeight}, "", 44.0f, kDimText);
+                                      {width, kRowHeight}, "", 40.0f, kDimText);
 
     quest.id = setting.id;
     quest.type = setting.type;
