@@ -296,14 +296,11 @@ std::string UsageText() {
            "                                           ends as recorded (exit 1 when not)\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
-<<<<<<< HEAD
            "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "
            "plots\n"
-=======
            "       hailstone save backups              list the backups of the progress\n"
            "       hailstone save restore NAME         make a backup the progress (after backing\n"
            "                                           up the progress as it is)\n"
->>>>>>> issue-15
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"

@@ -12,9 +12,6 @@
 
 namespace hailstone {
 
-<<<<<<< HEAD
-enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Simulate, Help, Version };
-=======
 enum class Command {
     Play,
     Headless,
@@ -23,10 +20,10 @@ enum class Command {
     SaveImport,
     SaveBackups,
     SaveRestore,
+    Simulate,
     Help,
     Version
 };
->>>>>>> issue-15
 
 struct CommandLine {
     Command command = Command::Play;
@@ -61,14 +58,11 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
-<<<<<<< HEAD
+    // `save restore NAME`: a backup's file name as `save backups` lists it.
+    std::string backupName;
 
     // `simulate`.
     SimulateOptions simulate;
-=======
-    // `save restore NAME`: a backup's file name as `save backups` lists it.
-    std::string backupName;
->>>>>>> issue-15
 };
 
 struct ParseResult {
