@@ -41,9 +41,9 @@ struct WallPlacement {
 };
 // Closed all round, so balls stay in flight; the bottom zone is a trigger above the floor.
 const WallPlacement kWalls[] = {{{-kFieldHalfWidth - 0.5f, 5.0f}, {1.0f, 22.0f}},
-                           {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
-                           {{0.0f, 15.5f}, {7.625f, 1.0f}},
-                           {{0.0f, -5.5f}, {7.625f, 1.0f}}};
+                                {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
+                                {{0.0f, 15.5f}, {7.625f, 1.0f}},
+                                {{0.0f, -5.5f}, {7.625f, 1.0f}}};
 const WallPlacement kBottomZone{{0.0f, -4.0f}, {5.625f, 2.0f}};
 
 Vec2 GroupStart(int group) {
@@ -184,7 +184,7 @@ void RunBare(benchmark::State& state, bool bodyPerBlock, bool continuous) {
         field.Step();
     }
     state.counters["bodies"] = static_cast<double>(field.world.GetBodyCount());
-    state.counters["contacts"] = static_cast<double>(field.world.GetContactCount());
+    state.counters["box2d_contacts"] = static_cast<double>(field.world.GetContactCount());
 }
 
 void BM_BareBox2D_GroupBodies(benchmark::State& state) {
@@ -281,11 +281,21 @@ void RunEngine(benchmark::State& state, Layout layout) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         scene->Frame(kStep);
     }
+    FrameProfile profile;
+    scene->profile = &profile;
     for (auto _ : state) {
         scene->Frame(kStep); // exactly one fixed step
     }
+    const double frames = static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < kFramePhaseCount; ++i) {
+        const auto phase = static_cast<FramePhase>(i);
+        if (profile[phase] > 0.0) {
+            state.counters[std::string(FramePhaseName(phase))] = profile[phase] * 1e6 / frames;
+        }
+    }
     state.counters["bodies"] = static_cast<double>(scene->physics.BodyCount());
     state.counters["fixtures"] = static_cast<double>(scene->physics.FixtureCount());
+    state.counters["box2d_contacts"] = static_cast<double>(scene->physics.ContactCount());
 }
 
 void BM_EngineFrame_GroupBodies(benchmark::State& state) {
@@ -298,11 +308,15 @@ void BM_EngineFrame_NoPhysics(benchmark::State& state) {
     RunEngine(state, Layout::NoPhysics);
 }
 
-BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames from the same start: the field changes as it runs (balls bunch up,
+// contacts come and go), so each pair is compared over the very same stretch of play.
+constexpr int kFrames = 2000;
+
+BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond)->Iterations(500);
 BENCHMARK(BM_EngineFrame_NoPhysics)->Unit(benchmark::kMicrosecond);
 
 } // namespace

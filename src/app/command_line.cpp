@@ -115,6 +115,14 @@ private:
             result_.screenshotPath = value;
         } else if (option == "--screenshot-at") {
             return NumberValue(option, result_.screenshotAtSeconds, 0.0f);
+        } else if (option == "--profile") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (value.empty()) {
+                return Fail("--profile needs a file");
+            }
+            result_.profilePath = value;
         } else if (option == "--data-dir") {
             if (!NextValue(option, value)) {
                 return false;
@@ -186,6 +194,9 @@ std::string UsageText() {
            "  --fps F                  frames per game second (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "window and headless:\n"
+           "  --profile FILE           write where the frame time goes to FILE (CSV) and print\n"
+           "                           a summary at the end\n"
            "every command:\n"
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "

@@ -31,6 +31,8 @@ struct CommandLine {
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // Play in a window or headless: where the frame times go as CSV; empty: not measured.
+    std::filesystem::path profilePath;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

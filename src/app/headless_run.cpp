@@ -2,6 +2,7 @@
 
 #include "app/bot.hpp"
 #include "app/game_setup.hpp"
+#include "app/headless_profile.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
@@ -58,6 +59,10 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     };
 
     Scene scene;
+    FrameProfile profile;
+    if (!options.profilePath.empty()) {
+        scene.profile = &profile;
+    }
     SetUpGame(scene, options.dataDir, options.seed);
 
     std::optional<Bot> bot;
@@ -73,6 +78,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     while (frame < frames && !(options.stop != nullptr && options.stop->load())) {
         ++frame;
         if (bot) {
+            const PhaseTimer timer(scene.profile, FramePhase::Runner);
             bot->BeforeFrame();
         }
         scene.Frame(step);
@@ -87,6 +93,9 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     // The player closes the game: what must survive is saved on the way out.
     scene.SendApplicationQuit();
     RunSummary summary = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
+    if (scene.profile != nullptr) {
+        ReportHeadlessProfile(profile, summary, options.profilePath, progress);
+    }
     Log::SetFile({});
     return summary;
 }

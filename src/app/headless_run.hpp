@@ -17,6 +17,8 @@ struct HeadlessOptions {
     // Where the saved progress and the log live; empty: the user's data directory.
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
+    // Where the breakdown of the run's time goes as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
     const std::atomic<bool>* stop = nullptr;
 };

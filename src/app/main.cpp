@@ -38,6 +38,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.profilePath = line.profilePath;
     options.stop = &stopRequested;
     if (announce) {
         std::cerr << "Playing " << options.seconds << " game seconds with the built-in player...\n";
@@ -65,6 +66,7 @@ int Play(hailstone::CommandLine line) {
         window.showFps = line.showFps;
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
+        window.profilePath = line.profilePath;
         return hailstone::RunWindow(scene, window);
     }
 #endif

@@ -39,6 +39,7 @@ void PhysicsWorld::Impl::CreateBody(RigidBody& component) {
     record.type = component.type;
     record.gravityScale = component.gravityScale;
     GameObject& object = component.Object();
+    record.object = &object;
     record.lastPosition = object.Position();
     record.lastRotation = object.Rotation();
     b2BodyDef definition;

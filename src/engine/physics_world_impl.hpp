@@ -103,7 +103,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
                             Placement& placement) const;
-    static bool InputsOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+    static bool InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                 ColliderInputs& inputs);
     void SyncColliders();
     void SyncCollider(ColliderRecord& record);

@@ -4,6 +4,7 @@
 
 #include "engine/scene.hpp"
 
+#include <filesystem>
 #include <string>
 
 namespace hailstone {
@@ -16,6 +17,8 @@ struct WindowOptions {
     std::string screenshotPath;
     // Game seconds (real seconds while the game is frozen at time scale 0); then quit.
     float screenshotAtSeconds = -1;
+    // Where each frame's CPU times go as CSV; empty: not measured.
+    std::filesystem::path profilePath;
 };
 
 // False when no display can be opened (then the app runs headless).
