@@ -2,6 +2,7 @@
 #include "engine/preferences.hpp"
 
 #include "engine/log.hpp"
+#include "engine/wal_checkpointer.hpp"
 
 #include <ctime>
 #include <limits>
@@ -250,6 +251,9 @@ Preferences::Preferences(Connection connection, std::filesystem::path filePath)
     prepare(kDeleteOne, deleteOne_);
     prepare(kDeleteEvery, deleteEvery_);
     LoadCache();
+    if (!filePath_.empty()) {
+        checkpointer_ = std::make_unique<WalCheckpointer>(db, filePath_);
+    }
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;
