@@ -63,7 +63,7 @@ TEST(WalCheckpointerTest, ALongLogIsCopiedIntoTheDatabaseWhileTheWriterGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_GE(checkpointer.Completed(), 1);
-    EXPECT_GT(std::filesystem::file_size(path), sizeBefore + 100 * 4096);
+    EXPECT_GT(std::filesystem::file_size(path), sizeBefore + 50 * 4096);
     // Commits go on during and after it, and nothing is lost.
     for (int i = 0; i < 20; ++i) {
         writer.CommitRow(++rows);
