@@ -1,10 +1,12 @@
 #include "app/bot.hpp"
 
 #include "economy/statistics.hpp"
+#include "economy/upgrade_tracks.hpp"
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
 #include "playfield/game_manager.hpp"
+#include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
 #include <array>
@@ -14,31 +16,8 @@ namespace hailstone {
 
 namespace {
 
-// The price buttons of the upgrade panel, with the price and level each track shows.
-struct Track {
-    std::string_view button;
-    Decimal Statistics::*price;
-    int32_t Statistics::*level;
-    int32_t topLevel;
-};
-
-constexpr int32_t kNoTop = INT32_MAX;
-
-const std::array<Track, 6> kTracks{{
-    {"BuyMaxBallNumButton", &Statistics::priceBallNum, &Statistics::maxBallNumLevel,
-     Statistics::kMaxBallNumTopLevel},
-    {"BuyBallDamageButton", &Statistics::priceBallDamage, &Statistics::damageLevel, kNoTop},
-    {"BuyTapDamageButton", &Statistics::priceTapDamage, &Statistics::tapDamageLevel, kNoTop},
-    {"BuyBallSpeedButton", &Statistics::priceBallSpeed, &Statistics::ballSpeedLevel,
-     Statistics::kBallSpeedTopLevel},
-    {"BuyOfflineIncomeButton", &Statistics::priceOfflineEarning, &Statistics::offlineLevel,
-     Statistics::kOfflineTopLevel},
-    {"BuyFireRateButton", &Statistics::priceFireRate, &Statistics::fireRateLevel,
-     Statistics::kFireRateTopLevel},
-}};
-
-constexpr std::array<std::string_view, 2> kPanelButtons{"LevelUpContinueButton",
-                                                        "GameOverTryAgainButton"};
+constexpr std::array<std::string_view, 2> kPanelButtons{widget_names::kLevelUpContinueButton,
+                                                        widget_names::kGameOverTryAgainButton};
 
 // How far from the cannon, along the aim, the bot holds the pointer: close enough to the cannon
 // that the press rarely starts on a block, far enough to stay out of the interface band.
@@ -118,8 +97,8 @@ bool Bot::PressCheapestUpgrade() {
     if (wallet == nullptr) {
         return false;
     }
-    const Track* cheapest = nullptr;
-    for (const Track& track : kTracks) {
+    const UpgradeTrack* cheapest = nullptr;
+    for (const UpgradeTrack& track : kUpgradeTracks) {
         const Decimal& price = wallet->*track.price;
         if (wallet->*track.level >= track.topLevel || price > wallet->money) {
             continue;
@@ -131,7 +110,7 @@ bool Bot::PressCheapestUpgrade() {
     if (cheapest == nullptr) {
         return false;
     }
-    Ref<GameObject> button = scene_->FindObject(cheapest->button);
+    Ref<GameObject> button = scene_->FindObject(widget_names::BuyButton(*cheapest));
     if (!button) {
         return false;
     }

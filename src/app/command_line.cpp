@@ -1,6 +1,9 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_run.hpp"
+
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -38,11 +41,32 @@ public:
         if (!ReadWords(words)) {
             return {std::nullopt, error_};
         }
-        if (result_.command == Command::Play && headlessOnly_ && !headless_) {
+        const bool helpOrVersion =
+            result_.command == Command::Help || result_.command == Command::Version;
+        const bool saveCommand =
+            result_.command == Command::SaveExport || result_.command == Command::SaveImport;
+        if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
         }
+        if (!helpOrVersion && !result_.recordFile.empty() &&
+            (headless_ || result_.command != Command::Play)) {
+            return {std::nullopt, "--record records a session in the window; leave --headless out"};
+        }
+        if (!result_.replayFile.empty() && !headless_) {
+            return {std::nullopt, "--replay needs --headless"};
+        }
+        if (!helpOrVersion && headless_ && saveCommand) {
+            return {std::nullopt, "--headless plays a game and does not go with a save command; "
+                                  "run them one after the other"};
+        }
+        if (headless_ && !HeadlessFrameCount(result_.seconds, result_.fps)) {
+            std::ostringstream message;
+            message << "--seconds " << result_.seconds << " at --fps " << result_.fps
+                    << " is more frames than a run can count; ask for fewer seconds";
+            return {std::nullopt, message.str()};
+        }
         if (headless_ && result_.command == Command::Play) {
-            result_.command = Command::Headless;
+            result_.command = result_.replayFile.empty() ? Command::Headless : Command::Replay;
         }
         return {result_, {}};
     }
@@ -61,17 +85,25 @@ private:
         return true;
     }
 
+    // Reads a finite number from `least` to `most` (inclusive).
     template <class Number>
-    bool NumberValue(const std::string& option, Number& target, Number least) {
+    bool NumberValue(const std::string& option, Number& target, Number least,
+                     Number most = std::numeric_limits<Number>::max()) {
         std::string value;
         if (!NextValue(option, value)) {
             return false;
         }
+        // A float's largest value also keeps out infinity; NaN fails both comparisons.
         Number number{};
-        if (!ReadNumber(value, number) || !(number >= least)) {
+        if (!ReadNumber(value, number) || !(number >= least) || !(number <= most)) {
             std::ostringstream message;
-            message << option << " needs a number of at least " << least << ", not \"" << value
-                    << "\"";
+            message << option << " needs a number ";
+            if (most == std::numeric_limits<Number>::max()) {
+                message << "of at least " << least;
+            } else {
+                message << "from " << least << " to " << most;
+            }
+            message << ", not \"" << value << "\"";
             return Fail(message.str());
         }
         target = number;
@@ -107,7 +139,7 @@ private:
             return NumberValue(option, result_.seed, uint64_t{0});
         } else if (option == "--fps") {
             headlessOnly_ = true;
-            return NumberValue(option, result_.fps, 1);
+            return NumberValue(option, result_.fps, CommandLine::kLeastFps, CommandLine::kMostFps);
         } else if (option == "--screenshot") {
             if (!NextValue(option, value)) {
                 return false;
@@ -123,6 +155,14 @@ private:
                 return Fail("--profile needs a file");
             }
             result_.profilePath = value;
+        } else if (option == "--record" || option == "--replay") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (value.empty()) {
+                return Fail(option + " needs a file");
+            }
+            (option == "--record" ? result_.recordFile : result_.replayFile) = value;
         } else if (option == "--data-dir") {
             if (!NextValue(option, value)) {
                 return false;
@@ -131,6 +171,14 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
+        } else if (option == "--lang") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            result_.language = ParseLanguageCode(value);
+            if (!result_.language) {
+                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+            }
         } else {
             return Fail("unknown option " + option);
         }
@@ -179,6 +227,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return "usage: hailstone [OPTIONS]                 play in a window\n"
            "       hailstone --headless [OPTIONS]      play without a window, as fast as it goes\n"
+           "       hailstone --record FILE [OPTIONS]   play in a window and record the session\n"
+           "       hailstone --headless --replay FILE  play a recorded session again and check it\n"
+           "                                           ends as recorded (exit 1 when not)\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
            "\n"
@@ -191,7 +242,7 @@ std::string UsageText() {
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"
-           "  --fps F                  frames per game second (default 60)\n"
+           "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
            "window and headless:\n"
@@ -201,6 +252,9 @@ std::string UsageText() {
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "
            "~/.local/share/hailstone)\n"
+           "  --lang ko|ja|en          show the texts in Korean, Japanese or English\n"
+           "                           (default: the language setting, else LC_ALL, "
+           "LC_MESSAGES, LANG)\n"
            "  --help, --version\n";
 }
 

@@ -1,6 +1,8 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "foundation/system_language.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,7 +11,7 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, SaveExport, SaveImport, Help, Version };
+enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -21,18 +23,25 @@ struct CommandLine {
     bool showFps = false;
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
+    std::filesystem::path recordFile;  // `--record FILE`: the session's input goes here
 
-    // The headless runner.
-    double seconds = 60.0;
+    // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
+    // 64-bit integer.
+    double seconds = 60.0; // at least 0
     uint64_t seed = 1;
-    int fps = 60;
+    int fps = 60; // kLeastFps .. kMostFps
+    static constexpr int kLeastFps = 1;
+    static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
+    std::filesystem::path replayFile; // `--headless --replay FILE`
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
     // Play in a window or headless: where the frame times go as CSV; empty: not measured.
     std::filesystem::path profilePath;
+    // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
+    std::optional<Language> language;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;

@@ -1,19 +1,33 @@
-// What every way of playing does first: the data directory, the log file, the saved progress and
-// the scene.
+// What every way of playing does first: the data directory and its lock, the log file, the saved
+// progress and the scene.
 #pragma once
+
+#include "engine/data_dir.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace hailstone {
 
 class Scene;
 
-// Prepares the data directory (the chosen one, else the user's), logs to its log file, opens the
-// saved progress in it, seeds the random source and builds the game into `scene`. Returns the data
-// directory. Throws std::runtime_error when the directory or the store cannot be opened.
-std::filesystem::path SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir,
-                                uint64_t seed);
+// The data directory a game plays from, held for it alone while this lives.
+struct GameFolder {
+    std::filesystem::path path;
+    DataDirLock lock;
+};
+
+// Prepares the data directory (the chosen one, else the user's), locks it against a second
+// process, logs to its log file, opens the saved progress in it, seeds the random source and
+// builds the game into `scene`. Keep the result while the game runs. Throws std::runtime_error
+// when the directory is in use or the directory or the store cannot be opened.
+[[nodiscard]] GameFolder
+SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir, uint64_t seed);
+
+// Sends the log to the data folder's log file and marks the start there with the version, what
+// runs (`what`: "game", "save import") and the folder.
+void StartLog(const std::filesystem::path& dataDir, std::string_view what);
 
 } // namespace hailstone

@@ -7,14 +7,16 @@
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/play_record.hpp"
 #include "playfield/game_manager.hpp"
-#include "shell/play_record.hpp"
 
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace hailstone {
 
@@ -52,30 +54,50 @@ RunSummary Summarise(const Bot* bot, int64_t frames, int fps, double wallSeconds
 
 } // namespace
 
+std::optional<int64_t> HeadlessFrameCount(double seconds, int fps) {
+    // 2^63 is exactly representable; every double below it converts to a 64-bit integer.
+    constexpr double kBeyondInt64 = 9223372036854775808.0;
+    if (fps <= 0 || !std::isfinite(seconds) || seconds < 0) {
+        return std::nullopt;
+    }
+    const double frames = std::round(seconds * fps);
+    if (!(frames < kBeyondInt64)) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(frames);
+}
+
 RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     const auto started = std::chrono::steady_clock::now();
     const auto wallSince = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
 
+    const std::optional<int64_t> frames = HeadlessFrameCount(options.seconds, options.fps);
+    if (!frames) {
+        throw std::invalid_argument("a headless run of " + std::to_string(options.seconds) +
+                                    " seconds at " + std::to_string(options.fps) +
+                                    " frames a second is not a number of frames it can play");
+    }
+
     Scene scene;
     FrameProfile profile;
     if (!options.profilePath.empty()) {
         scene.profile = &profile;
     }
-    SetUpGame(scene, options.dataDir, options.seed);
+    const GameFolder folder = SetUpGame(scene, options.dataDir, options.seed);
 
     std::optional<Bot> bot;
     if (options.bot) {
         bot.emplace(scene);
     }
 
-    const int fps = options.fps > 0 ? options.fps : 60;
-    const auto frames = static_cast<int64_t>(std::llround(options.seconds * fps));
+    const int fps = options.fps;
     const float step = 1.0f / static_cast<float>(fps);
     const auto framesPerProgress = static_cast<int64_t>(kProgressEvery * fps);
     int64_t frame = 0;
-    while (frame < frames && !(options.stop != nullptr && options.stop->load())) {
+    while (frame < *frames && !(options.stop != nullptr && options.stop->load()) &&
+           !scene.QuitRequested()) {
         ++frame;
         if (bot) {
             const PhaseTimer timer(scene.profile, FramePhase::Runner);
@@ -96,6 +118,11 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     if (scene.profile != nullptr) {
         ReportHeadlessProfile(profile, summary, options.profilePath, progress);
     }
+    summary.saved = !scene.preferences.HasUnsavedWrites();
+    if (!summary.saved) {
+        Log::Error("headless run: the last save failed; the store holds older progress than the "
+                   "run's summary");
+    }
     Log::SetFile({});
     return summary;
 }
@@ -115,6 +142,9 @@ std::string SummaryText(const RunSummary& s) {
         << "frames            " << s.frames << "\n"
         << "wall seconds      " << s.wallSeconds << "\n"
         << "frames per second " << static_cast<int64_t>(rate) << "\n";
+    if (!s.saved) {
+        out << "saved             no: the last save failed\n";
+    }
     return out.str();
 }
 
@@ -133,6 +163,7 @@ std::string SummaryJson(const RunSummary& s) {
     json["simSeconds"] = s.simSeconds;
     json["frames"] = s.frames;
     json["wallSeconds"] = s.wallSeconds;
+    json["saved"] = s.saved;
     return json.dump();
 }
 

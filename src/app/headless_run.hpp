@@ -37,11 +37,19 @@ struct RunSummary {
     double simSeconds = 0.0;
     int64_t frames = 0;
     double wallSeconds = 0.0;
+    // False when the store refused the last save: what it holds is older than this summary.
+    bool saved = true;
 };
 
 // Plays one run and closes the game at its end as a player closing it would. Writes a progress
-// line to `progress` every minute of game time.
+// line to `progress` every minute of game time. Throws std::invalid_argument when seconds x fps
+// frames is not a count of frames (see HeadlessFrameCount), and std::runtime_error when the data
+// folder is in use or cannot be opened.
 RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress);
+
+// The number of frames `seconds` at `fps` make, rounded; empty when fps is not positive or the
+// count is not finite or does not fit a 64-bit integer.
+std::optional<int64_t> HeadlessFrameCount(double seconds, int fps);
 
 // The summary as lines for people, and as one JSON object.
 std::string SummaryText(const RunSummary& summary);

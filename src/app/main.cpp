@@ -2,15 +2,20 @@
 // the saved progress in and out.
 #include "app/command_line.hpp"
 #include "app/headless_run.hpp"
+#include "app/replay_file.hpp"
+#include "app/replay_run.hpp"
 #include "app/save_commands.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
+#include "engine/preferences.hpp"
+#include "foundation/language_mgr.hpp"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,7 +54,24 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     } else {
         std::cout << hailstone::SummaryText(summary);
     }
+    if (!summary.saved) {
+        std::cerr << "hailstone: the last save failed, so the saved progress is older than this "
+                     "summary; the log in the data folder says why\n";
+        return 1;
+    }
     return 0;
+}
+
+// Exit 0 when the replay ends as recorded, 1 when it does not, 2 when the file is refused.
+int RunReplayCommand(const hailstone::CommandLine& line) {
+    hailstone::ReplayReading reading = hailstone::ReadReplay(line.replayFile);
+    if (!reading.replay) {
+        std::cerr << "hailstone: " << reading.problem << "\n";
+        return 2;
+    }
+    const hailstone::ReplayResult result = hailstone::RunReplay(*reading.replay);
+    std::cout << (line.json ? hailstone::ReplayJson(result) + "\n" : hailstone::ReplayText(result));
+    return result.matched ? 0 : 1;
 }
 
 int Play(hailstone::CommandLine line) {
@@ -58,8 +80,20 @@ int Play(hailstone::CommandLine line) {
         hailstone::Scene scene;
         const auto seed =
             static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        hailstone::SetUpGame(scene, line.dataDir, seed);
+        // A recording starts from the progress as it is before the game touches it.
+        std::optional<hailstone::ReplayRecorder> recorder;
+        if (!line.recordFile.empty()) {
+            const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
+                             progress);
+        }
+        const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::WindowOptions window;
+        if (recorder) {
+            window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
+                recorder->Frame(frame);
+            };
+        }
         window.width = line.width;
         window.height = line.height;
         window.fullscreen = line.fullscreen;
@@ -67,9 +101,18 @@ int Play(hailstone::CommandLine line) {
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
         window.profilePath = line.profilePath;
-        return hailstone::RunWindow(scene, window);
+        const int status = hailstone::RunWindow(scene, window);
+        if (recorder && status == 0) {
+            recorder->Finish(scene);
+            std::cerr << "Recorded the session in " << line.recordFile.string() << "\n";
+        }
+        return status;
     }
 #endif
+    if (!line.recordFile.empty()) {
+        std::cerr << "hailstone: --record needs a display to play on\n";
+        return 1;
+    }
     std::cerr << "No display to open a window on: playing the headless demo instead.\n";
     line.seconds = kDemoSeconds;
     return RunHeadlessCommand(line, true);
@@ -85,6 +128,8 @@ int Run(const hailstone::CommandLine& line) {
         return 0;
     case hailstone::Command::Headless:
         return RunHeadlessCommand(line, false);
+    case hailstone::Command::Replay:
+        return RunReplayCommand(line);
     case hailstone::Command::SaveExport:
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
@@ -105,6 +150,7 @@ int main(int argc, char** argv) {
                   << "Try 'hailstone --help'.\n";
         return 2;
     }
+    hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     try {

@@ -1,46 +1,98 @@
 // The two save commands: files in and out, the store in between.
 #include "app/save_commands.hpp"
 
+#include "app/game_setup.hpp"
 #include "app/save_file.hpp"
 #include "engine/data_dir.hpp"
+#include "engine/log.hpp"
 #include "engine/preferences.hpp"
+#include "engine/store_backups.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace hailstone {
 
+namespace {
+
+// The files of the store: the database with its write-ahead log, its index and its journal.
+std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& dataDir) {
+    const std::filesystem::path store = PreferencesFilePath(dataDir);
+    std::vector<std::filesystem::path> files{store, LogFilePath(dataDir), LockFilePath(dataDir)};
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path beside = store;
+        beside += suffix;
+        files.push_back(beside);
+    }
+    return files;
+}
+
+// True when `file` is, or would be created as, one of the game's own files. A file not made yet
+// is compared by its absolute path, as SQLite would take a new "-wal" there for its own.
+bool IsOwnFile(const std::filesystem::path& file, const std::filesystem::path& dataDir) {
+    std::error_code error;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(file, error);
+    for (const std::filesystem::path& own : StoreFiles(dataDir)) {
+        std::error_code ignored;
+        if (std::filesystem::equivalent(file, own, ignored) ||
+            (!error && wanted == std::filesystem::weakly_canonical(own, ignored))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads at most kLargestSaveFile bytes and one more, so that a larger input (or an endless one
+// such as /dev/zero) is known to be too large without reading it all.
+std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::ostream& err) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        err << "save import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+        return std::nullopt;
+    }
+    std::string text(kLargestSaveFile + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (stream.bad()) {
+        err << "save import: reading " << file.string() << " failed\n";
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    return text;
+}
+
+} // namespace
+
 int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out, std::ostream& err) {
+    // Writing the export over the store itself (or its log) would lose the progress it exports.
+    if (IsOwnFile(file, dataDir)) {
+        err << "save export: " << file.string()
+            << " is one of the game's own data files; choose another file to export to\n";
+        return 1;
+    }
+
     std::string text;
     std::size_t count = 0;
     try {
+        // Read without the folder's lock, from one consistent snapshot: a running game may go on.
         const std::filesystem::path storePath = PreferencesFilePath(dataDir);
         std::vector<PreferenceEntry> entries;
         if (std::filesystem::exists(storePath)) {
-            entries = Preferences::OpenFile(storePath).AllEntries();
+            entries = Preferences::ReadSnapshot(storePath);
         }
         text = WriteSaveFile(entries);
         count = entries.size();
     } catch (const std::exception& error) {
         err << "save export: " << error.what() << "\n";
         return 1;
-    }
-
-    // Writing the export over the store itself (or its log) would lose the progress it exports.
-    std::error_code ignored;
-    for (const std::filesystem::path& kept : {PreferencesFilePath(dataDir), LogFilePath(dataDir)}) {
-        if (std::filesystem::equivalent(file, kept, ignored)) {
-            err << "save export: " << file.string()
-                << " is the game's own data file; choose another file to export to\n";
-            return 1;
-        }
     }
 
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
@@ -62,19 +114,11 @@ int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::p
 
 int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out, std::ostream& err) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        err << "save import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+    const std::optional<std::string> text = ReadLimited(file, err);
+    if (!text) {
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(stream),
-                           std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        err << "save import: reading " << file.string() << " failed\n";
-        return 1;
-    }
-
-    const SaveFileContents contents = ReadSaveFile(text);
+    const SaveFileContents contents = ReadSaveFile(*text);
     if (!contents.problems.empty()) {
         err << "save import: refused " << file.string() << "; the saved progress is unchanged:\n";
         for (const std::string& problem : contents.problems) {
@@ -83,8 +127,13 @@ int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::p
         return 1;
     }
 
+    std::filesystem::path backup;
     try {
-        Preferences store = Preferences::OpenFile(PreferencesFilePath(PrepareDataDir(dataDir)));
+        const std::filesystem::path folder = PrepareDataDir(dataDir);
+        const DataDirLock lock = DataDirLock::Acquire(folder);
+        StartLog(folder, "save import");
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
+        backup = WriteBackup(store, folder, kImportBackup, std::time(nullptr));
         store.WriteAtomically([&store, &contents] {
             store.DeleteAll();
             for (const PreferenceEntry& entry : contents.entries) {
@@ -95,11 +144,17 @@ int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::p
                 }
             }
         });
+        Log::Debug("save import: imported " + std::to_string(contents.entries.size()) +
+                   " saved values from " + file.string() + "; the progress before is in " +
+                   backup.string());
     } catch (const std::exception& error) {
         err << "save import: " << error.what() << "; nothing was imported\n";
+        Log::SetFile({});
         return 1;
     }
-    out << "Imported " << contents.entries.size() << " saved values from " << file.string() << "\n";
+    Log::SetFile({});
+    out << "Imported " << contents.entries.size() << " saved values from " << file.string() << "\n"
+        << "The progress before the import is kept in " << backup.string() << "\n";
     return 0;
 }
 

@@ -7,15 +7,20 @@
 
 namespace hailstone {
 
-// Writes every stored key with its value to `file` (replacing it). A data directory without a
-// store yet gives an empty object and is left as it was. Returns 0, or 1 after telling `err` why.
+// Writes every stored key with its value to `file` (replacing it), read from one consistent
+// snapshot, so it may run beside a game on the same folder. A data directory without a store yet
+// gives an empty object and is left as it was. `file` may not be one of the folder's own files (the
+// store with its log, index and journal, the log file, the lock). Returns 0, or 1 after telling
+// `err` why.
 int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out = std::cout, std::ostream& err = std::cerr);
 
-// Checks `file` (see ReadSaveFile) and, when it is sound, makes it the saved progress in one
-// transaction: its keys with their values, and no others. A file with problems is refused with
-// every problem listed on `err`, and the store is left untouched. Returns 0, or 1 when refused
-// or failed.
+// Checks `file` (see ReadSaveFile; at most kLargestSaveFile bytes are read) and, when it is sound,
+// makes it the saved progress in one transaction: its keys with their values, and no others. Before
+// that it takes the data folder's lock (refused at once while a game runs there) and copies the
+// progress it replaces into the folder's backups, naming the copy on `out`. A file with problems is
+// refused with every problem listed on `err`, and the store is left untouched. Returns 0, or 1 when
+// refused or failed.
 int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out = std::cout, std::ostream& err = std::cerr);
 

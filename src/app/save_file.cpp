@@ -3,6 +3,7 @@
 
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,35 +24,6 @@ std::string Shown(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool IsPlainDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A quest id as the game writes it into a key: the plain decimal digits of a non-negative int.
-bool IsQuestId(std::string_view text) {
-    constexpr std::size_t kMaxDigits = 10; // 2147483647
-    if (!IsPlainDigits(text) || (text.size() > 1 && text.front() == '0') ||
-        text.size() > kMaxDigits) {
-        return false;
-    }
-    return std::stoll(std::string(text)) <= std::numeric_limits<std::int32_t>::max();
-}
-
-std::optional<SavedKey::Kind> KindOfKey(std::string_view key) {
-    for (const SavedKey& saved : kSavedKeys) {
-        const bool isPrefix = saved.name == saved_keys::kQuestProgressionPrefix ||
-                              saved.name == saved_keys::kQuestCollectedPrefix;
-        const bool matches =
-            isPrefix ? key.starts_with(saved.name) && IsQuestId(key.substr(saved.name.size()))
-                     : key == saved.name;
-        if (matches) {
-            return saved.kind;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string Described(const Json& value) {
     if (value.is_number() || value.is_boolean()) {
         return Shown(value);
@@ -62,29 +34,9 @@ std::string Described(const Json& value) {
     return std::string(value.is_object() || value.is_array() ? "an " : "a ") + value.type_name();
 }
 
-struct IntegerRange {
-    std::int64_t lowest;
-    std::int64_t highest;
-};
-
-// The level and the six upgrade levels feed the price and wave formulas, whose 32-bit arithmetic
-// overflows far beyond anything play reaches; a file that sets them outside that is refused.
-// Every other integer may hold any 32-bit value the game could have written.
-IntegerRange RangeOf(std::string_view key) {
-    constexpr std::int64_t kHighestLevel = 1'000'000;
-    for (std::string_view level :
-         {saved_keys::kCurrentLevel, saved_keys::kMaxBallNum, saved_keys::kBallDamage,
-          saved_keys::kTapDamage, saved_keys::kBallSpeed, saved_keys::kOffline,
-          saved_keys::kFireRate}) {
-        if (key == level) {
-            return {0, kHighestLevel};
-        }
-    }
-    return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-}
-
 // Adds the integer in `value` under `key`, or the problem with it.
-void ReadInteger(const std::string& key, const Json& value, SaveFileContents& into) {
+void ReadInteger(const std::string& key, const SavedKey& saved, const Json& value,
+                 SaveFileContents& into) {
     const std::string expected = Shown(Json(key)) + ": expected ";
     if (!value.is_number()) {
         into.problems.push_back(expected + "a whole number, found " + Described(value));
@@ -95,40 +47,102 @@ void ReadInteger(const std::string& key, const Json& value, SaveFileContents& in
                                 Shown(value));
         return;
     }
-    const auto [lowest, highest] = RangeOf(key);
-    const bool fits =
-        value.is_number_unsigned()
-            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
-            : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
-    if (!fits) {
-        into.problems.push_back(expected + "a whole number from " + std::to_string(lowest) +
-                                " to " + std::to_string(highest) + ", found " + Shown(value));
+    // An unsigned number above the largest signed one is above every range.
+    const std::int64_t number =
+        value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT64_MAX}
+            ? INT64_MAX
+            : value.get<std::int64_t>();
+    if (const std::string problem = IntegerProblem(saved, number); !problem.empty()) {
+        into.problems.push_back(Shown(Json(key)) + ": " +
+                                (number == INT64_MAX ? Shown(value) + " is too large" : problem));
         return;
     }
-    into.entries.push_back({key, static_cast<std::int32_t>(value.get<std::int64_t>())});
+    into.entries.push_back({key, static_cast<std::int32_t>(number)});
 }
 
 // Adds the string in `value` under `key`, or the problem with it. Money must be what the game
 // itself writes: the digits of a whole non-negative amount.
-void ReadString(const std::string& key, const Json& value, SaveFileContents& into) {
-    const std::string expected = Shown(Json(key)) + ": expected ";
+void ReadString(const std::string& key, const SavedKey& saved, const Json& value,
+                SaveFileContents& into) {
     if (!value.is_string()) {
-        into.problems.push_back(expected + "a string, found " + Described(value));
+        into.problems.push_back(Shown(Json(key)) + ": expected a string, found " +
+                                Described(value));
         return;
     }
     const auto& text = value.get_ref<const std::string&>();
-    if (key == saved_keys::kMoney && !IsPlainDigits(text)) {
-        into.problems.push_back(expected +
-                                "a whole non-negative amount in digits such as \"1250\", found " +
-                                Shown(value));
-        return;
-    }
-    if (key == saved_keys::kMoney && !Decimal::TryParse(text)) {
-        into.problems.push_back(expected + "an amount of at most " + Decimal::MaxValue.ToString() +
-                                ", found " + Shown(value));
+    if (const std::string problem = TextProblem(saved, text); !problem.empty()) {
+        into.problems.push_back(Shown(Json(key)) + ": " + problem);
         return;
     }
     into.entries.push_back({key, text});
+}
+
+// How deeply arrays and objects nest in `text`, counted outside strings; stops counting past
+// `limit`. Checked before parsing, so deep nesting costs the parser nothing.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The start of the first string (key or value) anywhere in `value` longer than the limit, if any.
+std::optional<std::string> OverlongString(const Json& value) {
+    const auto overlong = [](const std::string& text) -> std::optional<std::string> {
+        if (text.size() > kLongestSaveFileString) {
+            return text.substr(0, 40);
+        }
+        return std::nullopt;
+    };
+    if (value.is_string()) {
+        return overlong(value.get_ref<const std::string&>());
+    }
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (auto found = overlong(key)) {
+                return found;
+            }
+            if (auto found = OverlongString(member)) {
+                return found;
+            }
+        }
+    } else if (value.is_array()) {
+        for (const Json& member : value) {
+            if (auto found = OverlongString(member)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The library's message without its own tag, "[json.exception.parse_error.101] ".
+std::string WithoutTag(std::string_view detail) {
+    if (const auto tagEnd = detail.find("] "); detail.starts_with('[') && tagEnd != detail.npos) {
+        detail.remove_prefix(tagEnd + 2);
+    }
+    return std::string(detail);
 }
 
 } // namespace
@@ -152,6 +166,23 @@ std::string WriteSaveFile(const std::vector<PreferenceEntry>& entries) {
 
 SaveFileContents ReadSaveFile(std::string_view text) {
     SaveFileContents contents;
+    const auto refuse = [&contents](std::string problem) {
+        contents.problems.push_back(std::move(problem));
+        return contents;
+    };
+    if (text.size() > kLargestSaveFile) {
+        return refuse("the file is larger than " + std::to_string(kLargestSaveFile) +
+                      " bytes; a save file is a few hundred");
+    }
+    // The parser would take a NUL as the end of the input and ignore whatever follows it.
+    if (const auto nul = text.find('\0'); nul != text.npos) {
+        return refuse("the file holds a NUL byte (at byte " + std::to_string(nul) +
+                      "); a save file is text");
+    }
+    if (NestsDeeperThan(text, kDeepestSaveFileNesting)) {
+        return refuse("arrays or objects nest more than " +
+                      std::to_string(kDeepestSaveFileNesting) + " deep");
+    }
 
     // The parser keeps the last of repeated keys silently; a file that says two things about one
     // key is refused instead.
@@ -172,35 +203,40 @@ SaveFileContents ReadSaveFile(std::string_view text) {
     try {
         document = Json::parse(text.begin(), text.end(), noteRepeats);
     } catch (const Json::parse_error& error) {
-        // what() starts with the library's own tag, "[json.exception.parse_error.101] ".
-        std::string_view detail = error.what();
-        if (const auto tagEnd = detail.find("] ");
-            detail.starts_with('[') && tagEnd != detail.npos) {
-            detail.remove_prefix(tagEnd + 2);
-        }
-        contents.problems.push_back("not valid JSON: " + std::string(detail));
-        return contents;
+        return refuse("not valid JSON: " + WithoutTag(error.what()));
+    } catch (const Json::out_of_range& error) {
+        // A number beyond what a double holds, such as 1e400.
+        return refuse("not a number the game can read: " + WithoutTag(error.what()));
+    }
+    if (const auto overlong = OverlongString(document)) {
+        return refuse("a string is longer than " + std::to_string(kLongestSaveFileString) +
+                      " bytes: " + Shown(Json(*overlong)) + "...");
     }
     if (!document.is_object()) {
-        contents.problems.push_back("expected one JSON object of key: value pairs, found " +
-                                    Described(document));
-        return contents;
+        return refuse("expected one JSON object of key: value pairs, found " + Described(document));
     }
     for (const std::string& key : repeatedKeys) {
         contents.problems.push_back(Shown(Json(key)) + ": appears more than once");
     }
 
+    bool anyKnownKey = false;
     for (const auto& [key, value] : document.items()) {
-        const std::optional<SavedKey::Kind> kind = KindOfKey(key);
-        if (!kind) {
+        const SavedKey* saved = FindSavedKey(key);
+        if (saved == nullptr) {
             contents.problems.push_back(Shown(Json(key)) + ": not a key the game saves");
             continue;
         }
-        if (*kind == SavedKey::Kind::Integer) {
-            ReadInteger(key, value, contents);
+        anyKnownKey = true;
+        if (saved->kind == SavedKey::Kind::Integer) {
+            ReadInteger(key, *saved, value, contents);
         } else {
-            ReadString(key, value, contents);
+            ReadString(key, *saved, value, contents);
         }
+    }
+    // An empty object would erase all progress; nobody means that by an import.
+    if (!anyKnownKey) {
+        contents.problems.push_back("the object holds none of the keys the game saves, such as "
+                                    "\"MONEY\" or \"CURRENT_LEVEL\"");
     }
     return contents;
 }

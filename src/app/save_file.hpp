@@ -4,6 +4,7 @@
 
 #include "engine/preferences.hpp"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,16 @@ struct SaveFileContents {
     std::vector<std::string> problems;    // one sentence each, naming the key and what it needs
 };
 
-// Reads and checks `text`: one JSON object, each key written once, only keys the game saves, each
-// value of the type its key holds (32-bit integers; strings), and "MONEY" a whole non-negative
-// amount in digits that the decimal type can hold. Every problem found is listed.
+// Limits on what a save file may be; the game's own exports stay far inside them.
+inline constexpr std::size_t kLargestSaveFile = 1024 * 1024; // bytes
+inline constexpr int kDeepestSaveFileNesting = 4;            // arrays and objects
+inline constexpr std::size_t kLongestSaveFileString = 256;   // bytes of any key or string
+
+// Reads and checks `text`: at most kLargestSaveFile bytes without a NUL, nested at most
+// kDeepestSaveFileNesting deep, no string longer than kLongestSaveFileString, and one JSON object
+// followed only by white space; each key written once, only keys the game saves and at least one
+// of them, each value of the type its key holds and in the range it allows (saved_keys.hpp).
+// Every problem found with the keys is listed; a file that is not such an object gets one line.
 SaveFileContents ReadSaveFile(std::string_view text);
 
 } // namespace hailstone

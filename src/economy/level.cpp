@@ -1,10 +1,11 @@
 #include "economy/level.hpp"
 
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
+#include "foundation/shown.hpp"
 
 namespace hailstone {
 
@@ -40,8 +41,8 @@ std::string Level::CollectedKey(int32_t id) {
 void Level::Setup() {
     SetShown(completedIndicator, false);
     const Preferences& store = GetScene().preferences;
-    progression = store.GetInt(ProgressionKey(id), 0);
-    if (store.GetInt(CollectedKey(id), 0) == 1) {
+    progression = LoadSavedInt(store, ProgressionKey(id));
+    if (LoadSavedInt(store, CollectedKey(id)) == 1) {
         SetCompletedStatus();
         progression = 1000000; // a collected quest shows a full bar
     }

@@ -1,13 +1,14 @@
 #include "economy/level_bar.hpp"
 
 #include "economy/level.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
+#include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
-#include "offers/ads.hpp"
-#include "shell/play_record.hpp"
+#include "foundation/saved_values.hpp"
+#include "foundation/shared/ads.hpp"
+#include "foundation/shown.hpp"
 
 #include <algorithm>
 #include <string>
@@ -42,9 +43,9 @@ void LevelBar::OnStart() {
     }
     SetShown(upgradeButton, false);
     const Preferences& store = GetScene().preferences;
-    level = store.GetInt(CURRENT_LEVEL, 0);
+    level = LoadSavedInt(store, CURRENT_LEVEL);
     ShowText(lv1, Caption(level));
-    destroyedBlocks = store.GetInt(saved_keys::kDestroyedBlocks, 0);
+    destroyedBlocks = LoadSavedInt(store, saved_keys::kDestroyedBlocks);
     allBlocksToUpgrade = BlocksNeededFor(level);
 }
 
@@ -110,7 +111,7 @@ void LevelBar::OnGameOver() {
 }
 
 void LevelBar::DoubleMoney() {
-    ADs* offers = ADs::_instance.Get();
+    shared::ADs* offers = shared::ADs::_instance.Get();
     if (offers == nullptr) {
         return;
     }

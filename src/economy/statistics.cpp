@@ -1,12 +1,14 @@
 #include "economy/statistics.hpp"
 
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
+#include "economy/upgrade_tracks.hpp"
 #include "engine/color.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
+#include "foundation/saved_values.hpp"
+#include "foundation/shown.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,10 +17,6 @@
 namespace hailstone {
 
 namespace {
-
-// Buttons whose price the money covers, and those it does not.
-constexpr Color kAffordableTint{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
-constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
 
 // A float with at most seven significant digits and no trailing zeros: 6.7, 2, 13.5.
 std::string FloatText(float value) {
@@ -86,7 +84,7 @@ void Tint(const Ref<UiText>& priceLabel, bool tooExpensive) {
         return;
     }
     if (UiImage* image = label->Object().GetComponentInParent<UiImage>(true)) {
-        image->color = tooExpensive ? kTooExpensiveTint : kAffordableTint;
+        image->color = tooExpensive ? Statistics::kTooExpensiveTint : Statistics::kAffordableTint;
     }
 }
 
@@ -112,12 +110,9 @@ void Statistics::OnCreate() {
 void Statistics::OnStart() {
     LoadPrefs();
     AddMoney(Decimal(0));
-    SetMaxBallNum();
-    SetBallDamage();
-    SetBallSpeed();
-    SetOfflineIncome();
-    SetTapDamage();
-    SetFireRate();
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        (this->*track.refresh)();
+    }
     StartRoutine(DelayedSave());
     StartRoutine(GetDay());
     StartRoutine(UpgradeButtonDisableRoutine());
@@ -137,14 +132,24 @@ void Statistics::OnApplicationQuit() {
     }
 }
 
+// The level and the six track levels are written at once when they change; written again here
+// (a write of an unchanged value costs nothing), a write the store refused then is retried.
 void Statistics::SaveMoneyAndBlocksNow() {
     Preferences& store = GetScene().preferences;
     const LevelBar* levelBar = LevelBar::_instance.Get();
-    if (levelBar != nullptr && levelBar->Started()) {
-        StoreMoneyAndBlocks(store, money, levelBar->destroyedBlocks);
-    } else {
+    WriteTogether(store, [&] {
         StoreMoney(store, money);
-    }
+        store.SetInt(saved_keys::kMaxBallNum, maxBallNumLevel);
+        store.SetInt(saved_keys::kBallDamage, damageLevel);
+        store.SetInt(saved_keys::kTapDamage, tapDamageLevel);
+        store.SetInt(saved_keys::kBallSpeed, ballSpeedLevel);
+        store.SetInt(saved_keys::kOffline, offlineLevel);
+        store.SetInt(saved_keys::kFireRate, fireRateLevel);
+        if (levelBar != nullptr && levelBar->Started()) {
+            store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
+            store.SetInt(CURRENT_LEVEL, levelBar->level);
+        }
+    });
 }
 
 void Statistics::AddMoney(const Decimal& m) {
@@ -160,52 +165,47 @@ void Statistics::AddMoney(const Decimal& m) {
     ShowText(moneySuffixText, GetSuffix(money));
 }
 
-bool Statistics::Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
-                     void (Statistics::*refresh)()) {
-    if (!(money >= price) || level >= topLevel) {
+bool Statistics::Buy(const UpgradeTrack& track) {
+    const Decimal& price = this->*track.price;
+    int32_t& level = this->*track.level;
+    if (!(money >= price) || level >= track.topLevel) {
         return false;
     }
     AddMoney(-price);
     level += 1;
-    (this->*refresh)();
+    (this->*track.refresh)();
     // The level and the money paid for it reach the store together, so a game closed right after
     // a purchase never keeps the level and the money both.
     Preferences& store = GetScene().preferences;
     WriteTogether(store, [&] {
-        store.SetInt(key, level);
+        store.SetInt(track.key, level);
         StoreMoney(store, money);
     });
     return true;
 }
 
 void Statistics::UpgradeMaxBallNum() {
-    Buy(priceBallNum, maxBallNumLevel, kMaxBallNumTopLevel, saved_keys::kMaxBallNum,
-        &Statistics::SetMaxBallNum);
+    Buy(upgrade_tracks::kMaxBallNum);
 }
 
 void Statistics::UpgradeBallDamage() {
-    Buy(priceBallDamage, damageLevel, kUncapped, saved_keys::kBallDamage,
-        &Statistics::SetBallDamage);
+    Buy(upgrade_tracks::kBallDamage);
 }
 
 void Statistics::UpgradeTapDamage() {
-    Buy(priceTapDamage, tapDamageLevel, kUncapped, saved_keys::kTapDamage,
-        &Statistics::SetTapDamage);
+    Buy(upgrade_tracks::kTapDamage);
 }
 
 void Statistics::UpgradeBallSpeed() {
-    Buy(priceBallSpeed, ballSpeedLevel, kBallSpeedTopLevel, saved_keys::kBallSpeed,
-        &Statistics::SetBallSpeed);
+    Buy(upgrade_tracks::kBallSpeed);
 }
 
 void Statistics::UpgradeOfflineIncome() {
-    Buy(priceOfflineEarning, offlineLevel, kOfflineTopLevel, saved_keys::kOffline,
-        &Statistics::SetOfflineIncome);
+    Buy(upgrade_tracks::kOfflineIncome);
 }
 
 void Statistics::UpgradeFireRate() {
-    Buy(priceFireRate, fireRateLevel, kFireRateTopLevel, saved_keys::kFireRate,
-        &Statistics::SetFireRate);
+    Buy(upgrade_tracks::kFireRate);
 }
 
 void Statistics::SetMaxBallNum() {
@@ -275,21 +275,10 @@ void Statistics::SetFireRate() {
 
 void Statistics::LoadPrefs() {
     const Preferences& store = GetScene().preferences;
-    const std::string storedMoney = store.GetString(saved_keys::kMoney, "0");
-    try {
-        money = Decimal::Parse(storedMoney);
-    } catch (const std::exception& error) {
-        // The game never writes such a text; start from nothing rather than not at all.
-        Log::Error("stored money \"" + storedMoney + "\" is unreadable (" + error.what() +
-                   "); starting from 0");
-        money = Decimal(0);
+    money = LoadSavedMoney(store);
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        this->*track.level = LoadSavedInt(store, track.key);
     }
-    fireRateLevel = store.GetInt(saved_keys::kFireRate, 0);
-    damageLevel = store.GetInt(saved_keys::kBallDamage, 0);
-    ballSpeedLevel = store.GetInt(saved_keys::kBallSpeed, 0);
-    maxBallNumLevel = store.GetInt(saved_keys::kMaxBallNum, 0);
-    tapDamageLevel = store.GetInt(saved_keys::kTapDamage, 0);
-    offlineLevel = store.GetInt(saved_keys::kOffline, 0);
 }
 
 void Statistics::TapDamageBoost() {
@@ -310,12 +299,9 @@ void Statistics::UpgradeButtonDisableCheck() {
     if (holder == nullptr || !holder->ActiveSelf()) {
         return;
     }
-    Tint(maxBallPrice, priceBallNum > money);
-    Tint(ballDamagePrice, priceBallDamage > money);
-    Tint(tapDamagePrice, priceTapDamage > money);
-    Tint(ballSpeedPrice, priceBallSpeed > money);
-    Tint(offlinePrice, priceOfflineEarning > money);
-    Tint(fireRatePrice, priceFireRate > money);
+    for (const UpgradeTrack& track : kUpgradeTracks) {
+        Tint(this->*track.priceLabel, this->*track.price > money);
+    }
 }
 
 Routine Statistics::DelayedSave() {

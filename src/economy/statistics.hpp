@@ -3,20 +3,22 @@
 #pragma once
 
 #include "economy/level.hpp"
+#include "engine/color.hpp"
 #include "engine/component.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
 #include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
 
-#include <climits>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace hailstone {
+
+struct UpgradeTrack;
 
 // Money changes only through AddMoney (after loading); every other part reads the track values
 // (maxBallNum, ballDamage, tapDamage, ballSpeed, offlinePercent, fireRate) and blockSpeed directly.
@@ -77,11 +79,16 @@ public:
     Ref<UiText> offlineIncomeText; // written by the offline earnings
     float blockSpeed = 0.25f;      // descent speed of wave groups, world units per second
 
+    // The tint of a buy button whose price the money covers (the interface's gold), and of one
+    // whose price it does not.
+    static constexpr Color kAffordableTint{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+    static constexpr Color kTooExpensiveTint{0.5f, 0.5f, 0.5f, 1.0f};
+
     // The highest level of the capped tracks; a track at its highest level is not bought further.
-    static constexpr int32_t kMaxBallNumTopLevel = 45;
-    static constexpr int32_t kBallSpeedTopLevel = 15;
-    static constexpr int32_t kOfflineTopLevel = 15;
-    static constexpr int32_t kFireRateTopLevel = 21;
+    static constexpr int32_t kMaxBallNumTopLevel = saved_ranges::kMaxBallNumTopLevel;
+    static constexpr int32_t kBallSpeedTopLevel = saved_ranges::kBallSpeedTopLevel;
+    static constexpr int32_t kOfflineTopLevel = saved_ranges::kOfflineTopLevel;
+    static constexpr int32_t kFireRateTopLevel = saved_ranges::kFireRateTopLevel;
 
     void OnCreate() override;
     void OnStart() override;
@@ -140,12 +147,9 @@ public:
     static Decimal DMax(const Decimal& d1, const Decimal& d2) { return hailstone::DMax(d1, d2); }
 
 private:
-    static constexpr int32_t kUncapped = INT32_MAX;
-
-    // Buys one level of a track whose level is below `topLevel`: pays, raises the level,
-    // refreshes the track and stores the level with the money left.
-    bool Buy(const Decimal& price, int32_t& level, int32_t topLevel, std::string_view key,
-             void (Statistics::*refresh)());
+    // Buys one level of a track below its highest level: pays, raises the level, refreshes the
+    // track and stores the level with the money left.
+    bool Buy(const UpgradeTrack& track);
 };
 
 } // namespace hailstone

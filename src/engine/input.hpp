@@ -14,6 +14,8 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position; // pixels, origin bottom-left
+
+    bool operator==(const Touch&) const = default;
 };
 
 class Input {

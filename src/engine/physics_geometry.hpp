@@ -61,6 +61,8 @@ struct ShapeGeometry {
         return circle ? radius >= kMinimumExtent
                       : halfExtents.x >= kMinimumExtent && halfExtents.y >= kMinimumExtent;
     }
+    // Half the shape's thickness: a circle's radius, a box's smaller half-extent.
+    float HalfThickness() const { return circle ? radius : std::min(halfExtents.x, halfExtents.y); }
     bool operator==(const ShapeGeometry&) const = default;
 };
 

@@ -40,6 +40,7 @@ struct BodyRecord {
     Vec2 worldScale{1.0f, 1.0f};
     b2Transform stepStart;
     bool needsProxyUpdate = false;
+    bool reportedTooFast = false; // the travel contract was broken and logged, once per body
 };
 
 enum class ShapeKind { None, Box, Circle };

@@ -72,7 +72,7 @@ void PhysicsWorld::Step(float seconds) {
         impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
     }
     const PhaseTimer timer(profile, FramePhase::AfterStep);
-    impl_->WriteBackBodies();
+    impl_->WriteBackBodies(seconds);
     impl_->FindTriggerOverlaps();
 }
 

@@ -38,14 +38,14 @@ class Scene;
 // callback sees the velocity after the contact was resolved.
 //
 // Limits worth knowing:
-//   - Box2D moves a body at most 2 units per step: 100 units per second at the fixed 0.02 s step,
-//     ten times the fastest ball (9.5 units per second).
-//   - Balls bounce at any speed (the restitution threshold is 0).
-//   - Continuous collision is off: a ball moves at most 0.19 units per step at 9.5 units per
-//     second, less than the thinnest solid it can meet, so discrete contacts catch every hit, and
-//     continuous collision against hundreds of moving block fixtures would cost more than the
-//     rest of the step together (see README, "Performance: frame"). The price: a ball may sink
-//     into a surface by up to one step's travel for one step before the contact pushes it out.
+//   - Box2D moves a body at most 2 units per step: 100 units per second at the fixed 0.02 s step.
+//   - Bodies bounce at any speed (the restitution threshold is 0).
+//   - Continuous collision is off, as it costs more than the rest of the step against hundreds
+//     of moving fixtures (see README, "Performance: frame"). The contract instead: a dynamic body
+//     with solid colliders moves, in one step, less than half its own thickness (a circle's
+//     radius). Then its centre never gets past the near face of anything it meets, so discrete
+//     contacts catch every hit; it may sink into a surface by up to one step's travel for one
+//     step before the contact pushes it out. A body that breaks the contract is logged once.
 class PhysicsWorld {
 public:
     // A kinematic body whose object moved further than this in one step is placed there instead

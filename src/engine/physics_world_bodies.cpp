@@ -1,12 +1,15 @@
 // Bodies follow their objects into the step, and dynamic ones move their objects after it.
 #include "engine/game_object.hpp"
+#include "engine/log.hpp"
 #include "engine/physics_geometry.hpp"
 #include "engine/physics_world_impl.hpp"
 #include "engine/rigid_body.hpp"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace hailstone {
 
@@ -130,8 +133,58 @@ void PhysicsWorld::Impl::DriveKinematic(BodyRecord& record, Vec2 position, float
     body.SetAngularVelocity(ToRadians(turn) / seconds);
 }
 
+namespace {
+
+// Half the thickness of a shape: a circle's radius, a box's smaller half-extent.
+float HalfThickness(const b2Shape& shape) {
+    if (shape.GetType() == b2Shape::e_circle) {
+        return shape.m_radius;
+    }
+    if (shape.GetType() != b2Shape::e_polygon) {
+        return INFINITY;
+    }
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    float thinnest = INFINITY;
+    for (int32 i = 0; i < polygon.m_count; ++i) {
+        thinnest = std::min(
+            thinnest, b2Dot(polygon.m_normals[i], polygon.m_vertices[i] - polygon.m_centroid));
+    }
+    return thinnest;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
+    const float travel = FromBox2D(record.body->GetLinearVelocity()).Length() * seconds;
+    float own = INFINITY; // the body's thinnest solid collider
+    for (const b2Fixture* fixture = record.body->GetFixtureList(); fixture != nullptr;
+         fixture = fixture->GetNext()) {
+        if (!fixture->IsSensor()) {
+            own = std::min(own, HalfThickness(*fixture->GetShape()));
+        }
+    }
+    if (own == INFINITY || travel < own) {
+        return; // the common case: the other colliders need not be looked at
+    }
+    float thinnest = INFINITY; // the thinnest solid collider it may meet
+    for (const ColliderRecord& collider : colliders) {
+        if (collider.fixture != nullptr && !collider.trigger &&
+            collider.fixture->GetBody() != record.body) {
+            thinnest = std::min(thinnest, collider.geometry.HalfThickness());
+        }
+    }
+    if (travel < own + thinnest) {
+        return;
+    }
+    record.reportedTooFast = true;
+    Log::Error("physics: \"" + record.component->Object().name + "\" moves " +
+               std::to_string(travel) + " units in one step, as far as its own half thickness (" +
+               std::to_string(own) + ") and the thinnest solid's (" + std::to_string(thinnest) +
+               ") together; it may pass through what it meets (reported once)");
+}
+
 // Dynamic bodies, and kinematic ones with a velocity of their own, move their objects.
-void PhysicsWorld::Impl::WriteBackBodies() {
+void PhysicsWorld::Impl::WriteBackBodies(float seconds) {
     for (BodyRecord& record : bodies) {
         if (record.component == nullptr || !record.enabled) {
             continue;
@@ -141,6 +194,9 @@ void PhysicsWorld::Impl::WriteBackBodies() {
             (record.type == BodyType::Kinematic && record.component->velocity_ != Vec2{});
         if (!movesItself || !record.body->IsAwake()) {
             continue;
+        }
+        if (record.type == BodyType::Dynamic && !record.reportedTooFast) {
+            CheckTravel(record, seconds);
         }
         GameObject& object = record.component->Object();
         object.SetPosition(FromBox2D(record.body->GetPosition()));

@@ -90,7 +90,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void DestroyBody(RigidBody& component);
     void SyncBodies(float seconds);
     static void DriveKinematic(BodyRecord& record, Vec2 position, float rotation, float seconds);
-    void WriteBackBodies();
+    void WriteBackBodies(float seconds);
+    // Logs, once per body, a dynamic body whose speed takes it, in one step, as far as its own
+    // half thickness and the thinnest other solid's together. Walks the colliders only then.
+    void CheckTravel(BodyRecord& record, float seconds);
 
     // --- colliders --------------------------------------------------------------------------
 

@@ -2,8 +2,10 @@
 #include "engine/preferences.hpp"
 
 #include "engine/log.hpp"
+#include "engine/utc_time.hpp"
 #include "engine/wal_checkpointer.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <sqlite3.h>
@@ -76,22 +78,63 @@ std::string QuickCheck(sqlite3* connection) {
     return reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
 }
 
-// True for a store of ours and for a database with nothing in it yet.
-bool HasOurShapeOrIsEmpty(sqlite3* connection) {
+using OwnedStatement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+OwnedStatement Prepared(sqlite3* connection, const char* sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(connection, kSelectAll, -1, &raw, nullptr) == SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return true;
-    }
-    if (sqlite3_prepare_v2(connection, "SELECT count(*) FROM sqlite_schema", -1, &raw, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
         ThrowFailure(connection, "checking the store");
     }
-    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
-    if (sqlite3_step(raw) != SQLITE_ROW) {
-        ThrowFailure(connection, "checking the store");
+    return OwnedStatement(raw, &sqlite3_finalize);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text != nullptr
+               ? std::string(text,
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+               : std::string();
+}
+
+// What is wrong with the shape of the database, or nothing when it is a store of ours or holds
+// nothing yet. Ours is exactly one table, "preferences", STRICT and WITHOUT ROWID, with the two
+// columns key (TEXT, NOT NULL, the primary key) and value (ANY, NOT NULL). Anything else (a table
+// without type checks, another column, another table) could hold values the store would misread.
+std::string ShapeProblem(sqlite3* connection) {
+    std::vector<std::string> objects;
+    const OwnedStatement schema = Prepared(connection, "SELECT type, name FROM sqlite_schema");
+    while (sqlite3_step(schema.get()) == SQLITE_ROW) {
+        objects.push_back(ColumnText(schema.get(), 0) + " " + ColumnText(schema.get(), 1));
     }
-    return sqlite3_column_int(raw, 0) == 0;
+    if (objects.empty()) {
+        return {};
+    }
+    if (objects != std::vector<std::string>{"table preferences"}) {
+        std::string listed;
+        for (const std::string& object : objects) {
+            listed += (listed.empty() ? "" : ", ") + object;
+        }
+        return "it holds " + listed + " instead of the one table preferences";
+    }
+    const OwnedStatement table =
+        Prepared(connection, "SELECT strict, wr FROM pragma_table_list('preferences')");
+    if (sqlite3_step(table.get()) != SQLITE_ROW || sqlite3_column_int(table.get(), 0) != 1 ||
+        sqlite3_column_int(table.get(), 1) != 1) {
+        return "its table preferences is not STRICT and WITHOUT ROWID";
+    }
+    const OwnedStatement columns = Prepared(
+        connection, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('preferences')");
+    std::vector<std::string> found;
+    while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+        found.push_back(ColumnText(columns.get(), 0) + " " + ColumnText(columns.get(), 1) + " " +
+                        std::to_string(sqlite3_column_int(columns.get(), 2)) + " " +
+                        std::to_string(sqlite3_column_int(columns.get(), 3)));
+    }
+    if (found != std::vector<std::string>{"key TEXT 1 1", "value ANY 1 0"}) {
+        return "its table preferences has other columns than key TEXT NOT NULL PRIMARY KEY and "
+               "value ANY NOT NULL";
+    }
+    return {};
 }
 
 // Reads the file at `path` through a connection that only reads, which neither checkpoints nor
@@ -109,18 +152,9 @@ void CheckExistingFile(const std::filesystem::path& path) {
     if (const std::string verdict = QuickCheck(raw); verdict != "ok") {
         throw StoreError(path.string() + " is damaged: " + verdict, true);
     }
-    if (!HasOurShapeOrIsEmpty(raw)) {
-        throw StoreError(path.string() + " is a database of something else", true);
+    if (const std::string problem = ShapeProblem(raw); !problem.empty()) {
+        throw StoreError(path.string() + " is a database of something else: " + problem, true);
     }
-}
-
-std::string UtcTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
@@ -132,7 +166,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 // Renames the unreadable file, with its write-ahead log and index when they exist, to a name
 // that no file has yet, so the copy stays openable as it was and nothing is overwritten.
 std::filesystem::path MoveAside(const std::filesystem::path& path) {
-    const std::string base = ".unreadable-" + UtcTimeStamp();
+    const std::string base = ".unreadable-" + UtcText(std::time(nullptr), "%Y%m%dT%H%M%SZ");
     std::filesystem::path target;
     for (int attempt = 1;; ++attempt) {
         target = WithSuffix(path, attempt == 1 ? base : base + "-" + std::to_string(attempt));
@@ -166,8 +200,16 @@ void Preferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const 
 Preferences Preferences::OpenFile(const std::filesystem::path& path) {
     // One attempt: check a file that is there, then connect to write, set the journal up, load.
     const auto attempt = [&path] {
-        std::error_code ignored;
-        if (std::filesystem::file_size(path, ignored) > 0 && !ignored) {
+        std::error_code absent;
+        const std::uintmax_t size = std::filesystem::file_size(path, absent);
+        std::error_code noLog;
+        const std::uintmax_t logSize = std::filesystem::file_size(WithSuffix(path, "-wal"), noLog);
+        if (!absent && size == 0 && (noLog || logSize == 0)) {
+            // The store writes its header when it is created, before anything is stored: an
+            // empty file was made or cut short by something else.
+            throw StoreError(path.string() + " is empty (0 bytes)", true);
+        }
+        if (!absent) {
             CheckExistingFile(path);
         }
         sqlite3* raw = nullptr;
@@ -260,43 +302,99 @@ Preferences::Preferences(Preferences&&) noexcept = default;
 Preferences& Preferences::operator=(Preferences&&) noexcept = default;
 Preferences::~Preferences() = default;
 
-void Preferences::LoadCache() {
-    sqlite3* db = connection_.get();
+namespace {
+
+// Every row of the table, each value with its own type. An integer beyond 32 bits is held at the
+// nearest 32-bit value and anything neither integer nor text is left out; both are logged, as
+// only an outside tool can have stored them.
+std::vector<PreferenceEntry> ReadRows(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr) != SQLITE_OK) {
         ThrowFailure(db, "reading the store");
     }
-    Statement statement(raw);
-    std::map<std::string, PreferenceValue, std::less<>> loaded;
+    const OwnedStatement statement(raw, &sqlite3_finalize);
+    std::vector<PreferenceEntry> rows;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
-                        static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        std::string key = ColumnText(raw, 0);
         const int type = sqlite3_column_type(raw, 1);
         if (type == SQLITE_TEXT) {
-            std::string text(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)),
-                             static_cast<std::size_t>(sqlite3_column_bytes(raw, 1)));
-            loaded.emplace(std::move(key), std::move(text));
+            rows.push_back({std::move(key), ColumnText(raw, 1)});
             continue;
         }
-        const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
-        if (type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
-            number <= std::numeric_limits<std::int32_t>::max()) {
-            loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
+        if (type == SQLITE_INTEGER) {
+            constexpr sqlite3_int64 kLeast = std::numeric_limits<std::int32_t>::min();
+            constexpr sqlite3_int64 kMost = std::numeric_limits<std::int32_t>::max();
+            const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+            const sqlite3_int64 held = std::clamp(number, kLeast, kMost);
+            if (held != number) {
+                Log::Error("preferences: \"" + key + "\" holds " + std::to_string(number) +
+                           ", beyond a 32-bit integer; read as " + std::to_string(held));
+            }
+            rows.push_back({std::move(key), static_cast<std::int32_t>(held)});
             continue;
         }
-        // Only an outside tool can have put it there; the game reads such a key as absent.
-        Log::Error("preferences: ignoring \"" + key + "\", which holds neither a 32-bit integer " +
-                   "nor a string");
+        Log::Error("preferences: \"" + key + "\" holds " + ColumnText(raw, 1) +
+                   ", neither an integer nor a string; read as absent");
     }
     if (result != SQLITE_DONE) {
         ThrowFailure(db, "reading the store");
+    }
+    return rows;
+}
+
+bool HasStoreTable(sqlite3* db) {
+    const OwnedStatement found =
+        Prepared(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'");
+    return sqlite3_step(found.get()) == SQLITE_ROW;
+}
+
+} // namespace
+
+std::vector<PreferenceEntry> Preferences::ReadSnapshot(const std::filesystem::path& path) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> connection(raw, &sqlite3_close_v2);
+    try {
+        if (opened != SQLITE_OK) {
+            ThrowFailure(raw, "opening " + path.string());
+        }
+        sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+        // One read transaction: the shape check and the rows see the same state of the file.
+        if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ThrowFailure(raw, "reading " + path.string());
+        }
+        if (const std::string problem = ShapeProblem(raw); !problem.empty()) {
+            throw StoreError(path.string() + " is not a store of the game: " + problem, true);
+        }
+        std::vector<PreferenceEntry> rows;
+        if (HasStoreTable(raw)) {
+            rows = ReadRows(raw);
+        }
+        std::sort(rows.begin(), rows.end(),
+                  [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.key < b.key; });
+        return rows;
+    } catch (const StoreError& error) {
+        throw std::runtime_error(std::string("preferences: ") + error.what());
+    }
+}
+
+void Preferences::LoadCache() {
+    std::map<std::string, PreferenceValue, std::less<>> loaded;
+    for (PreferenceEntry& row : ReadRows(connection_.get())) {
+        loaded.insert_or_assign(std::move(row.key), std::move(row.value));
     }
     cache_ = std::move(loaded);
 }
 
 bool Preferences::HasKey(std::string_view key) const {
     return cache_.find(key) != cache_.end();
+}
+
+const PreferenceValue* Preferences::Find(std::string_view key) const {
+    const auto found = cache_.find(key);
+    return found != cache_.end() ? &found->second : nullptr;
 }
 
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -327,7 +425,8 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 
 void Preferences::Store(std::string_view key, const PreferenceValue& value) {
     const auto found = cache_.find(key);
-    if (found != cache_.end() && found->second == value) {
+    const auto unsaved = unsaved_.find(key);
+    if (found != cache_.end() && found->second == value && unsaved == unsaved_.end()) {
         return;
     }
     sqlite3_stmt* statement = upsert_.get();
@@ -337,8 +436,15 @@ void Preferences::Store(std::string_view key, const PreferenceValue& value) {
     } else {
         BindText(statement, 2, std::get<std::string>(value));
     }
-    if (!StepWrite(statement)) {
+    const bool stored = StepWrite(statement);
+    if (inTransaction_) {
+        writtenInTransaction_.emplace(key);
+    }
+    if (!stored) {
         ReportFailedWrite("storing \"" + std::string(key) + "\"");
+        unsaved_.emplace(key);
+    } else if (!inTransaction_ && unsaved != unsaved_.end()) {
+        unsaved_.erase(unsaved);
     }
     if (found != cache_.end()) {
         found->second = value;
@@ -401,23 +507,66 @@ void Preferences::WriteAtomically(const std::function<void()>& writes) {
         throw std::logic_error("Preferences::WriteAtomically cannot be nested; put every write "
                                "in the outer call");
     }
-    Execute("BEGIN IMMEDIATE");
-    inTransaction_ = true;
+    writtenInTransaction_.clear();
     try {
+        Execute("BEGIN IMMEDIATE");
+        inTransaction_ = true;
         writes();
         Execute("COMMIT");
         inTransaction_ = false;
+        refusedTransaction_ = false;
+        for (const std::string& key : writtenInTransaction_) {
+            unsaved_.erase(key);
+        }
     } catch (...) {
         inTransaction_ = false;
+        // What the caller meant to store did not reach the file, also when the transaction could
+        // not even begin (and so no key was written in it).
+        refusedTransaction_ = true;
         sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        // The copy in memory took the writes that were rolled back; read it again.
+        // The copy in memory took the writes that were rolled back; read it again, keeping what
+        // earlier refused writes outside the transaction stored, which the file never got.
+        std::vector<PreferenceEntry> keptUnsaved;
+        for (const std::string& key : unsaved_) {
+            if (!writtenInTransaction_.contains(key)) {
+                if (const PreferenceValue* value = Find(key)) {
+                    keptUnsaved.push_back({key, *value});
+                }
+            }
+        }
+        unsaved_.insert(writtenInTransaction_.begin(), writtenInTransaction_.end());
         try {
             LoadCache();
         } catch (const std::exception& reloadError) {
             Log::Error(std::string("preferences: rereading after a rollback failed: ") +
                        reloadError.what());
         }
+        for (PreferenceEntry& entry : keptUnsaved) {
+            cache_.insert_or_assign(std::move(entry.key), std::move(entry.value));
+        }
         throw;
+    }
+}
+
+void Preferences::BackUpTo(const std::filesystem::path& target) const {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const Connection copy(raw);
+    if (opened != SQLITE_OK) {
+        throw std::runtime_error("preferences: cannot create the backup " + target.string() +
+                                 (raw != nullptr ? std::string(": ") + sqlite3_errmsg(raw) : ""));
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", connection_.get(), "main");
+    if (backup == nullptr) {
+        throw std::runtime_error("preferences: cannot back up to " + target.string() + ": " +
+                                 sqlite3_errmsg(raw));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        throw std::runtime_error("preferences: backing up to " + target.string() +
+                                 " failed: " + sqlite3_errstr(stepped));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,6 +48,11 @@ public:
     // cannot be opened at all (no permission, locked) or the unreadable one cannot be moved.
     static Preferences OpenFile(const std::filesystem::path& path);
 
+    // Every entry of the store in `path` as one consistent snapshot, read through a connection
+    // that only reads, so it may be taken while a game writes the same file. Nothing is moved
+    // aside or changed. Throws std::runtime_error when the file cannot be read or is not a store.
+    static std::vector<PreferenceEntry> ReadSnapshot(const std::filesystem::path& path);
+
     // An empty store that lives as long as the object; for tests and for runs that save nothing.
     static Preferences OpenInMemory();
 
@@ -60,6 +66,8 @@ public:
 
     // True when the key holds a value of either type.
     bool HasKey(std::string_view key) const;
+    // The value under `key` with its own type; null when absent. Valid until the next write.
+    const PreferenceValue* Find(std::string_view key) const;
     // The integer under `key`; `defaultValue` when the key is absent or holds a string.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, std::int32_t value);
@@ -79,6 +87,17 @@ public:
     // reads as before. Inside it a refused write throws std::runtime_error instead of only being
     // logged. The exception is passed on to the caller. Not reentrant.
     void WriteAtomically(const std::function<void()>& writes);
+
+    // True while a write that the database refused has not been made good by a later write of
+    // the same key (or a later transaction that wrote it), and after a transaction that failed
+    // until one succeeds: what the store holds on disk is then older than what the game stored. A
+    // refused write is not skipped as unchanged when the same value is written again, so the next
+    // save moment retries it.
+    bool HasUnsavedWrites() const { return !unsaved_.empty() || refusedTransaction_; }
+
+    // Copies the whole store, as committed, into a new database file at `target` with SQLite's
+    // online backup. Throws std::runtime_error when it cannot be written.
+    void BackUpTo(const std::filesystem::path& target) const;
 
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& FilePath() const { return filePath_; }
@@ -110,6 +129,9 @@ private:
     std::map<std::string, PreferenceValue, std::less<>> cache_;
     std::filesystem::path filePath_;
     bool inTransaction_ = false;
+    std::set<std::string, std::less<>> unsaved_; // keys whose last write was refused
+    std::set<std::string, std::less<>> writtenInTransaction_;
+    bool refusedTransaction_ = false; // the last transaction failed
     // Last, so it stops before the connection it serves closes.
     std::unique_ptr<WalCheckpointer> checkpointer_;
 };

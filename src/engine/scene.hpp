@@ -4,6 +4,7 @@
 #include "engine/audio_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
+#include "engine/display_settings.hpp"
 #include "engine/frame_profile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
@@ -73,6 +74,8 @@ public:
     int targetFrameRate = 60;
     // When set, every frame adds the time of each of its phases here; the caller owns it.
     FrameProfile* profile = nullptr;
+    // The player's display and sound settings; the app loads them from the store.
+    DisplaySettings display;
 
     // A new active object (a root when `parent` is empty) with an identity transform.
     GameObject& CreateObject(std::string name, Ref<GameObject> parent = {});
@@ -143,6 +146,11 @@ public:
 
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
+
+    // Asks the application to end the way closing its window does: after this frame the front end
+    // or the runner sends OnApplicationQuit (which writes what is due) and stops.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Application events, to every enabled component on an active object.
     void SendApplicationPause(bool paused);
@@ -218,6 +226,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool anyRemovalRequested_ = false;
+    bool quitRequested_ = false;
 };
 
 } // namespace hailstone

@@ -3,6 +3,7 @@
 
 #include "engine/color.hpp"
 #include "engine/component.hpp"
+#include "engine/shape_names.hpp"
 #include "engine/vec2.hpp"
 
 #include <string>
@@ -13,7 +14,7 @@ class SpriteRenderer : public Component {
 public:
     // A generated shape ("square", "rounded", "circle", ...) or a named picture the front end
     // knows how to generate.
-    std::string sprite = "square";
+    std::string sprite{shapes::kSquare};
     Color color;
     // Local size before the object's world scale.
     Vec2 size{1.0f, 1.0f};

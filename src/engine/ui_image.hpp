@@ -3,6 +3,7 @@
 
 #include "engine/color.hpp"
 #include "engine/component.hpp"
+#include "engine/shape_names.hpp"
 
 #include <string>
 
@@ -13,7 +14,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 class UiImage : public Component {
 public:
     // A generated shape ("rounded", "square", "circle", ...) or a named generated picture.
-    std::string sprite = "square";
+    std::string sprite{shapes::kSquare};
     Color color;
     // With a fill method, the share of the picture shown, from the left, bottom or top (radial).
     FillMethod fillMethod = FillMethod::None;

@@ -16,6 +16,8 @@ public:
     float fontSize = 40.0f;
     Color color;
     TextAlignment alignment = TextAlignment::Center;
+    // The label's weight. On a regular label, <b> ... </b> in the text draws that part bold.
+    bool bold = true;
     // Labels let the pointer through unless asked otherwise.
     bool raycastTarget = false;
 };

@@ -1,85 +1,41 @@
 #include "foundation/language_mgr.hpp"
 
 #include "engine/log.hpp"
-
-#include <array>
-#include <string_view>
+#include "engine/scene.hpp"
+#include "foundation/catalogue_rows.hpp"
+#include "foundation/labels.hpp"
+#include "foundation/languaage_settext.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 
 namespace hailstone {
 
 namespace {
 
-// Rows without a text of their own yet are empty.
-constexpr std::array<std::string_view, LanguageMgr::kRowCount> kEnglish{
-    "UPGRADES",
-    "QUESTS",
-    "BOOSTERS",
-    "Block Speed",
-    "set the blocks' speed",
-    "Ball Damage",
-    "Max Ball Num",
-    "Tap Damage",
-    "Ball Speed",
-    "Fire Rate",
-    "Offline Earning",
-    "Reward:",
-    "COMPLETE",
-    "Complete 3 LEVELS",
-    "Destroy 500 blocks",
-    "Deal 7.500 TAP damage",
-    "Use 5 BOOSTERS",
-    "Destroy 150 blocks with lasers",
-    "Destroy 3000 blocks",
-    "Complete 5 LEVELS",
-    "Destroy 15 BOSSES",
-    "TAP DAMAGE level 20",
-    "Do 100 PERFECT WAVE",
-    "LEVEL UP!",
-    "Bonus reward",
-    "COLLECT",
-    "DOUBLE",
-    "Welcome to the first level :)",
-    "Touch to aim and shoot or Tap on the blocks to pop them\n"
-    "Upgrade your stats and use<b> BOOSTERS</ b > to reach higher levels\n"
-    "Don't let the blocks to reach the bottom!",
-    "Collect Money",
-    "get a huge amount of money",
-    "Penta earnings",
-    "get 5x more money for 2 minutes",
-    "Tap Booster",
-    "5x tap damage for 1min",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "", // rows 35 .. 46
-    "Ads",
-    "Do you want to exit the game?",
-    "Yes",
-    "No",
-    "You ran out of points",
-    "TRY AGAIN",
-    "OFFLINE INCOME",
-    "OH  YEAH!",
-    "DOUBLE",
-    "Boost activated",
-    "Reward Collected",
-    "Boost activated",
-    "Tap boost activated",
-    "", // row 60
-    " collected",
-};
+std::optional<Language> StoredLanguage(const Preferences& preferences) {
+    const std::string stored = LoadSavedText(preferences, saved_keys::kLanguage);
+    if (stored.empty()) {
+        return std::nullopt;
+    }
+    std::optional<Language> language = ParseLanguageCode(stored);
+    if (!language) {
+        Log::Error(std::string(saved_keys::kLanguage) + ": stored value \"" + stored +
+                   "\" is not ko, ja or en; the device's language is used");
+    }
+    return language;
+}
+
+const CatalogueRow* RowAt(int32_t iIndex) {
+    if (iIndex < 0 || iIndex >= LanguageMgr::kRowCount) {
+        return nullptr;
+    }
+    return &kCatalogueRows[static_cast<size_t>(iIndex)];
+}
 
 } // namespace
 
 Ref<LanguageMgr> LanguageMgr::current;
+std::optional<Language> LanguageMgr::commandLineLanguage;
 
 void LanguageMgr::OnCreate() {
     if (current) {
@@ -87,17 +43,75 @@ void LanguageMgr::OnCreate() {
         return;
     }
     current = RefTo<LanguageMgr>();
+    chosenLanguage = StoredLanguage(GetScene().preferences);
 }
 
 std::string LanguageMgr::GetMsg(int32_t iIndex) const {
+    switch (CurrentLanguage()) {
+    case Language::Korean:
+        return GetKorean(iIndex);
+    case Language::Japanese:
+        return GetJapan(iIndex);
+    case Language::English:
+        break;
+    }
     return GetEnglish(iIndex);
 }
 
+std::string LanguageMgr::GetKorean(int32_t iIndex) const {
+    const CatalogueRow* row = RowAt(iIndex);
+    return row != nullptr ? std::string(row->korean) : "none";
+}
+
+std::string LanguageMgr::GetJapan(int32_t iIndex) const {
+    const CatalogueRow* row = RowAt(iIndex);
+    return row != nullptr ? std::string(row->japanese) : "";
+}
+
 std::string LanguageMgr::GetEnglish(int32_t iIndex) const {
-    if (iIndex < 0 || iIndex >= kRowCount) {
-        return "none";
+    const CatalogueRow* row = RowAt(iIndex);
+    return row != nullptr ? std::string(row->english) : "none";
+}
+
+std::string LanguageMgr::GetMyLanguage() const {
+    return SystemLanguageValue();
+}
+
+std::string LanguageMgr::GetLabel(std::string_view name) const {
+    const Label* label = FindLabel(name);
+    if (label == nullptr) {
+        Log::Error("no label named \"" + std::string(name) + "\"");
+        return std::string(name);
     }
-    return std::string(kEnglish[static_cast<size_t>(iIndex)]);
+    switch (CurrentLanguage()) {
+    case Language::Korean:
+        return std::string(label->korean);
+    case Language::Japanese:
+        return std::string(label->japanese);
+    case Language::English:
+        break;
+    }
+    return std::string(label->english);
+}
+
+Language LanguageMgr::CurrentLanguage() const {
+    if (commandLineLanguage) {
+        return *commandLineLanguage;
+    }
+    if (chosenLanguage) {
+        return *chosenLanguage;
+    }
+    return LanguageOfLocale(GetMyLanguage());
+}
+
+void LanguageMgr::ChooseLanguage(std::optional<Language> language) {
+    chosenLanguage = language;
+    commandLineLanguage.reset();
+    GetScene().preferences.SetString(saved_keys::kLanguage,
+                                     language ? LanguageCode(*language) : std::string_view{});
+    for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {
+        label->Apply();
+    }
 }
 
 } // namespace hailstone

@@ -1,11 +1,16 @@
-// The message catalogue: the game's texts by row. For now it answers in English only.
+// The message catalogue: the game's texts by row in Korean, Japanese and English, and our own
+// labels by name, in the language chosen at each lookup.
 #pragma once
 
 #include "engine/component.hpp"
 #include "engine/ref.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/system_language.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace hailstone {
 
@@ -16,11 +21,35 @@ public:
 
     static constexpr int32_t kRowCount = 62;
 
+    // The language the command line fixed for the run (`--lang`); it beats the stored choice and
+    // the device until the player picks a language in the settings panel.
+    static std::optional<Language> commandLineLanguage;
+
+    // The player's choice, read from the store when created; empty: follow the device.
+    std::optional<Language> chosenLanguage;
+
     void OnCreate() override;
 
-    // The text of row `iIndex`; "none" for a row outside 0 .. 61.
+    // Row `iIndex` in the current language. Outside 0 .. 61: "none" in Korean and English, "" in
+    // Japanese.
     std::string GetMsg(int32_t iIndex) const;
+    std::string GetKorean(int32_t iIndex) const;
+    std::string GetJapan(int32_t iIndex) const;
     std::string GetEnglish(int32_t iIndex) const;
+    // The device's language as the environment names it, unchanged (e.g. "ko_KR.UTF-8").
+    std::string GetMyLanguage() const;
+
+    // Our own label `name` (labels.hpp) in the current language. An unknown name is a fault of the
+    // caller: it is logged and the name itself is shown, so the gap is visible.
+    std::string GetLabel(std::string_view name) const;
+
+    // The language of the next lookup: the command line's, else the player's, else the device's,
+    // read anew each time.
+    Language CurrentLanguage() const;
+
+    // The settings panel's choice (empty: follow the device): stored at once, used by every lookup
+    // from now on, and shown at once by every label the scene set from the catalogue.
+    void ChooseLanguage(std::optional<Language> language);
 };
 
 } // namespace hailstone

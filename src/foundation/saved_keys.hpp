@@ -1,15 +1,34 @@
-// Every key the game keeps in the preferences store, with the kind of value it holds.
+// Every key the game keeps in the preferences store, with the kind of value it holds and the
+// values the game accepts under it: what play can reach, with headroom, so that progress exported
+// after the longest play always imports again, and small enough that no arithmetic fed by a value
+// in range overflows (the level requirement, the prices and values of the upgrade tracks, the
+// level-up bonus). Loading holds a value outside its range at the nearest end; an import refuses
+// it.
 #pragma once
 
+#include "engine/display_settings.hpp"
+
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace hailstone {
 
 struct SavedKey {
+    enum class Kind { Integer, String };
+
     std::string_view name;
-    enum class Kind { Integer, String } kind;
+    Kind kind;
+    // Integers: the lowest and the highest value accepted.
+    std::int32_t least = 0;
+    std::int32_t most = 0;
+    // Strings: the most bytes accepted.
+    std::size_t longestText = 0;
+    // The stored key is the name followed by a quest's id in plain decimal digits.
+    bool isPrefix = false;
 };
 
 namespace saved_keys {
@@ -29,28 +48,70 @@ inline constexpr std::string_view kOldLoginTime = "OLD_LOGIN_TIME";
 // Followed by the quest's id in plain decimal digits, e.g. "QUEST_PROGRESSION_7".
 inline constexpr std::string_view kQuestProgressionPrefix = "QUEST_PROGRESSION_";
 inline constexpr std::string_view kQuestCollectedPrefix = "QUEST_COLLECTED_";
+// The player's language from the settings panel: "ko", "ja" or "en". Missing or empty: follow the
+// device. Any other value is ignored (with a log line) and the device's language is used.
+inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
 
 } // namespace saved_keys
+
+namespace saved_ranges {
+
+// The highest levels of the capped upgrade tracks: a track there is not bought further.
+inline constexpr std::int32_t kMaxBallNumTopLevel = 45;
+inline constexpr std::int32_t kBallSpeedTopLevel = 15;
+inline constexpr std::int32_t kOfflineTopLevel = 15;
+inline constexpr std::int32_t kFireRateTopLevel = 21;
+// Ball and tap damage have no top level of their own. A level costs at least 50 x level^2, so
+// 10^8 levels lie far beyond any play; there the ball damage (about 5.8 x level) and the tap
+// damage (1.25 x level) still fit 32 bits, and a purchase stops.
+inline constexpr std::int32_t kUncappedTopLevel = 100'000'000;
+// The player's level: 10^8 level-ups of at least 100 blocks each lie far beyond any play, and
+// level x 10, the level requirement's term, stays far inside 32 bits there.
+inline constexpr std::int32_t kTopLevel = 100'000'000;
+// Blocks toward the next level: at most 850 are needed, and blocks reaching the bottom take some
+// away again before the count turns into a game over.
+inline constexpr std::int32_t kDestroyedBlocksBound = 1'000'000;
+// Quest progress counts up to the largest 32-bit value and stays there.
+inline constexpr std::int32_t kTopQuestProgress = std::numeric_limits<std::int32_t>::max();
+// Money is the digits of a whole amount from 0 to the largest Decimal (29 digits).
+inline constexpr std::size_t kLongestMoney = 29;
+// The reference time of the offline earnings, a date-time text.
+inline constexpr std::size_t kLongestLoginTime = 64;
+// A language code of two letters, or nothing.
+inline constexpr std::size_t kLongestLanguage = 2;
+
+} // namespace saved_ranges
 
 // The key of the player's level, fixed before any scene object runs.
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
-// The two quest entries are prefixes: the stored key is the prefix followed by the quest's id.
-inline constexpr std::array<SavedKey, 14> kSavedKeys{{
-    {saved_keys::kMoney, SavedKey::Kind::String},
-    {saved_keys::kMaxBallNum, SavedKey::Kind::Integer},
-    {saved_keys::kBallDamage, SavedKey::Kind::Integer},
-    {saved_keys::kTapDamage, SavedKey::Kind::Integer},
-    {saved_keys::kBallSpeed, SavedKey::Kind::Integer},
-    {saved_keys::kOffline, SavedKey::Kind::Integer},
-    {saved_keys::kFireRate, SavedKey::Kind::Integer},
-    {saved_keys::kDestroyedBlocks, SavedKey::Kind::Integer},
-    {saved_keys::kCurrentLevel, SavedKey::Kind::Integer},
-    {saved_keys::kSound, SavedKey::Kind::Integer},
-    {saved_keys::kFirstLaunch, SavedKey::Kind::Integer},
-    {saved_keys::kOldLoginTime, SavedKey::Kind::String},
-    {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer},
-    {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer},
+// The display settings keep their ranges beside their keys, with the engine that reads them.
+constexpr SavedKey DisplaySetting(const IntSetting& setting) {
+    return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+}
+
+inline constexpr std::array<SavedKey, 19> kSavedKeys{{
+    {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
+    {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
+    {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
+    {saved_keys::kTapDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
+    {saved_keys::kBallSpeed, SavedKey::Kind::Integer, 0, saved_ranges::kBallSpeedTopLevel},
+    {saved_keys::kOffline, SavedKey::Kind::Integer, 0, saved_ranges::kOfflineTopLevel},
+    {saved_keys::kFireRate, SavedKey::Kind::Integer, 0, saved_ranges::kFireRateTopLevel},
+    {saved_keys::kDestroyedBlocks, SavedKey::Kind::Integer, -saved_ranges::kDestroyedBlocksBound,
+     saved_ranges::kDestroyedBlocksBound},
+    {saved_keys::kCurrentLevel, SavedKey::Kind::Integer, 0, saved_ranges::kTopLevel},
+    {saved_keys::kSound, SavedKey::Kind::Integer, 0, 1},
+    {saved_keys::kFirstLaunch, SavedKey::Kind::Integer, 0, 1},
+    {saved_keys::kOldLoginTime, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLoginTime},
+    {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
+     saved_ranges::kTopQuestProgress, 0, true},
+    {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
+    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage},
+    DisplaySetting(display_keys::kFrameCap),
+    DisplaySetting(display_keys::kReducedEffects),
+    DisplaySetting(display_keys::kVolume),
+    DisplaySetting(display_keys::kNumberFormat),
 }};
 
 } // namespace hailstone

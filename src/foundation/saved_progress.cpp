@@ -20,11 +20,4 @@ void StoreMoney(Preferences& store, const Decimal& money) {
     store.SetString(saved_keys::kMoney, money.ToString());
 }
 
-void StoreMoneyAndBlocks(Preferences& store, const Decimal& money, int32_t destroyedBlocks) {
-    WriteTogether(store, [&] {
-        StoreMoney(store, money);
-        store.SetInt(saved_keys::kDestroyedBlocks, destroyedBlocks);
-    });
-}
-
 } // namespace hailstone

@@ -18,7 +18,4 @@ void WriteTogether(Preferences& store, const std::function<void()>& writes);
 // Stores money under "MONEY" in its general text form.
 void StoreMoney(Preferences& store, const Decimal& money);
 
-// Stores money and the count of blocks destroyed toward the next level, together.
-void StoreMoneyAndBlocks(Preferences& store, const Decimal& money, int32_t destroyedBlocks);
-
 } // namespace hailstone

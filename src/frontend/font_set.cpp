@@ -10,6 +10,31 @@ namespace {
 constexpr int kProbeSize = 16;
 constexpr std::size_t kFaceCount = 2;
 
+// A stretch of a line in one weight.
+struct Span {
+    std::string text; // UTF-8
+    bool bold = false;
+};
+
+std::vector<Span> SpansOf(const StyledText& line) {
+    std::vector<Span> spans;
+    std::u32string current;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        current.push_back(line[i].c);
+        if (i + 1 == line.size() || line[i + 1].bold != line[i].bold) {
+            spans.push_back({EncodeUtf8(current), line[i].bold});
+            current.clear();
+        }
+    }
+    return spans;
+}
+
+void TrimTrailingSpaces(StyledText& line) {
+    while (!line.empty() && line.back().c == U' ') {
+        line.pop_back();
+    }
+}
+
 } // namespace
 
 FontFiles FontFiles::Installed() {
@@ -79,7 +104,7 @@ std::vector<TextRun> FontSet::Runs(std::string_view text, bool bold) {
     });
 }
 
-SurfacePtr FontSet::RenderLine(std::string_view text, int pixelSize, bool bold) {
+SurfacePtr FontSet::RenderLine(const StyledText& line, int pixelSize) {
     const SDL_Color white{255, 255, 255, 255};
     struct Piece {
         SurfacePtr surface;
@@ -88,17 +113,19 @@ SurfacePtr FontSet::RenderLine(std::string_view text, int pixelSize, bool bold) 
     std::vector<Piece> pieces;
     int width = 0;
     int maxAscent = 0;
-    for (const TextRun& run : Runs(text, bold)) {
-        TTF_Font* face = Face(run.font, bold, pixelSize);
-        // The CJK face has no bold cut; an emboldened regular keeps a mixed label even.
-        TTF_SetFontStyle(face, bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        SurfacePtr rendered(TTF_RenderUTF8_Blended(face, run.text.c_str(), white));
-        if (!rendered) {
-            continue;
+    for (const Span& span : SpansOf(line)) {
+        for (const TextRun& run : Runs(span.text, span.bold)) {
+            TTF_Font* face = Face(run.font, span.bold, pixelSize);
+            // The CJK face has no bold cut; an emboldened regular keeps a mixed label even.
+            TTF_SetFontStyle(face, span.bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            SurfacePtr rendered(TTF_RenderUTF8_Blended(face, run.text.c_str(), white));
+            if (!rendered) {
+                continue;
+            }
+            width += rendered->w;
+            maxAscent = std::max(maxAscent, TTF_FontAscent(face));
+            pieces.push_back({std::move(rendered), TTF_FontAscent(face)});
         }
-        width += rendered->w;
-        maxAscent = std::max(maxAscent, TTF_FontAscent(face));
-        pieces.push_back({std::move(rendered), TTF_FontAscent(face)});
     }
     if (pieces.empty() || width == 0) {
         return nullptr;
@@ -137,15 +164,17 @@ bool BreaksAnywhere(char32_t c) {
 
 } // namespace
 
-int FontSet::LineWidth(std::string_view line, int pixelSize, bool bold) {
+int FontSet::LineWidth(const StyledText& line, int pixelSize) {
     int width = 0;
-    for (const TextRun& run : Runs(line, bold)) {
-        TTF_Font* face = Face(run.font, bold, pixelSize);
-        TTF_SetFontStyle(face, bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        int w = 0;
-        int h = 0;
-        if (TTF_SizeUTF8(face, run.text.c_str(), &w, &h) == 0) {
-            width += w;
+    for (const Span& span : SpansOf(line)) {
+        for (const TextRun& run : Runs(span.text, span.bold)) {
+            TTF_Font* face = Face(run.font, span.bold, pixelSize);
+            TTF_SetFontStyle(face, span.bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            int w = 0;
+            int h = 0;
+            if (TTF_SizeUTF8(face, run.text.c_str(), &w, &h) == 0) {
+                width += w;
+            }
         }
     }
     return width;
@@ -159,22 +188,21 @@ int FontSet::LineSkip(int pixelSize) {
     return skip;
 }
 
-std::vector<std::string> FontSet::Wrap(std::string_view paragraph, int pixelSize, bool bold,
-                                       int wrapWidth) {
-    if (wrapWidth <= 0 || LineWidth(paragraph, pixelSize, bold) <= wrapWidth) {
-        return {std::string(paragraph)};
+std::vector<StyledText> FontSet::Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth) {
+    if (wrapWidth <= 0 || LineWidth(paragraph, pixelSize) <= wrapWidth) {
+        return {paragraph};
     }
     // Pieces that may not be split: a word with the spaces after it, or one CJK character.
-    std::vector<std::u32string> pieces;
-    std::u32string piece;
-    for (char32_t c : DecodeUtf8(paragraph)) {
-        if (BreaksAnywhere(c)) {
+    std::vector<StyledText> pieces;
+    StyledText piece;
+    for (const StyledChar& c : paragraph) {
+        if (BreaksAnywhere(c.c)) {
             if (!piece.empty()) {
                 pieces.push_back(piece);
             }
-            pieces.push_back(std::u32string(1, c));
+            pieces.push_back({c});
             piece.clear();
-        } else if (c != U' ' && !piece.empty() && piece.back() == U' ') {
+        } else if (c.c != U' ' && !piece.empty() && piece.back().c == U' ') {
             pieces.push_back(piece);
             piece.assign(1, c);
         } else {
@@ -184,50 +212,50 @@ std::vector<std::string> FontSet::Wrap(std::string_view paragraph, int pixelSize
     if (!piece.empty()) {
         pieces.push_back(piece);
     }
-    std::vector<std::string> lines;
-    std::u32string line;
-    for (const std::u32string& next : pieces) {
-        std::u32string candidate = line + next;
-        std::u32string trimmed = candidate;
-        while (!trimmed.empty() && trimmed.back() == U' ') {
-            trimmed.pop_back();
-        }
-        if (!line.empty() && LineWidth(EncodeUtf8(trimmed), pixelSize, bold) > wrapWidth) {
-            while (!line.empty() && line.back() == U' ') {
-                line.pop_back();
-            }
-            lines.push_back(EncodeUtf8(line));
+    std::vector<StyledText> lines;
+    StyledText line;
+    for (const StyledText& next : pieces) {
+        StyledText candidate = line;
+        candidate.insert(candidate.end(), next.begin(), next.end());
+        StyledText trimmed = candidate;
+        TrimTrailingSpaces(trimmed);
+        if (!line.empty() && LineWidth(trimmed, pixelSize) > wrapWidth) {
+            TrimTrailingSpaces(line);
+            lines.push_back(std::move(line));
             line = next;
         } else {
             line = std::move(candidate);
         }
     }
-    while (!line.empty() && line.back() == U' ') {
-        line.pop_back();
-    }
-    lines.push_back(EncodeUtf8(line));
+    TrimTrailingSpaces(line);
+    lines.push_back(std::move(line));
     return lines;
 }
 
 SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold, LineAlignment alignment,
                            int wrapWidth) {
-    if (text.find('\n') == std::string_view::npos && wrapWidth <= 0) {
-        return RenderLine(text, pixelSize, bold);
-    }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        for (std::string& line :
-             Wrap(text.substr(start, end - start), pixelSize, bold, wrapWidth)) {
+    const StyledText styled = ParseBoldMarkup(text, bold);
+    std::vector<StyledText> lines;
+    auto paragraphStart = styled.begin();
+    while (true) {
+        auto paragraphEnd = std::find_if(paragraphStart, styled.end(),
+                                         [](const StyledChar& c) { return c.c == U'\n'; });
+        for (StyledText& line :
+             Wrap(StyledText(paragraphStart, paragraphEnd), pixelSize, wrapWidth)) {
             lines.push_back(std::move(line));
         }
-        start = end + 1;
+        if (paragraphEnd == styled.end()) {
+            break;
+        }
+        paragraphStart = paragraphEnd + 1;
+    }
+    if (lines.size() == 1) {
+        return RenderLine(lines.front(), pixelSize);
     }
     std::vector<SurfacePtr> rendered;
     int width = 0;
-    for (const std::string& line : lines) {
-        rendered.push_back(RenderLine(line, pixelSize, bold));
+    for (const StyledText& line : lines) {
+        rendered.push_back(RenderLine(line, pixelSize));
         if (rendered.back()) {
             width = std::max(width, rendered.back()->w);
         }

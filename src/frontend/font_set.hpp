@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frontend/sdl_handles.hpp"
+#include "frontend/text_markup.hpp"
 #include "frontend/text_runs.hpp"
 
 #include <filesystem>
@@ -57,16 +58,14 @@ public:
     // face.
     std::vector<TextRun> Runs(std::string_view text, bool bold);
 
-    // White text on a transparent RGBA surface, `pixelSize` pixels per em. Runs lie side by side
-    // on one shared baseline; "\n" starts a new line, and lines longer than `wrapWidth` pixels
-    // (when above 0) break between words, or between any two CJK characters. Lines are aligned
-    // within the widest one. Empty text gives a null surface.
+    // White text on a transparent RGBA surface, `pixelSize` pixels per em, `bold` or regular, with
+    // <b> ... </b> drawing a part bold (text_markup.hpp). Runs lie side by side on one shared
+    // baseline; "\n" starts a new line, and lines longer than `wrapWidth` pixels (when above 0)
+    // break between words, or between any two CJK characters. Lines are aligned within the widest
+    // one. Empty text gives a null surface.
     SurfacePtr Render(std::string_view text, int pixelSize, bool bold,
                       LineAlignment alignment = LineAlignment::Left, int wrapWidth = 0);
 
-    // One line, no wrapping.
-    SurfacePtr RenderLine(std::string_view line, int pixelSize, bool bold);
-    int LineWidth(std::string_view line, int pixelSize, bool bold);
     // Distance between baselines of two lines.
     int LineSkip(int pixelSize);
 
@@ -79,8 +78,10 @@ public:
 private:
     const FontFile& FileFor(std::size_t font, bool bold) const;
     TTF_Font* Open(const FontFile& file, int pixelSize);
-    std::vector<std::string> Wrap(std::string_view paragraph, int pixelSize, bool bold,
-                                  int wrapWidth);
+    // One line, no wrapping.
+    SurfacePtr RenderLine(const StyledText& line, int pixelSize);
+    int LineWidth(const StyledText& line, int pixelSize);
+    std::vector<StyledText> Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth);
 
     FontFiles files_;
     std::map<std::pair<std::string, int>, FontPtr> faces_;

@@ -1,5 +1,9 @@
 #include "frontend/generated_pictures.hpp"
 
+#include "engine/shape_names.hpp"
+#include "frontend/generated_icons.hpp"
+#include "scene/art_names.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,7 +17,7 @@ namespace {
 constexpr int kShapeSize = 128;
 constexpr int kBackgroundWidth = 360;
 constexpr int kBackgroundHeight = 640;
-constexpr int kBackgroundCount = 5;
+constexpr std::size_t kBackgroundCount = art::kBackgrounds.size();
 
 struct Rgb {
     float r, g, b;
@@ -57,7 +61,7 @@ struct BackgroundStyle {
     int pattern; // 0 stripes, 1 dots, 2 bubbles, 3 grid, 4 chevrons
 };
 
-constexpr std::array<BackgroundStyle, kBackgroundCount> kBackgrounds = {{
+constexpr std::array<BackgroundStyle, kBackgroundCount> kBackgroundStyles = {{
     {{0.56f, 0.80f, 0.98f}, {0.80f, 0.74f, 0.97f}, 0}, // sky to lavender
     {{0.55f, 0.90f, 0.80f}, {0.33f, 0.72f, 0.80f}, 1}, // mint to teal
     {{1.00f, 0.80f, 0.64f}, {0.98f, 0.60f, 0.70f}, 2}, // peach to rose
@@ -126,19 +130,20 @@ SurfacePtr Background(const BackgroundStyle& style) {
 } // namespace
 
 std::vector<std::string> GeneratedPictureNames() {
-    std::vector<std::string> names = {"square", "rounded", "pill", "circle", "ring", "glow"};
-    for (int i = 0; i < kBackgroundCount; ++i) {
-        names.push_back("background" + std::to_string(i));
+    std::vector<std::string> names(shapes::kAll.begin(), shapes::kAll.end());
+    names.insert(names.end(), art::kBackgrounds.begin(), art::kBackgrounds.end());
+    for (std::string& icon : GeneratedIconNames()) {
+        names.push_back(std::move(icon));
     }
     return names;
 }
 
 std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
     const float half = kShapeSize / 2.0f;
-    if (name == "square") {
+    if (name == shapes::kSquare) {
         return GeneratedPicture{WhiteShape(8, [](float, float) { return 1.0f; }), 0};
     }
-    if (name == "rounded") {
+    if (name == shapes::kRounded) {
         // Corners of a quarter of the shorter side read as "tile" at every block size.
         const float radius = kShapeSize * 0.25f;
         return GeneratedPicture{
@@ -147,20 +152,20 @@ std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
                 [=](float x, float y) { return Coverage(RoundedBoxDistance(x, y, half, radius)); }),
             0.25f};
     }
-    if (name == "pill") {
+    if (name == shapes::kPill) {
         return GeneratedPicture{
             WhiteShape(
                 kShapeSize,
                 [=](float x, float y) { return Coverage(RoundedBoxDistance(x, y, half, half)); }),
             0.5f};
     }
-    if (name == "circle") {
+    if (name == shapes::kCircle) {
         return GeneratedPicture{
             WhiteShape(kShapeSize,
                        [=](float x, float y) { return Coverage(std::hypot(x, y) - half); }),
             0};
     }
-    if (name == "ring") {
+    if (name == shapes::kRing) {
         const float width = kShapeSize * 0.09f;
         return GeneratedPicture{WhiteShape(kShapeSize,
                                            [=](float x, float y) {
@@ -170,7 +175,7 @@ std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
                                            }),
                                 0};
     }
-    if (name == "glow") {
+    if (name == shapes::kGlow) {
         return GeneratedPicture{WhiteShape(kShapeSize,
                                            [=](float x, float y) {
                                                const float r = std::hypot(x, y) / half;
@@ -179,13 +184,12 @@ std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
                                            }),
                                 0};
     }
-    if (name.starts_with("background") && name.size() == 11) {
-        const int index = name[10] - '0';
-        if (index >= 0 && index < kBackgroundCount) {
-            return GeneratedPicture{Background(kBackgrounds[index]), 0};
+    for (std::size_t i = 0; i < kBackgroundCount; ++i) {
+        if (name == art::kBackgrounds[i]) {
+            return GeneratedPicture{Background(kBackgroundStyles[i]), 0};
         }
     }
-    return std::nullopt;
+    return GenerateIcon(name);
 }
 
 } // namespace hailstone

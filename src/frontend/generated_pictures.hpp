@@ -18,14 +18,8 @@ struct GeneratedPicture {
     float corner = 0;
 };
 
-// The names a scene can give a sprite:
-//   "square"      a filled square
-//   "rounded"     a square with rounded corners (blocks, buttons, panels)
-//   "pill"        fully rounded ends (bars, the cannon barrel)
-//   "circle"      a filled disc (balls, dots)
-//   "ring"        a circle outline
-//   "glow"        a disc fading out from the centre (trails, particles)
-//   "background0" to "background4"  full-screen gradients with a faint pattern, in colour
+// The names a scene can give a sprite: the shapes (engine/shape_names.hpp) and the game's
+// backgrounds, block faces, particles and icons (scene/art_names.hpp).
 std::vector<std::string> GeneratedPictureNames();
 
 // The picture for a name, or nothing for an unknown name.

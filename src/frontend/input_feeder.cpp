@@ -22,6 +22,26 @@ int InputFeeder::IdFor(SDL_FingerID finger) {
     return id;
 }
 
+void InputFeeder::Fed(InputEvent::Kind kind, Vec2 position) {
+    if (recording_) {
+        fed_.push_back({.kind = kind, .position = position, .touches = {}});
+    }
+}
+
+std::vector<InputEvent> InputFeeder::TakeFedEvents() {
+    std::vector<InputEvent> events = std::move(fed_);
+    fed_.clear();
+    return events;
+}
+
+void InputFeeder::FeedScreenSize(Input& input, Vec2 windowSize) {
+    input.SetScreenSize(windowSize);
+    if (screenSize_ != windowSize) {
+        screenSize_ = windowSize;
+        Fed(InputEvent::Kind::ScreenSize, windowSize);
+    }
+}
+
 WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 windowSize) {
     WindowSignal signal;
     switch (event.type) {
@@ -55,24 +75,32 @@ WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 wind
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            input.PressPointer(ToEnginePixels(static_cast<float>(event.button.x),
-                                              static_cast<float>(event.button.y), windowSize));
+            const Vec2 position = ToEnginePixels(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y), windowSize);
+            input.PressPointer(position);
+            Fed(InputEvent::Kind::PointerDown, position);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
-            input.ReleasePointer(ToEnginePixels(static_cast<float>(event.button.x),
-                                                static_cast<float>(event.button.y), windowSize));
+            const Vec2 position = ToEnginePixels(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y), windowSize);
+            input.ReleasePointer(position);
+            Fed(InputEvent::Kind::PointerUp, position);
         }
         break;
-    case SDL_MOUSEMOTION:
-        input.MovePointer(ToEnginePixels(static_cast<float>(event.motion.x),
-                                         static_cast<float>(event.motion.y), windowSize));
+    case SDL_MOUSEMOTION: {
+        const Vec2 position = ToEnginePixels(static_cast<float>(event.motion.x),
+                                             static_cast<float>(event.motion.y), windowSize);
+        input.MovePointer(position);
+        Fed(InputEvent::Kind::PointerMove, position);
         break;
+    }
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
             input.PressBack();
+            Fed(InputEvent::Kind::Back);
         }
         break;
     case SDL_FINGERDOWN:
@@ -106,6 +134,7 @@ WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 wind
     if (paused != paused_) {
         paused_ = paused;
         signal.paused = paused;
+        Fed(paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume);
     }
     return signal;
 }
@@ -118,6 +147,12 @@ void InputFeeder::FlushTouches(Input& input) {
     }
     std::sort(touches.begin(), touches.end(),
               [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    // An empty list after an empty one changes nothing, so a recording leaves it out.
+    const bool empty = touches.empty();
+    if (recording_ && !(empty && lastTouchesEmpty_)) {
+        fed_.push_back({.kind = InputEvent::Kind::Touches, .position = {}, .touches = touches});
+    }
+    lastTouchesEmpty_ = empty;
     input.SetTouches(std::move(touches));
 
     // Advance for the next frame: reported ends are gone, the rest rest unless an event moves them.

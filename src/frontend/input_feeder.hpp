@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/input.hpp"
+#include "engine/input_event.hpp"
 
 #include <SDL.h>
 #include <cstdint>
@@ -29,6 +30,15 @@ public:
     // are stationary, and a lifted finger is reported once as ended.
     void FlushTouches(Input& input);
 
+    // Sets the screen size the input reports; a change counts as a fed event.
+    void FeedScreenSize(Input& input, Vec2 windowSize);
+
+    // While recording, every event fed above (and each change of the application's pause) is
+    // kept in order, as the scene received it, until TakeFedEvents hands them over: a replay that
+    // applies them in the same order gives the scene the same input.
+    void SetRecording(bool recording) { recording_ = recording; }
+    std::vector<InputEvent> TakeFedEvents();
+
     // Pixels with y flipped: SDL counts from the top-left, the engine from the bottom-left.
     static Vec2 ToEnginePixels(float x, float y, Vec2 windowSize);
 
@@ -39,11 +49,16 @@ private:
     };
 
     int IdFor(SDL_FingerID finger);
+    void Fed(InputEvent::Kind kind, Vec2 position = {});
 
     std::map<SDL_FingerID, Finger> fingers_;
     bool focused_ = true;
     bool minimised_ = false;
     bool paused_ = false;
+    bool recording_ = false;
+    std::vector<InputEvent> fed_;
+    bool lastTouchesEmpty_ = true;
+    std::optional<Vec2> screenSize_;
 };
 
 } // namespace hailstone

@@ -1,6 +1,7 @@
 #include "frontend/picture_book.hpp"
 
 #include "engine/log.hpp"
+#include "engine/shape_names.hpp"
 
 namespace hailstone {
 
@@ -33,12 +34,12 @@ const Picture& PictureBook::Get(std::string_view name) {
     if (reportedUnknown_.insert(std::string(name)).second) {
         Log::Error("no picture is called \"" + std::string(name) + "\"; drawing a square");
     }
-    if (name == "square") {
+    if (name == shapes::kSquare) {
         static const Picture nothing;
         return nothing;
     }
     // Remembered under the unknown name, so the next frame does not try to make it again.
-    const Picture square = Get("square");
+    const Picture square = Get(shapes::kSquare);
     return pictures_.emplace(std::string(name), square).first->second;
 }
 

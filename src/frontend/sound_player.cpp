@@ -34,8 +34,8 @@ SoundPlayer::SoundPlayer() {
         return;
     }
     // The device was opened with no format changes allowed, so it plays at kSampleRate.
-    clips_.emplace("ballHit", SynthesiseHit(kSampleRate));
-    clips_.emplace("laser", SynthesiseLaser(kSampleRate));
+    clips_.emplace(std::string(art::kBallHitClip), SynthesiseHit(kSampleRate));
+    clips_.emplace(std::string(art::kLaserClip), SynthesiseLaser(kSampleRate));
     voices_.reserve(kMaxVoices);
     SDL_PauseAudioDevice(device_, 0);
 }

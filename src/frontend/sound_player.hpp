@@ -2,8 +2,10 @@
 #pragma once
 
 #include "frontend/sound_synth.hpp"
+#include "scene/art_names.hpp"
 
 #include <SDL.h>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,7 +16,7 @@ namespace hailstone {
 
 class SoundPlayer {
 public:
-    // Opens an audio device and synthesises the clips "ballHit" and "laser" for its sample rate. A
+    // Opens an audio device and synthesises the clips of kClipNames for its sample rate. A
     // machine without a sound device gets a silent player, never an error.
     SoundPlayer();
     ~SoundPlayer();
@@ -23,7 +25,8 @@ public:
 
     bool HasDevice() const { return device_ != 0; }
 
-    // The clips a scene may name.
+    // The clips a scene may name, whether or not a device is open.
+    static constexpr std::array<std::string_view, 2> kClipNames{art::kBallHitClip, art::kLaserClip};
     bool Knows(std::string_view clip) const;
 
     // Starts a clip; an unknown name or a silent player does nothing. A clip already sounding

@@ -24,18 +24,18 @@ int TextCache::LadderSize(float pixelSize) {
 }
 
 const TextImage& TextCache::Get(std::string_view text, float pixelSize, LineAlignment alignment,
-                                int wrapWidth) {
+                                int wrapWidth, bool bold) {
     const int size = LadderSize(pixelSize);
     // Wrapping is measured at the ladder size, so the wrap width scales with it.
     const int wrap =
         wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * size / std::max(pixelSize, 1.0f)))
                       : 0;
-    Key key{std::string(text), size, static_cast<int>(alignment), wrap};
+    Key key{std::string(text), size, static_cast<int>(alignment), wrap, bold};
     auto found = entries_.find(key);
     if (found == entries_.end()) {
         Entry entry;
         entry.image.pixelSize = size;
-        if (SurfacePtr surface = fonts_->Render(text, size, true, alignment, wrap)) {
+        if (SurfacePtr surface = fonts_->Render(text, size, bold, alignment, wrap)) {
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
             if (entry.texture) {
                 SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);

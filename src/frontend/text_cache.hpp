@@ -28,7 +28,7 @@ public:
     // grows and shrinks in an animation is not rendered anew at every step; the caller scales the
     // image by pixelSize / image.pixelSize.
     const TextImage& Get(std::string_view text, float pixelSize, LineAlignment alignment,
-                         int wrapWidth);
+                         int wrapWidth, bool bold = true);
 
     // Drops the texts not drawn for a while. Call once per frame.
     void EndFrame();
@@ -39,7 +39,8 @@ public:
     static int LadderSize(float pixelSize);
 
 private:
-    using Key = std::tuple<std::string, int, int, int>; // text, size, alignment, wrap width
+    // text, size, alignment, wrap width, weight
+    using Key = std::tuple<std::string, int, int, int, bool>;
     struct Entry {
         TexturePtr texture;
         TextImage image;

@@ -1,5 +1,6 @@
 #include "frontend/widget_painter.hpp"
 
+#include "engine/shape_names.hpp"
 #include "frontend/world_painter.hpp"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     }
     const LineAlignment lines = LineAlignmentOf(text.alignment);
     const int wrap = static_cast<int>(box.x);
-    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap);
+    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap, text.bold);
     if (image->texture == nullptr) {
         return;
     }
@@ -196,7 +197,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
 }
 
 void WidgetPainter::DrawSlider(const Slider& slider, const Placement& placement) {
-    const Picture& pill = pictures_->Get("pill");
+    const Picture& pill = pictures_->Get(shapes::kPill);
     const float value = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
     quads_->Draw(pill, placement.Quad(), slider.backgroundColor);
     quads_->Draw(pill, placement.Quad(), slider.fillColor, value);
@@ -213,13 +214,13 @@ void WidgetPainter::DrawSlider(const Slider& slider, const Placement& placement)
     const float s0 = value - knob / 2.0f / width;
     const float t0 = 0.5f - knob / 2.0f / height;
     const ScreenQuad quad = placement.Quad(s0, t0, s0 + knob / width, t0 + knob / height);
-    quads_->Draw(pictures_->Get("circle"), quad, {0.15f, 0.2f, 0.35f, 0.25f});
+    quads_->Draw(pictures_->Get(shapes::kCircle), quad, {0.15f, 0.2f, 0.35f, 0.25f});
     ScreenQuad inner = quad;
     const float margin = 0.12f;
     inner.origin += inner.across * margin + inner.up * margin;
     inner.across *= 1 - 2 * margin;
     inner.up *= 1 - 2 * margin;
-    quads_->Draw(pictures_->Get("circle"), inner, Color::White());
+    quads_->Draw(pictures_->Get(shapes::kCircle), inner, Color::White());
 }
 
 } // namespace hailstone

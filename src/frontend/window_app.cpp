@@ -1,6 +1,7 @@
 #include "frontend/window_app.hpp"
 
 #include "engine/log.hpp"
+#include "engine/shape_names.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/frame_pacer.hpp"
 #include "frontend/input_feeder.hpp"
@@ -131,7 +132,7 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
     const Vec2 size{image.width * shrink, image.height * shrink};
     const float pad = em * 0.4f;
     const Vec2 at{pad, output.y * 0.11f};
-    quads.Draw(pictures.Get("pill"),
+    quads.Draw(pictures.Get(shapes::kPill),
                {at + Vec2{0, size.y + pad}, {size.x + 2 * pad, 0}, {0, -(size.y + pad)}},
                {0.05f, 0.08f, 0.2f, 0.65f});
     quads.DrawTexture(image.texture, {at + Vec2{pad, size.y + pad / 2}, {size.x, 0}, {0, -size.y}},
@@ -156,6 +157,14 @@ bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     }
     Log::Debug("screenshot written to " + path);
     return true;
+}
+
+// Closes the game as its close button does; a recording ends with the quit and what came with it.
+void Close(Scene& scene, InputFeeder& feeder, const WindowOptions& options) {
+    if (options.recordFrame) {
+        options.recordFrame({.realDelta = 0, .events = feeder.TakeFedEvents(), .quit = true});
+    }
+    scene.SendApplicationQuit();
 }
 
 } // namespace
@@ -228,6 +237,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     WorldPainter world(quads, pictures, texts);
     WidgetPainter widgets(quads, pictures, texts);
     InputFeeder feeder;
+    feeder.SetRecording(static_cast<bool>(options.recordFrame));
     FramePacer pacer;
     StopSignalWatch signals;
     const bool wantsScreenshot = !options.screenshotPath.empty();
@@ -248,17 +258,24 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             quit = quit || signal.quit;
         }
         if (quit || signals.Signalled()) {
+            Close(scene, feeder, options);
+            return 0;
+        }
+        feeder.FeedScreenSize(scene.input, WindowSize(window.get()));
+        feeder.FlushTouches(scene.input);
+        if (options.recordFrame) {
+            options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
+        }
+
+        scene.Frame(realDelta);
+        if (scene.QuitRequested()) {
             scene.SendApplicationQuit();
             return 0;
         }
-        scene.input.SetScreenSize(WindowSize(window.get()));
-        feeder.FlushTouches(scene.input);
-
-        scene.Frame(realDelta);
 
         sound.SetPaused(scene.audio.paused);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
-            sound.Play(request.clip, request.volume);
+            sound.Play(request.clip, request.volume * scene.display.VolumeFactor());
         }
 
         const bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
@@ -279,15 +296,15 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 frozen ? std::max(scene.time.time, scene.time.unscaledTime) : scene.time.time;
             if (wantsScreenshot && clock >= screenshotAt) {
                 const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
-                scene.SendApplicationQuit();
+                Close(scene, feeder, options);
                 return written ? 0 : 1;
             }
             SDL_RenderPresent(renderer.get());
             texts.EndFrame();
         }
         // A minimised window needs no frames at full speed; the game goes on at a calm pace.
-        const int target = scene.targetFrameRate;
-        pacer.SetTargetFrameRate(minimised ? (target > 0 ? std::min(target, 30) : 30) : target);
+        const int target = scene.display.CappedFrameRate(scene.targetFrameRate);
+        pacer.SetTargetFrameRate(minimised ? std::min(target, 30) : target);
         pacer.Wait();
     }
 }

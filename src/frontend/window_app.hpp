@@ -2,9 +2,11 @@
 // sounds.
 #pragma once
 
+#include "engine/input_event.hpp"
 #include "engine/scene.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hailstone {
@@ -19,6 +21,9 @@ struct WindowOptions {
     float screenshotAtSeconds = -1;
     // Where each frame's CPU times go as CSV; empty: not measured.
     std::filesystem::path profilePath;
+    // When set, called once a frame with everything the scene received in it, just before the
+    // frame runs, and a last time with the quit frame: a recording of the session.
+    std::function<void(const FrameInput&)> recordFrame;
 };
 
 // False when no display can be opened (then the app runs headless).

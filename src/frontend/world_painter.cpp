@@ -1,6 +1,7 @@
 #include "frontend/world_painter.hpp"
 
 #include "engine/rigid_body.hpp"
+#include "engine/shape_names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ namespace {
 // A ball sent back to its pool jumps; anything moving further than this in one frame did not fly.
 constexpr float kTrailMaxJump = 1.5f;
 constexpr double kTrailSeconds = 0.09;
+// With reduced effects one particle in this many is drawn; the effect still plays as long.
+constexpr std::size_t kReducedParticleShare = 3;
 
 using Drawable = std::variant<const SpriteRenderer*, const LineRenderer*, const ParticleEffect*,
                               const WorldText*>;
@@ -115,16 +118,17 @@ void WorldPainter::Draw(Scene& scene, Vec2 outputPixels) {
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
 
     const double now = scene.time.time;
+    const bool reduced = scene.display.reducedEffects;
     for (const Entry& entry : entries) {
         if (const auto* sprite = std::get_if<const SpriteRenderer*>(&entry.drawable)) {
-            if (IsMovingBody(*entry.object)) {
+            if (!reduced && IsMovingBody(*entry.object)) {
                 DrawTrail(*entry.object, **sprite, view, now);
             }
             DrawSprite(**sprite, view);
         } else if (const auto* line = std::get_if<const LineRenderer*>(&entry.drawable)) {
             DrawLine(**line, view);
         } else if (const auto* effect = std::get_if<const ParticleEffect*>(&entry.drawable)) {
-            DrawParticles(**effect, view);
+            DrawParticles(**effect, view, reduced ? kReducedParticleShare : 1);
         } else if (const auto* text = std::get_if<const WorldText*>(&entry.drawable)) {
             DrawText(**text, view);
         }
@@ -157,7 +161,7 @@ void WorldPainter::DrawTrail(GameObject& object, const SpriteRenderer& sprite,
     // A tapering, fading ribbon: widest and strongest at the body.
     const Vec2 scale = object.WorldScale();
     const float width = std::abs(sprite.size.x * scale.x) * view.pixelsPerUnit * 0.8f;
-    const Picture& glow = pictures_->Get("glow");
+    const Picture& glow = pictures_->Get(shapes::kGlow);
     const std::size_t count = points.size();
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const float strength = static_cast<float>(i + 1) / static_cast<float>(count);
@@ -182,12 +186,15 @@ void WorldPainter::DrawLine(const LineRenderer& line, const WorldView& view) {
                      std::max(1.0f, line.width * view.pixelsPerUnit), line.color);
 }
 
-void WorldPainter::DrawParticles(const ParticleEffect& effect, const WorldView& view) {
-    const Picture& circle = pictures_->Get("circle");
-    for (const Particle& particle : effect.Particles()) {
+void WorldPainter::DrawParticles(const ParticleEffect& effect, const WorldView& view,
+                                 std::size_t everyNth) {
+    const Picture& picture = pictures_->Get(effect.sprite);
+    const auto& particles = effect.Particles();
+    for (std::size_t i = 0; i < particles.size(); i += everyNth) {
+        const Particle& particle = particles[i];
         const float size = std::max(1.0f, particle.size * view.pixelsPerUnit);
         const Vec2 centre = view.ToScreen(particle.position);
-        quads_->Draw(circle, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
+        quads_->Draw(picture, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
                      particle.color);
     }
 }

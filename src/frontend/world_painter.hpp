@@ -41,7 +41,8 @@ private:
     void DrawTrail(GameObject& object, const SpriteRenderer& sprite, const WorldView& view,
                    double now);
     void DrawLine(const LineRenderer& line, const WorldView& view);
-    void DrawParticles(const ParticleEffect& effect, const WorldView& view);
+    // Draws particles 0, n, 2n, ... of the effect.
+    void DrawParticles(const ParticleEffect& effect, const WorldView& view, std::size_t everyNth);
     void DrawText(const WorldText& text, const WorldView& view);
 
     QuadPainter* quads_;

@@ -7,6 +7,7 @@ namespace hailstone {
 Ref<ADs> ADs::_instance;
 
 void ADs::OnCreate() {
+    shared::ADs::OnCreate();
     _instance = RefTo<ADs>();
 }
 

@@ -4,8 +4,9 @@
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/rect_transform.hpp"
+#include "foundation/play_record.hpp"
+#include "foundation/tags.hpp"
 #include "playfield/game_manager.hpp"
-#include "shell/play_record.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 
@@ -77,7 +78,7 @@ void Block::OnStart() {
 
 void Block::OnCollisionBegin(const Contact& contact) {
     const GameObject* other = contact.other.Get();
-    if (other == nullptr || other->tag != "Ball") {
+    if (other == nullptr || other->tag != tags::kBall) {
         return;
     }
     if (const auto* ball = other->GetComponent<Ball>()) {
@@ -90,9 +91,9 @@ void Block::OnTriggerBegin(const Contact& contact) {
     if (other == nullptr) {
         return;
     }
-    if (other->tag == "Merge") {
+    if (other->tag == tags::kMerge) {
         HitByLaser();
-    } else if (other->tag == "Boundary") {
+    } else if (other->tag == tags::kBoundary) {
         TouchBottom();
     }
 }
@@ -256,30 +257,25 @@ Decimal Block::DMin(const Decimal& d1, const Decimal& d2) {
     return hailstone::DMin(d1, d2); // the one shared minimum
 }
 
-bool Block::PulseStep(float& t, Vec2 from, Vec2 to) {
-    t = t + kPulseRate * GetScene().time.deltaTime;
-    Object().SetLocalScale(BlendScale(from, to, t));
-    return t < 1.0f;
-}
-
 Routine Block::Scale(float scaleDif) {
-    float t = 0.0f;
-    const Vec2 shrunk = baseScale - Vec2{scaleDif, scaleDif};
-    bool running = true;
-    while (running) {
-        running = PulseStep(t, baseScale, shrunk);
-        co_await WaitNextFrame{};
-    }
-    StartRoutine(ScaleBack(-scaleDif));
+    return PulseHalf(baseScale, baseScale - Vec2{scaleDif, scaleDif}, -scaleDif);
 }
 
 Routine Block::ScaleBack(float scaleDif) {
+    return PulseHalf(baseScale - Vec2{scaleDif, scaleDif}, baseScale, std::nullopt);
+}
+
+Routine Block::PulseHalf(Vec2 from, Vec2 to, std::optional<float> scaleBackBy) {
     float t = 0.0f;
-    const Vec2 enlarged = baseScale - Vec2{scaleDif, scaleDif};
     bool running = true;
     while (running) {
-        running = PulseStep(t, enlarged, baseScale);
+        t = t + kPulseRate * GetScene().time.deltaTime;
+        Object().SetLocalScale(BlendScale(from, to, t));
+        running = t < 1.0f;
         co_await WaitNextFrame{};
+    }
+    if (scaleBackBy) {
+        StartRoutine(ScaleBack(*scaleBackBy));
     }
 }
 

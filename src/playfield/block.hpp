@@ -16,6 +16,7 @@
 #include "foundation/decimal.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace hailstone {
@@ -83,9 +84,9 @@ public:
 private:
     // HitByBall, and the run's record of which kind of hit destroyed the block.
     void FinishHit(BlockHit hit);
-    // One frame of a pulse half: advances t and places the block on the blend from `from` to
-    // `to`; true while the half goes on.
-    bool PulseStep(float& t, Vec2 from, Vec2 to);
+    // One half of the hit pulse: the local scale blends from `from` to `to`, one step a frame,
+    // until the weight reaches 1; then the other half starts with `scaleBackBy`, if given.
+    Routine PulseHalf(Vec2 from, Vec2 to, std::optional<float> scaleBackBy);
 };
 
 } // namespace hailstone

@@ -42,6 +42,7 @@ void SetBackgroundAlpha(GameObject* bg, float alpha) {
 } // namespace
 
 void GameManager::OnCreate() {
+    shared::GameManager::OnCreate();
     _instance = RefTo<GameManager>();
 }
 
@@ -189,6 +190,10 @@ Vec2 GameManager::GetBlockPosition(std::vector<Vec2>& pos) {
         cell = Vec2{static_cast<float>(x), static_cast<float>(y)};
     } while (IsOccupied(pos, cell));
     pos.push_back(cell);
+    return CellPosition(cell);
+}
+
+Vec2 GameManager::CellPosition(Vec2 cell) {
     float localX = 0.67f * cell.x;
     localX = localX - 0.3f;
     const float localY = 0.67f * cell.y;

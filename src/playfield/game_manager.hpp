@@ -11,6 +11,7 @@
 #include "engine/scene.hpp"
 #include "engine/vec2.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/shared/game_manager.hpp"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,9 @@
 
 namespace hailstone {
 
-class GameManager : public Component {
+// The pause flag and the boost timers (isPaused, boostTime, tapBoostTime) live in the shared part,
+// where the folders beneath the play field reach them.
+class GameManager : public shared::GameManager {
 public:
     // The one wave director of the game; empty until its object is created.
     static Ref<GameManager> _instance;
@@ -50,11 +53,6 @@ public:
     Ref<GameObject> prevWaveCenter;
     int32_t waveNum = 0; // waves started since the scene was loaded
 
-    // Seconds of boost left; a boost is active while its value is above 0. Neither has a lower
-    // bound: after a boost ends the value keeps falling until a new boost assigns a fresh one.
-    float boostTime = 0.0f;
-    float tapBoostTime = 0.0f;
-
     std::vector<std::string> bgs; // background pictures, at least two with different names
     Ref<GameObject> bg;           // shows one picture of bgs through its SpriteRenderer
 
@@ -64,10 +62,9 @@ public:
     Ref<GameObject> minusTextParent;
 
     Ref<GameObject> bossProgress; // the boss hit-point bar, carrying BossProgression
-    bool isPaused = false;
-    bool hasBackground = true; // no behaviour reads it
-    std::string square;        // scene setting; no behaviour reads it
-    bool firstLaunch = false;  // true while the first-launch tutorial keeps waves back
+    bool hasBackground = true;    // no behaviour reads it
+    std::string square;           // scene setting; no behaviour reads it
+    bool firstLaunch = false;     // true while the first-launch tutorial keeps waves back
     Ref<GameObject> tutorialMsg;
 
     void OnCreate() override;
@@ -81,6 +78,9 @@ public:
     void Spawn();
     // Draws a free grid cell, records it in `pos` and returns its local position in the group.
     Vec2 GetBlockPosition(std::vector<Vec2>& pos);
+    // The local position of a grid cell in its wave group or boss map: 0.67 units apart, the
+    // columns shifted 0.3 to the left.
+    static Vec2 CellPosition(Vec2 cell);
     // Clones a boss map, shows the boss bar and gives every block of the map its hit points.
     void BossWave();
 

@@ -1,6 +1,7 @@
 #include "playfield/laser.hpp"
 
 #include "engine/scene.hpp"
+#include "foundation/tags.hpp"
 #include "playfield/game_manager.hpp"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void Laser::OnFrame() {
 
 void Laser::OnTriggerBegin(const Contact& contact) {
     const GameObject* other = contact.other.Get();
-    if (other == nullptr || other->tag != "Ball" || inUsage) {
+    if (other == nullptr || other->tag != tags::kBall || inUsage) {
         return;
     }
     StartRoutine(LaserUp());

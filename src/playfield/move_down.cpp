@@ -27,6 +27,10 @@ float WalletBlockSpeed() {
 
 } // namespace
 
+std::string MoveDown::PerfectWaveTemplateName(int index) {
+    return "perfectWave" + std::to_string(index);
+}
+
 void MoveDown::OnStart() {
     StartRoutine(StartGravity());
     laserNum = static_cast<int32_t>(Object().GetComponentsInChildren<Laser>(false).size());
@@ -67,9 +71,9 @@ Routine MoveDown::StartGravity() {
 
 void MoveDown::DestructionBonus() {
     Scene& scene = GetScene();
-    const int r = scene.random.Range(0, 3);
+    const int r = scene.random.Range(0, kPerfectWaveTemplates);
     GameObject* effect = nullptr;
-    if (const Scene::Template recipe = scene.FindTemplate("perfectWave" + std::to_string(r))) {
+    if (const Scene::Template recipe = scene.FindTemplate(PerfectWaveTemplateName(r))) {
         effect = &scene.Instantiate(recipe, {}, Vec2{0.0f, 0.0f});
         effect->SetLocalScale({1.0f, 1.0f});
     }

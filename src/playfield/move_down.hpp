@@ -7,6 +7,7 @@
 #include "engine/routine.hpp"
 
 #include <cstdint>
+#include <string>
 
 namespace hailstone {
 
@@ -24,6 +25,11 @@ public:
     // Shows one of the "perfectWave" effects with the amount, credits it, advances the
     // perfect-wave quests and removes the group.
     void DestructionBonus();
+
+    // The effect is one of the scene's templates "perfectWave0" to "perfectWave2", drawn at
+    // random; the scene registers them under these names.
+    static constexpr int kPerfectWaveTemplates = 3;
+    static std::string PerfectWaveTemplateName(int index);
 
     static constexpr float kEntrySpeed = 2.0f;
     static constexpr float kEntrySeconds = 1.5f;

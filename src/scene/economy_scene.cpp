@@ -2,14 +2,17 @@
 
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
-#include "economy/shown.hpp"
 #include "economy/statistics.hpp"
+#include "economy/upgrade_tracks.hpp"
 #include "engine/color.hpp"
+#include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/shown.hpp"
 #include "offers/ads.hpp"
 #include "scene/layout.hpp"
 #include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
 #include "shell/sound_manager.hpp"
 #include "shell/toast.hpp"
 
@@ -27,11 +30,11 @@ using layout::kUpgradePanelHeight;
 
 constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.94f};
 constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
 constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
 
-UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rounded") {
+UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded) {
     auto& image = object.AddComponent<UiImage>();
     image.sprite = sprite;
     image.color = color;
@@ -68,23 +71,23 @@ struct UpgradeCell {
     Ref<UiText> price;
 };
 
-UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const std::string& track,
-                            const std::string& title, Vec2 min, Vec2 size,
-                            std::function<void()> buy) {
-    GameObject& cell = CornerWidget(scene, track + "Cell", panel, min, size);
+UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack& track, Vec2 min,
+                            Vec2 size, std::function<void()> buy) {
+    const std::string name(track.name);
+    GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
     Image(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
-    Text(scene, track + "Name", cell, {14.0f, h - 40.0f}, {w - 28.0f, 34.0f}, title, 30.0f,
-         kDimText, TextAlignment::Left);
+    Text(scene, name + "Name", cell, {14.0f, h - 40.0f}, {w - 28.0f, 34.0f},
+         std::string(track.title), 30.0f, kDimText, TextAlignment::Left);
     UpgradeCell made;
-    made.value = Text(scene, track + "Value", cell, {14.0f, 68.0f}, {w - 28.0f, 40.0f}, "", 36.0f,
+    made.value = Text(scene, name + "Value", cell, {14.0f, 68.0f}, {w - 28.0f, 40.0f}, "", 36.0f,
                       Color::White(), TextAlignment::Left);
     // The level label lies below the value label's object, where the wallet looks for it; it
     // shares the value's line, on the right.
-    Text(scene, track + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 40.0f}, "0 lv",
+    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 40.0f}, "0 lv",
          28.0f, kDimText, TextAlignment::Right);
-    made.price = ButtonWithCaption(scene, "Buy" + track + "Button", cell, {14.0f, 8.0f},
+    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {14.0f, 8.0f},
                                    {w - 28.0f, 54.0f}, "", kGold, std::move(buy));
     return made;
 }
@@ -92,7 +95,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const std::string& 
 void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
     GameObject& panel = CornerWidget(scene, "UpgradePanel", canvas, {0.0f, 0.0f},
                                      {kCanvasWidth, kUpgradePanelHeight});
-    Image(panel, kPanelColor, "square");
+    Image(panel, kPanelColor, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
 
     // A strip for the block-speed slider on top, then two rows of three cells.
@@ -113,35 +116,14 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
         };
     };
 
-    struct TrackCell {
-        const char* track; // names the cell's widgets, e.g. "BuyMaxBallNumButton"
-        const char* title;
-        void (Statistics::*buy)();
-        Ref<UiText> Statistics::*value;
-        Ref<UiText> Statistics::*price;
-    };
-    const std::array<TrackCell, 6> cells{{
-        {"MaxBallNum", "Max Ball Num", &Statistics::UpgradeMaxBallNum, &Statistics::maxBallPieces,
-         &Statistics::maxBallPrice},
-        {"BallDamage", "Ball Damage", &Statistics::UpgradeBallDamage, &Statistics::ballDamagePieces,
-         &Statistics::ballDamagePrice},
-        {"TapDamage", "Tap Damage", &Statistics::UpgradeTapDamage, &Statistics::tapDamagePieces,
-         &Statistics::tapDamagePrice},
-        {"BallSpeed", "Ball Speed", &Statistics::UpgradeBallSpeed, &Statistics::ballSpeedPieces,
-         &Statistics::ballSpeedPrice},
-        {"OfflineIncome", "Offline Earning", &Statistics::UpgradeOfflineIncome,
-         &Statistics::offlinePercentText, &Statistics::offlinePrice},
-        {"FireRate", "Fire Rate", &Statistics::UpgradeFireRate, &Statistics::fireRatePieces,
-         &Statistics::fireRatePrice},
-    }};
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const TrackCell& c = cells[i];
+    for (std::size_t i = 0; i < kUpgradeTracks.size(); ++i) {
+        const UpgradeTrack& track = kUpgradeTracks[i];
         const int column = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
-        UpgradeCell made = MakeUpgradeCell(scene, panel, c.track, c.title, cellAt(column, row),
-                                           cellSize, call(c.buy));
-        wallet.*c.value = made.value;
-        wallet.*c.price = made.price;
+        UpgradeCell made = MakeUpgradeCell(scene, panel, track, cellAt(column, row), cellSize,
+                                           call(track.upgrade));
+        wallet.*track.valueLabel = made.value;
+        wallet.*track.priceLabel = made.price;
     }
 
     const float stripY = kUpgradePanelHeight - kSliderStrip;
@@ -170,7 +152,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
     barRect.pivot = {0.0f, 1.0f};
-    Image(bar, kPanelColor, "square");
+    Image(bar, kPanelColor, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);
     wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
@@ -197,10 +179,10 @@ struct FreezingPanel {
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
                                 Color effectColor) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
-    Image(effect, effectColor, "square").raycastTarget = false;
+    Image(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
-    Image(overlay, kOverlay, "square"); // takes every press while it is open
+    Image(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
     Image(box, kPanelColor);
@@ -235,8 +217,8 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
 
-    AddResumeButton(scene, panel, levelBar, "LevelUpContinueButton", {80.0f, 60.0f},
-                    {300.0f, 110.0f}, "COLLECT");
+    AddResumeButton(scene, panel, levelBar, std::string(widget_names::kLevelUpContinueButton),
+                    {80.0f, 60.0f}, {300.0f, 110.0f}, "COLLECT");
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
                       "DOUBLE", Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
@@ -259,8 +241,8 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
          "You ran out of points", 60.0f);
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
-    AddResumeButton(scene, panel, levelBar, "GameOverTryAgainButton", {200.0f, 80.0f},
-                    {400.0f, 120.0f}, "TRY AGAIN");
+    AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
+                    {200.0f, 80.0f}, {400.0f, 120.0f}, "TRY AGAIN");
 }
 
 // The quests: goals that count what the play field reports. Kept in a hidden panel until the
@@ -293,7 +275,7 @@ void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
              36.0f);
         GameObject& barObject =
             CornerWidget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
-        auto& bar = Image(barObject, kGold, "square");
+        auto& bar = Image(barObject, kGold, shapes::kSquare);
         bar.fillMethod = FillMethod::Horizontal;
         bar.fillAmount = 0.0f;
         GameObject& reward =
@@ -306,7 +288,7 @@ void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
         done.AddComponent<UiText>().text = "COMPLETE";
         done.SetActive(false);
         GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
-        Image(lock, kOverlay, "square");
+        Image(lock, kOverlay, shapes::kSquare);
 
         auto& quest = row.AddComponent<Level>();
         quest.id = setting.id;

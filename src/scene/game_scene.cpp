@@ -1,7 +1,9 @@
 #include "scene/game_scene.hpp"
 
 #include "engine/scene.hpp"
+#include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
@@ -9,7 +11,6 @@
 #include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
 #include "shell/loading_screen.hpp"
-#include "shell/play_record.hpp"
 
 namespace hailstone {
 
@@ -19,7 +20,7 @@ namespace {
 void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
     GameObject& cover = StretchedWidget(scene, "LoadingScreen", canvas);
     auto& image = cover.AddComponent<UiImage>();
-    image.sprite = "square";
+    image.sprite = shapes::kSquare;
     image.color = Color{0.16f, 0.47f, 0.96f, 1.0f};
     image.raycastTarget = true;
     cover.AddComponent<LoadingScreen>().game = game.SelfRef();

@@ -2,6 +2,8 @@
 // in reference-canvas pixels. Change a value here, not in the part that uses it.
 #pragma once
 
+#include "shooter/player.hpp"
+
 namespace hailstone::layout {
 
 // The camera: orthographic size 5 (half the view height) on a 9:16 portrait screen.
@@ -12,8 +14,9 @@ inline constexpr float kFieldRight = kFieldWidth / 2;
 inline constexpr float kFieldTop = kCameraSize;
 inline constexpr float kFieldBottom = -kCameraSize;
 
-// The lowest fifth of the screen is the interface band: presses there never aim the cannon.
-inline constexpr float kInterfaceBandTop = kFieldBottom + 2.0f; // y = -3
+// The cannon's interface band: the lowest tenths of the screen, where presses never aim.
+inline constexpr float kInterfaceBandTop =
+    kFieldBottom + 2.0f * kCameraSize / 10.0f * Player::kInterfaceBandTenths; // y = -3
 
 // The bottom zone ("Boundary") lies just above the interface band, so a block that reaches it has
 // visibly got past the cannon; the fire point sits a little above it.
@@ -21,10 +24,12 @@ inline constexpr float kBottomZoneY = kInterfaceBandTop;
 inline constexpr float kFirePointY = kInterfaceBandTop + 0.45f;
 inline constexpr float kWallThickness = 1.0f; // thick, so no ball tunnels through at top speed
 
-// The interface is laid out in a 1080 x 1920 reference canvas, origin bottom-left.
+// The interface is laid out in a 1080 x 1920 reference canvas, origin bottom-left; the canvas
+// takes its size from here.
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
-inline constexpr float kUpgradePanelHeight = 384.0f; // the interface band: 1920 / 10 * 2
-inline constexpr float kTopBarHeight = 200.0f;       // money and level bar
+// The upgrade panel fills the interface band: 384 units.
+inline constexpr float kUpgradePanelHeight = kCanvasHeight / 10.0f * Player::kInterfaceBandTenths;
+inline constexpr float kTopBarHeight = 200.0f; // money and level bar
 
 } // namespace hailstone::layout

@@ -6,9 +6,11 @@
 #include "engine/line_renderer.hpp"
 #include "engine/particle_effect.hpp"
 #include "engine/rigid_body.hpp"
+#include "engine/shape_names.hpp"
 #include "engine/sprite_renderer.hpp"
 #include "engine/widgets.hpp"
 #include "engine/world_text.hpp"
+#include "foundation/tags.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_modifier.hpp"
 #include "playfield/boss_progression.hpp"
@@ -16,9 +18,12 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/sprite_builders.hpp"
 #include "scene/widget_builders.hpp"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +45,7 @@ constexpr int kEffectOrder = 30;
 // number (which takes the border's tint) readable, and the translucent wash over the panel is
 // the secondary sprite.
 struct BlockLook {
-    std::string shape;
+    std::string_view shape;
     Color color;
     Color fadeColor; // the tint at zero hit points
     int particleNum; // its explosion in the wave director's list
@@ -55,15 +60,6 @@ constexpr int32_t kFontOneDigit = 52;
 constexpr int32_t kFontTwoDigits = 44;
 constexpr int32_t kFontLong = 30;
 
-void AddSprite(GameObject& object, const std::string& shape, Color color, int order,
-               Vec2 size = {1.0f, 1.0f}) {
-    auto& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.sprite = shape;
-    sprite.color = color;
-    sprite.sortingOrder = order;
-    sprite.size = size;
-}
-
 GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPosition = {},
                   Vec2 localScale = {1.0f, 1.0f}) {
     GameObject& child = parent.GetScene().CreateObject(name, parent.SelfRef());
@@ -75,7 +71,7 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
 Template BlockTemplate(BlockLook look) {
     return [look = std::move(look)](GameObject& object) {
         object.name = "Block";
-        object.tag = "Block";
+        object.tag = tags::kBlock;
         AddSprite(object, look.shape, look.color, kBlockOrder);
         // Solid: balls bounce off it. The block has no body of its own; the collider rides on
         // its wave group's kinematic body.
@@ -105,11 +101,12 @@ Template BlockTemplate(BlockLook look) {
 }
 
 // The three block kinds: the ordinary tile and two rarer looks, each with its own explosion.
-const BlockLook kOrdinaryLook{"rounded", {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0};
-const BlockLook kGemLook{"circle", {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 1};
-const BlockLook kCrateLook{"square", {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 2};
+const BlockLook kOrdinaryLook{
+    shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0};
+const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 1};
+const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 2};
 // Boss blocks stand out in red and gold.
-const BlockLook kBossLook{"rounded", {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 3};
+const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 3};
 
 Template ExplosionTemplate(Color color, int count) {
     return [color, count](GameObject& object) {
@@ -126,7 +123,8 @@ Template ExplosionTemplate(Color color, int count) {
 
 // Laser blocks: a ring face for a horizontal beam, a disc for a vertical one, with a bar across
 // the face that shows the beam's direction.
-const std::vector<std::string> kLaserFaces{"ring", "circle"};
+const std::vector<std::string> kLaserFaces{std::string(shapes::kRing),
+                                           std::string(shapes::kCircle)};
 constexpr Color kLaserColor{0.3f, 1.0f, 0.95f, 1.0f};
 // The beam collider's base size. Along the beam it is stretched by 40 x the half-length and
 // shrunk by the laser's scale of 0.5, so 0.1 makes it exactly as long as the drawn line; across
@@ -136,12 +134,12 @@ constexpr float kBeamBase = 0.1f;
 Template LaserTemplate() {
     return [](GameObject& object) {
         object.name = "Laser";
-        object.tag = "Laser";
+        object.tag = tags::kLaser;
         AddSprite(object, kLaserFaces[0], kLaserColor, kBlockOrder);
         // Balls pass through the laser block; the overlap fires it.
         object.AddComponent<BoxCollider>().SetTrigger(true);
         auto& sound = object.AddComponent<AudioSource>();
-        sound.clip = "laser";
+        sound.clip = art::kLaserClip;
 
         auto& line = object.AddComponent<LineRenderer>();
         line.useWorldSpace = true;
@@ -150,14 +148,14 @@ Template LaserTemplate() {
         line.sortingOrder = kBeamOrder;
 
         GameObject& effect = Child(object, "BeamEffect");
-        AddSprite(effect, "pill", {1.0f, 1.0f, 1.0f, 0.9f}, kBlockOrder + 1, {0.8f, 0.22f});
+        AddSprite(effect, shapes::kPill, {1.0f, 1.0f, 1.0f, 0.9f}, kBlockOrder + 1, {0.8f, 0.22f});
         auto& sparks = effect.AddComponent<ParticleEffect>();
         sparks.color = kLaserColor;
         sparks.count = 16;
         sparks.playOnEnable = false; // only when the laser fires
 
         GameObject& beam = Child(object, "Beam", {}, {0.0f, 1.0f});
-        beam.tag = "Merge";
+        beam.tag = tags::kMerge;
         auto& beamCollider = beam.AddComponent<BoxCollider>();
         beamCollider.size = {kBeamBase, kBeamBase};
         beamCollider.SetTrigger(true);
@@ -191,8 +189,8 @@ Template BossMapTemplate(std::string name, std::vector<BossCell> cells) {
         const Template block = BlockTemplate(kBossLook);
         for (const BossCell& cell : cells) {
             GameObject& member = map.GetScene().Instantiate(block, map.SelfRef());
-            member.SetLocalPosition(
-                {0.67f * static_cast<float>(cell.x) - 0.3f, 0.67f * static_cast<float>(cell.y)});
+            member.SetLocalPosition(GameManager::CellPosition(
+                Vec2{static_cast<float>(cell.x), static_cast<float>(cell.y)}));
             member.SetLocalScale({cell.scale, cell.scale});
             if (cell.multiplier != 1) {
                 member.AddComponent<BossModifier>().multiplier = cell.multiplier;
@@ -289,7 +287,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     const float backgroundBottom = kFieldBottom - 1.5f;
     const float backgroundTop = 14.0f;
     background.SetPosition({0.0f, (backgroundBottom + backgroundTop) / 2.0f});
-    AddSprite(background, "background0", Color::White(), kBackgroundOrder,
+    AddSprite(background, art::kBackgrounds[0], Color::White(), kBackgroundOrder,
               {kFieldWidth + 0.4f, backgroundTop - backgroundBottom});
 
     // Side walls reach far above the view, so balls stay in the field while waves enter; the top
@@ -304,7 +302,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     // The bottom zone: from the field's bottom edge up to the interface band, 2 units thick so no
     // falling ball crosses it unseen.
     GameObject& bottom = scene.CreateObject("BottomZone", gameRoot.SelfRef());
-    bottom.tag = "Boundary";
+    bottom.tag = tags::kBoundary;
     const float zoneHeight = kBottomZoneY - kFieldBottom;
     bottom.SetPosition({0.0f, kBottomZoneY - zoneHeight / 2.0f});
     bottom.AddComponent<RigidBody>().type = BodyType::Static;
@@ -360,20 +358,24 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     gm.explosionPrefab = {
         ExplosionTemplate(kOrdinaryLook.color, 18), ExplosionTemplate(kGemLook.color, 18),
         ExplosionTemplate(kCrateLook.color, 18), ExplosionTemplate(kBossLook.color, 32)};
-    gm.bgs = {"background0", "background1", "background2", "background3", "background4"};
+    gm.bgs.assign(art::kBackgrounds.begin(), art::kBackgrounds.end());
     gm.bg = background.SelfRef();
     gm.minusText = PenaltyTextTemplate();
     gm.minusTextParent = penaltyLayer.SelfRef();
     gm.bossProgress = bossBar.SelfRef();
-    gm.square = "square";
+    gm.square = shapes::kSquare;
     gm.tutorialMsg = tutorial.SelfRef();
 
-    scene.RegisterTemplate("perfectWave0",
-                           PerfectWaveTemplate("PERFECT!", {1.0f, 0.85f, 0.2f, 1.0f}));
-    scene.RegisterTemplate("perfectWave1",
-                           PerfectWaveTemplate("AWESOME!", {0.4f, 1.0f, 0.6f, 1.0f}));
-    scene.RegisterTemplate("perfectWave2",
-                           PerfectWaveTemplate("FLAWLESS!", {0.6f, 0.7f, 1.0f, 1.0f}));
+    const std::array<std::pair<const char*, Color>, MoveDown::kPerfectWaveTemplates> perfectWaves{{
+        {"PERFECT!", {1.0f, 0.85f, 0.2f, 1.0f}},
+        {"AWESOME!", {0.4f, 1.0f, 0.6f, 1.0f}},
+        {"FLAWLESS!", {0.6f, 0.7f, 1.0f, 1.0f}},
+    }};
+    for (int i = 0; i < MoveDown::kPerfectWaveTemplates; ++i) {
+        const auto& [title, color] = perfectWaves[static_cast<std::size_t>(i)];
+        scene.RegisterTemplate(MoveDown::PerfectWaveTemplateName(i),
+                               PerfectWaveTemplate(title, color));
+    }
 }
 
 } // namespace hailstone

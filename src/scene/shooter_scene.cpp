@@ -4,8 +4,12 @@
 #include "engine/collider.hpp"
 #include "engine/color.hpp"
 #include "engine/rigid_body.hpp"
+#include "engine/shape_names.hpp"
 #include "engine/sprite_renderer.hpp"
+#include "foundation/tags.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/sprite_builders.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 
@@ -46,20 +50,9 @@ constexpr Color kBarrelColor{0.6f, 0.65f, 0.75f, 1.0f};
 constexpr int kBallSortingOrder = 20; // above blocks
 constexpr int kCannonSortingOrder = 25;
 
-GameObject& MakeSprite(Scene& scene, const std::string& name, Ref<GameObject> parent,
-                       const std::string& shape, Vec2 size, Color color, int sortingOrder) {
-    GameObject& object = scene.CreateObject(name, parent);
-    auto& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.sprite = shape;
-    sprite.size = size;
-    sprite.color = color;
-    sprite.sortingOrder = sortingOrder;
-    return object;
-}
-
 // A hidden halo that follows the ball as its child.
 Ref<GameObject> MakeTrail(GameObject& ball, const std::string& name, Color color, float size) {
-    GameObject& trail = MakeSprite(ball.GetScene(), name, ball.SelfRef(), "circle",
+    GameObject& trail = MakeSprite(ball.GetScene(), name, ball.SelfRef(), shapes::kCircle,
                                    Vec2{size, size}, color, kBallSortingOrder - 1);
     trail.SetActive(false);
     return trail.SelfRef();
@@ -70,13 +63,10 @@ Ref<GameObject> MakeTrail(GameObject& ball, const std::string& name, Color color
 Scene::Template BallTemplate() {
     return [](GameObject& ball) {
         ball.name = "Ball";
-        ball.tag = "Ball";
+        ball.tag = tags::kBall;
         ball.SetLocalScale(Vec2{kBallScale, kBallScale});
 
-        auto& sprite = ball.AddComponent<SpriteRenderer>();
-        sprite.sprite = "circle";
-        sprite.color = kBallColor;
-        sprite.sortingOrder = kBallSortingOrder;
+        AddSprite(ball, shapes::kCircle, kBallColor, kBallSortingOrder);
 
         auto& body = ball.AddComponent<RigidBody>();
         body.type = BodyType::Dynamic;
@@ -94,7 +84,7 @@ Scene::Template BallTemplate() {
         collider.mask = static_cast<std::uint16_t>(~kBallCategory);
 
         auto& sound = ball.AddComponent<AudioSource>();
-        sound.clip = "ballHit";
+        sound.clip = art::kBallHitClip;
         sound.volume = 0.5f; // many balls hit at once; keep each hit soft
 
         auto& component = ball.AddComponent<Ball>();
@@ -106,10 +96,10 @@ Scene::Template BallTemplate() {
 }
 
 Player& BuildShooterScene(Scene& scene, GameObject& gameRoot, GameObject& /*canvas*/) {
-    GameObject& cannon = MakeSprite(scene, "Cannon", gameRoot.SelfRef(), "circle", Vec2{0.6f, 0.6f},
-                                    kCannonColor, kCannonSortingOrder);
+    GameObject& cannon = MakeSprite(scene, "Cannon", gameRoot.SelfRef(), shapes::kCircle,
+                                    Vec2{0.6f, 0.6f}, kCannonColor, kCannonSortingOrder);
     cannon.SetLocalPosition(Vec2{0.0f, kCannonY});
-    MakeSprite(scene, "Barrel", cannon.SelfRef(), "rounded", Vec2{0.22f, 0.5f}, kBarrelColor,
+    MakeSprite(scene, "Barrel", cannon.SelfRef(), shapes::kRounded, Vec2{0.22f, 0.5f}, kBarrelColor,
                kCannonSortingOrder - 1)
         .SetLocalPosition(Vec2{0.0f, kBarrelLength / 2});
 
@@ -121,8 +111,8 @@ Player& BuildShooterScene(Scene& scene, GameObject& gameRoot, GameObject& /*canv
     for (int i = 0; i < kGuideDots; ++i) {
         // Fades from nearly opaque at the barrel to faint at the far end.
         const float alpha = 0.9f - 0.7f * static_cast<float>(i) / (kGuideDots - 1);
-        GameObject& dot = MakeSprite(scene, "Dot" + std::to_string(i), guide.SelfRef(), "circle",
-                                     Vec2{kGuideDotSize, kGuideDotSize},
+        GameObject& dot = MakeSprite(scene, "Dot" + std::to_string(i), guide.SelfRef(),
+                                     shapes::kCircle, Vec2{kGuideDotSize, kGuideDotSize},
                                      Color{1.0f, 1.0f, 1.0f, alpha}, kCannonSortingOrder);
         dot.SetLocalPosition(Vec2{0.0f, kGuideFirstDot + kGuideSpacing * static_cast<float>(i)});
         player.trajectoryDots.push_back(dot.SelfRef());

@@ -2,6 +2,7 @@
 
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "scene/layout.hpp"
 
 namespace hailstone {
 
@@ -16,6 +17,7 @@ void Stretch(RectTransform& rect) {
 } // namespace
 
 GameObject& MakeCanvas(Scene& scene) {
+    scene.ui.referenceSize = {layout::kCanvasWidth, layout::kCanvasHeight};
     GameObject& canvas = scene.CreateObject("Canvas");
     Stretch(canvas.AddComponent<RectTransform>());
     return canvas;

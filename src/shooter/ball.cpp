@@ -2,8 +2,10 @@
 
 #include "economy/statistics.hpp"
 #include "engine/collider.hpp"
-#include "playfield/game_manager.hpp"
-#include "shell/sound_manager.hpp"
+#include "foundation/shared/game_manager.hpp"
+#include "foundation/shared/sound_manager.hpp"
+#include "foundation/shown.hpp"
+#include "foundation/tags.hpp"
 #include "shooter/player.hpp"
 
 #include <cmath>
@@ -20,12 +22,6 @@ constexpr float kFlatBounceBend = -2.0f;
 // Only a long enough boost marks the shot with the boosted trail.
 constexpr float kBoostedTrailSeconds = 5.0f;
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (auto* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-
 } // namespace
 
 void Ball::OnStart() {
@@ -33,8 +29,8 @@ void Ball::OnStart() {
 }
 
 void Ball::OnEnable() {
-    if (GameManager::_instance->boostTime > kBoostedTrailSeconds) {
-        Show(trailBooster, true);
+    if (shared::GameManager::_instance->boostTime > kBoostedTrailSeconds) {
+        SetShown(trailBooster, true);
     }
 }
 
@@ -54,7 +50,8 @@ void Ball::OnCollisionBegin(const Contact& contact) {
         body.SetVelocity(Vec2{velocity.x, velocity.y + kFlatBounceBend});
     }
     const GameObject* other = contact.other.Get();
-    if (other != nullptr && other->tag == "Block" && SoundManager::_instance->hasSound) {
+    if (other != nullptr && other->tag == tags::kBlock &&
+        shared::SoundManager::_instance->hasSound) {
         if (auto* sound = music.Get()) {
             sound->Play();
         }
@@ -63,7 +60,7 @@ void Ball::OnCollisionBegin(const Contact& contact) {
 
 void Ball::OnTriggerBegin(const Contact& contact) {
     const GameObject* other = contact.other.Get();
-    if (other == nullptr || other->tag != "Boundary") {
+    if (other == nullptr || other->tag != tags::kBoundary) {
         return;
     }
     Object().SetActive(false);
@@ -72,8 +69,8 @@ void Ball::OnTriggerBegin(const Contact& contact) {
 }
 
 void Ball::ResetBall() {
-    Show(trail, false);
-    Show(trailBooster, false);
+    SetShown(trail, false);
+    SetShown(trailBooster, false);
     Object().GetComponentRef<CircleCollider>()->SetTrigger(false);
     rb->gravityScale = 0.0f;
 }

@@ -4,7 +4,7 @@
 #include "engine/collider.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/scene.hpp"
-#include "playfield/game_manager.hpp"
+#include "foundation/shared/game_manager.hpp"
 #include "shooter/ball.hpp"
 
 #include <algorithm>
@@ -43,10 +43,9 @@ void Player::OnFrame() {
 void Player::Rotate() {
     Scene& scene = GetScene();
     const Input& input = scene.input;
-    // The lowest fifth of the screen belongs to the interface; the threshold truncates before it
-    // doubles, as the screen height is counted in whole pixels.
+    // The threshold truncates before it doubles, as the screen height is counted in whole pixels.
     const int32_t screenHeight = static_cast<int32_t>(input.ScreenSize().y);
-    const int32_t threshold = 2 * (screenHeight / 10);
+    const int32_t threshold = kInterfaceBandTenths * (screenHeight / 10);
     const bool counts = input.PointerHeld() && !scene.ui.IsPointerOverInterface() &&
                         input.PointerPosition().y > static_cast<float>(threshold);
     if (!counts) {
@@ -89,7 +88,7 @@ void Player::Rotate() {
 }
 
 void Player::Shoot() {
-    if (GameManager::_instance->isPaused) {
+    if (shared::GameManager::_instance->isPaused) {
         return;
     }
     Scene& scene = GetScene();

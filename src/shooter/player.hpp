@@ -32,6 +32,9 @@ public:
     float ballReturnTimer = 0.0f;          // keeps recalls at least a second apart
     std::vector<Ref<GameObject>> ballPool; // every ball ever made, in creation order
 
+    // The lowest two tenths of the screen belong to the interface: a press there never aims.
+    static constexpr int32_t kInterfaceBandTenths = 2;
+
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;

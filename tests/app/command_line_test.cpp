@@ -47,6 +47,18 @@ TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     EXPECT_EQ(import.commandLine->command, Command::SaveImport);
 }
 
+TEST(CommandLine, RecordPlaysInTheWindowAndReplayHeadless) {
+    ParseResult record = Parse({"--record", "s.replay", "--width", "300"});
+    ASSERT_TRUE(record.commandLine) << record.error;
+    EXPECT_EQ(record.commandLine->command, Command::Play);
+    EXPECT_EQ(record.commandLine->recordFile, std::filesystem::path("s.replay"));
+    ParseResult replay = Parse({"--headless", "--replay", "s.replay", "--json"});
+    ASSERT_TRUE(replay.commandLine) << replay.error;
+    EXPECT_EQ(replay.commandLine->command, Command::Replay);
+    EXPECT_EQ(replay.commandLine->replayFile, std::filesystem::path("s.replay"));
+    EXPECT_TRUE(replay.commandLine->json);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(Parse({"--headless", "--help"}).commandLine->command, Command::Help);
     EXPECT_EQ(Parse({"-h"}).commandLine->command, Command::Help);
@@ -62,7 +74,16 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"--bogus"}, "unknown option --bogus"},
         {{"--seconds"}, "--seconds needs a value"},
         {{"--headless", "--seconds", "ten"}, "--seconds needs a number"},
-        {{"--headless", "--fps", "0"}, "at least 1"},
+        {{"--headless", "--fps", "0"}, "--fps needs a number from 1 to 1000"},
+        {{"--headless", "--fps", "1001"}, "--fps needs a number from 1 to 1000"},
+        {{"--headless", "--seconds", "inf"}, "--seconds needs a number of at least 0"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of at least 0"},
+        {{"--headless", "--seconds", "-1"}, "--seconds needs a number of at least 0"},
+        // A count of frames past 2^63 would play none at all.
+        {{"--headless", "--seconds", "1e99"}, "more frames than a run can count"},
+        {{"--headless", "--seconds", "2e17", "--fps", "60"}, "more frames than a run can count"},
+        {{"--headless", "save", "export", "f"}, "--headless plays a game and does not go with"},
+        {{"save", "import", "f", "--seconds", "5"}, "need --headless"},
         {{"--headless", "--seed", "-1"}, "--seed needs a number"},
         {{"--width", "12"}, "at least 64"},
         {{"--seconds", "5"}, "need --headless"},
@@ -70,6 +91,11 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--record", "s.replay"}, "leave --headless out"},
+        {{"--replay", "s.replay"}, "--replay needs --headless"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--lang", "fr"}, "--lang needs ko, ja or en, not \"fr\""},
     };
     for (const Case& c : cases) {
         ParseResult result = Parse(c.arguments);
@@ -85,6 +111,14 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_EQ(result.commandLine->command, Command::Play);
     EXPECT_EQ(result.commandLine->screenshotPath, "shot.png");
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
+}
+
+TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {
+    EXPECT_FALSE(Parse({}).commandLine->language);
+    EXPECT_EQ(Parse({"--lang", "ko"}).commandLine->language, Language::Korean);
+    EXPECT_EQ(Parse({"--headless", "--lang", "ja"}).commandLine->language, Language::Japanese);
+    EXPECT_EQ(Parse({"--lang", "en", "save", "export", "f"}).commandLine->language,
+              Language::English);
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 #include "engine/data_dir.hpp"
 #include "engine/preferences.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 #include "support/temp_folder.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <sqlite3.h>
 #include <sstream>
 #include <vector>
 
@@ -90,11 +95,77 @@ TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
     summary.frames = 60;
     nlohmann::json json = nlohmann::json::parse(SummaryJson(summary));
     for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers", "simSeconds",
-                            "frames", "wallSeconds"}) {
+                            "frames", "wallSeconds", "saved"}) {
         EXPECT_TRUE(json.contains(key)) << key;
     }
     EXPECT_EQ(json["money"], "1234.5");
     EXPECT_EQ(json["level"], 3);
+}
+
+// A save the store refuses (here: another connection holds its write lock, as a full disk
+// would refuse it) makes the run say so instead of printing money the store never got.
+TEST(HeadlessRun, ARunWhoseLastSaveFailedSaysSo) {
+    TempFolder folder;
+    Play(folder.Path(), 3, 5.0);
+    sqlite3* blocker = nullptr;
+    sqlite3_open(PreferencesFilePath(folder.Path()).c_str(), &blocker);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Long enough for the wallet to start behind the loading screen; it saves as the run ends.
+    const RunSummary refused = Play(folder.Path(), 3, 2.8);
+    sqlite3_close(blocker);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_NE(SummaryText(refused).find("the last save failed"), std::string::npos);
+    EXPECT_TRUE(Play(folder.Path(), 3, 2.8).saved);
+}
+
+TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
+    EXPECT_EQ(HeadlessFrameCount(60.0, 60), 3600);
+    EXPECT_EQ(HeadlessFrameCount(0.0, 60), 0);
+    EXPECT_EQ(HeadlessFrameCount(1e99, 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(std::numeric_limits<double>::infinity(), 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(std::nan(""), 60), std::nullopt);
+    EXPECT_EQ(HeadlessFrameCount(1.0, 0), std::nullopt);
+    TempFolder folder;
+    HeadlessOptions options;
+    options.seconds = 1e99;
+    options.dataDir = folder.Path();
+    std::ostringstream progress;
+    EXPECT_THROW(RunHeadless(options, progress), std::invalid_argument);
+}
+
+// Every stored value at the low and at the high end of its range: play goes on without an
+// overflow (the sanitizer build reports any), and what it saves loads again. Quest progress stays
+// below its top here, as counting on from the top is for the quest counting to hold.
+TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
+    for (const bool high : {false, true}) {
+        SCOPED_TRACE(high ? "high ends" : "low ends");
+        TempFolder folder;
+        {
+            Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+            for (const SavedKey& key : kSavedKeys) {
+                const std::string name =
+                    key.isPrefix ? std::string(key.name) + "0" : std::string(key.name);
+                if (key.name == saved_keys::kMoney) {
+                    store.SetString(name, high ? Decimal::MaxValue.ToString() : "0");
+                } else if (key.name == saved_keys::kOldLoginTime) {
+                    store.SetString(name, high ? std::string(key.longestText, '9') : "");
+                } else if (key.name == saved_keys::kQuestProgressionPrefix) {
+                    store.SetInt(name, high ? 2'000'000'000 : 0);
+                } else {
+                    store.SetInt(name, high ? key.most : key.least);
+                }
+            }
+        }
+        const RunSummary summary = Play(folder.Path(), 5, 60.0);
+        EXPECT_TRUE(summary.saved);
+        EXPECT_EQ(summary.frames, 3600);
+        if (high) {
+            EXPECT_GE(summary.level, saved_ranges::kTopLevel);
+            EXPECT_EQ(summary.money, Decimal::MaxValue.ToString());
+        }
+        const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        EXPECT_LE(LoadSavedInt(store, saved_keys::kCurrentLevel), saved_ranges::kTopLevel);
+    }
 }
 
 } // namespace

@@ -1,6 +1,11 @@
+#include "app/headless_run.hpp"
 #include "app/save_commands.hpp"
+#include "app/save_file.hpp"
 #include "engine/data_dir.hpp"
+#include "engine/display_settings.hpp"
 #include "engine/preferences.hpp"
+#include "engine/store_backups.hpp"
+#include "foundation/saved_keys.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cstdint>
@@ -40,17 +45,17 @@ protected:
     std::ostringstream err_;
 };
 
-// A store as a player's game leaves it, with the extremes each type allows.
+// A store as a player's game leaves it, with values at the ends of their ranges.
 void FillLikeAGame(Preferences& store) {
     store.SetString("MONEY", "79228162514264337593543950335");
-    store.SetInt("MAXBALLNUM", 12);
-    store.SetInt("BALLDAMAGE", 1000000);
+    store.SetInt("MAXBALLNUM", 45);
+    store.SetInt("BALLDAMAGE", 100000000);
     store.SetInt("TAPDAMAGE", 20);
     store.SetInt("BALLSPEED", 0);
     store.SetInt("OFFLINE", 0);
     store.SetInt("FIRERATE", 3);
-    store.SetInt("DESTROYEDBLOCKS", kLowest);
-    store.SetInt("CURRENT_LEVEL", 7);
+    store.SetInt("DESTROYEDBLOCKS", -1000000);
+    store.SetInt("CURRENT_LEVEL", 100000000);
     store.SetInt("SOUND", 1);
     store.SetInt("FIRST_LAUNCH", 1);
     store.SetString("OLD_LOGIN_TIME", "12/22/2026 23:04:38");
@@ -71,7 +76,7 @@ TEST_F(SaveCommandsTest, ExportThenImportGivesTheSameProgress) {
     const nlohmann::json written = nlohmann::json::parse(ReadFile(File()));
     EXPECT_EQ(written.size(), original.size());
     EXPECT_EQ(written.at("MONEY"), "79228162514264337593543950335");
-    EXPECT_EQ(written.at("DESTROYEDBLOCKS"), kLowest);
+    EXPECT_EQ(written.at("DESTROYEDBLOCKS"), -1000000);
     EXPECT_EQ(written.at("QUEST_PROGRESSION_12"), kHighest);
     EXPECT_TRUE(written.at("OLD_LOGIN_TIME").is_string());
 
@@ -98,11 +103,14 @@ TEST_F(SaveCommandsTest, ImportMakesTheFileTheWholeProgress) {
 
 TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
     struct Case {
-        const char* file;
-        std::vector<std::string> expectedProblems;
+        std::string file;
+        std::vector<std::string> expectedProblems; // none: the file is sound
     };
     const Case cases[] = {
         {R"({"MONEY": "5",)", {"not valid JSON"}},
+        {R"({"SOUND": 0, "CURRENT_LEVEL": 50}  )"
+         "\n\t",
+         {}},
         {"", {"not valid JSON"}},
         {R"([{"MONEY": "5"}])", {"expected one JSON object of key: value pairs, found an array"}},
         {R"("MONEY")", {"expected one JSON object", "found the string \"MONEY\""}},
@@ -117,26 +125,39 @@ TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
         {R"({"CURRENT_LEVEL": 2.5})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
         {R"({"CURRENT_LEVEL": 2.0})", {R"("CURRENT_LEVEL": expected a whole number without)"}},
         {R"({"DESTROYEDBLOCKS": 2147483648})",
-         {"from -2147483648 to 2147483647, found 2147483648"}},
+         {R"("DESTROYEDBLOCKS": 2147483648 is above the highest, 1000000)"}},
         {R"({"DESTROYEDBLOCKS": -2147483649})",
-         {"from -2147483648 to 2147483647, found -2147483649"}},
+         {R"("DESTROYEDBLOCKS": -2147483649 is below the lowest, -1000000)"}},
         // Levels beyond all reach would overflow the price and wave formulas.
-        {R"({"MAXBALLNUM": 2147483647})",
-         {R"("MAXBALLNUM": expected a whole number from 0 to 1000000)"}},
-        {R"({"BALLDAMAGE": 1000001})",
-         {R"("BALLDAMAGE": expected a whole number from 0 to 1000000)"}},
-        {R"({"CURRENT_LEVEL": -1})",
-         {R"("CURRENT_LEVEL": expected a whole number from 0 to 1000000, found -1)"}},
+        {R"({"MAXBALLNUM": 46})", {R"("MAXBALLNUM": 46 is above the highest, 45)"}},
+        {R"({"BALLDAMAGE": 100000001})", {"100000001 is above the highest, 100000000"}},
+        {R"({"CURRENT_LEVEL": -1})", {R"("CURRENT_LEVEL": -1 is below the lowest, 0)"}},
+        {R"({"SOUND": 2})", {R"("SOUND": 2 is above the highest, 1)"}},
+        {R"({"MAXBALLNUM": 18446744073709551615})", {"18446744073709551615 is too large"}},
         {R"({"MAXBALLNUM": 18446744073709551616})", {R"("MAXBALLNUM": expected a whole number)"}},
         {R"({"MONEY": 100})", {R"("MONEY": expected a string, found 100)"}},
         {R"({"OLD_LOGIN_TIME": null})", {R"("OLD_LOGIN_TIME": expected a string, found a null)"}},
-        {R"({"MONEY": "-5"})", {R"("MONEY": expected a whole non-negative amount in digits)"}},
+        {R"({"MONEY": "-5"})", {R"("MONEY": the text "-5" is not a whole non-negative amount)"}},
         {R"({"MONEY": "1.5"})", {"non-negative amount in digits"}},
         {R"({"MONEY": ""})", {"non-negative amount in digits"}},
         {R"({"MONEY": " 12"})", {"non-negative amount in digits"}},
         {R"({"MONEY": "1.23K"})", {"non-negative amount in digits"}},
         {R"({"MONEY": "79228162514264337593543950336"})",
-         {R"("MONEY": expected an amount of at most 79228162514264337593543950335)"}},
+         {"is above the highest amount, 79228162514264337593543950335"}},
+        {R"({"MONEY": "000000000000000000000000000001"})", {"is longer than 29 bytes"}},
+        {R"({"OLD_LOGIN_TIME": ")" + std::string(65, '1') + R"("})", {"longer than 64 bytes"}},
+        // What the whole input may be.
+        {"{}", {"the object holds none of the keys the game saves"}},
+        {R"({"CURRENT_LEVEL": 50})" + std::string("\0garbage", 8),
+         {"holds a NUL byte (at byte 21)"}},
+        {R"({"CURRENT_LEVEL": 50} {"MONEY": "1"})", {"not valid JSON"}},
+        {R"({"CURRENT_LEVEL": 50} x)", {"not valid JSON"}},
+        {R"({"CURRENT_LEVEL": 1e400})", {"not a number the game can read"}},
+        {R"({"SOUND": [[[[1]]]]})", {"nest more than 4 deep"}},
+        {std::string(100000, '['), {"nest more than 4 deep"}},
+        {R"({"OLD_LOGIN_TIME": ")" + std::string(257, 'x') + R"("})", {"longer than 256 bytes"}},
+        {"{\"" + std::string(300, 'K') + "\": 1}", {"longer than 256 bytes"}},
+        {std::string(kLargestSaveFile + 1, ' '), {"larger than 1048576 bytes"}},
         {R"({"SOUND": 1, "SOUND": 0})", {R"("SOUND": appears more than once)"}},
         // One bad entry holds back the good ones, and every problem is named.
         {R"({"SOUND": 0, "GOLD": 1, "FIRERATE": "high"})",
@@ -149,7 +170,11 @@ TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
     }
     const std::vector<PreferenceEntry> before = StoredEntries();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.substr(0, 80));
+        if (c.expectedProblems.empty()) {
+            EXPECT_TRUE(ReadSaveFile(c.file).problems.empty());
+            continue;
+        }
         err_.str("");
         WriteFile(File(), c.file);
         EXPECT_EQ(Import(), 1);
@@ -173,21 +198,90 @@ TEST_F(SaveCommandsTest, AFileThatCannotBeReadOrWrittenIsReported) {
     EXPECT_NE(err_.str().find("cannot write"), std::string::npos) << err_.str();
 }
 
-TEST_F(SaveCommandsTest, ExportNeverWritesOverTheStoreItExports) {
+TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());
+    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+}
+
+TEST_F(SaveCommandsTest, ImportKeepsTheProgressBeforeItInABackupAndSaysWhere) {
     {
         Preferences store = OpenStore();
         FillLikeAGame(store);
     }
     const std::vector<PreferenceEntry> before = StoredEntries();
-    EXPECT_EQ(RunSaveExport(DataDir(), PreferencesFilePath(DataDir()), out_, err_), 1);
-    EXPECT_NE(err_.str().find("the game's own data file"), std::string::npos) << err_.str();
+    WriteFile(File(), R"({"CURRENT_LEVEL": 2})");
+    ASSERT_EQ(Import(), 0) << err_.str();
+    const std::vector<std::filesystem::path> backups = ListBackups(DataDir(), kImportBackup);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(Preferences::ReadSnapshot(backups[0]), before);
+    EXPECT_NE(out_.str().find("kept in " + backups[0].string()), std::string::npos) << out_.str();
+    EXPECT_NE(ReadFile(LogFilePath(DataDir())).find("INFO hailstone"), std::string::npos);
+}
+
+TEST_F(SaveCommandsTest, ImportWaitsForNoGameAndExportReadsBesideOne) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    const DataDirLock game = DataDirLock::Acquire(DataDir());
+    WriteFile(File(), R"({"CURRENT_LEVEL": 2})");
+    EXPECT_EQ(Import(), 1);
+    EXPECT_NE(err_.str().find("is in use by another hailstone"), std::string::npos) << err_.str();
+    EXPECT_EQ(StoredEntries(), before);
+    EXPECT_TRUE(ListBackups(DataDir(), kImportBackup).empty());
+
+    ASSERT_EQ(Export(), 0) << err_.str();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())).size(), before.size());
+}
+
+TEST_F(SaveCommandsTest, ExportNeverWritesIntoTheGamesOwnFiles) {
+    {
+        Preferences store = OpenStore();
+        FillLikeAGame(store);
+    }
+    const std::vector<PreferenceEntry> before = StoredEntries();
+    const std::filesystem::path store = PreferencesFilePath(DataDir());
+    // The log, index and journal beside the store need not exist yet to be the store's.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path target = store;
+        target += suffix;
+        err_.str("");
+        EXPECT_EQ(RunSaveExport(DataDir(), target, out_, err_), 1) << suffix;
+        EXPECT_NE(err_.str().find("the game's own data files"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(RunSaveExport(DataDir(), DataDir() / ".." / "data" / "hailstone.lock", out_, err_),
+              1);
     EXPECT_EQ(StoredEntries(), before);
 }
 
-TEST_F(SaveCommandsTest, ExportingWithoutAStoreWritesAnEmptyObjectAndCreatesNothing) {
+TEST_F(SaveCommandsTest, AnEndlessInputIsRefusedAfterItsFirstMebibyte) {
+    EXPECT_EQ(RunSaveImport(DataDir(), "/dev/zero", out_, err_), 1);
+    EXPECT_NE(err_.str().find("larger than 1048576 bytes"), std::string::npos) << err_.str();
+}
+
+// Whatever the game stores (play, the settings, the language) is a key and a value the import
+// takes: an export of a played game imports again unchanged.
+TEST_F(SaveCommandsTest, AnExportOfAPlayedGameImportsAgain) {
+    HeadlessOptions options;
+    options.seconds = 150.0;
+    options.dataDir = DataDir();
+    std::ostringstream progress;
+    ASSERT_TRUE(RunHeadless(options, progress).saved);
+    {
+        Preferences store = OpenStore();
+        DisplaySettings settings = DisplaySettings::Load(store);
+        settings.SetFrameCap(store, 60);
+        settings.SetReducedEffects(store, true);
+        settings.SetVolumePercent(store, 40);
+        settings.SetNumberFormat(store, 2);
+        store.SetString(saved_keys::kLanguage, "ko");
+    }
+    const std::vector<PreferenceEntry> played = StoredEntries();
     ASSERT_EQ(Export(), 0) << err_.str();
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), nlohmann::json::object());
-    EXPECT_FALSE(std::filesystem::exists(DataDir()));
+    ASSERT_EQ(Import(), 0) << err_.str();
+    EXPECT_EQ(StoredEntries(), played);
 }
 
 } // namespace

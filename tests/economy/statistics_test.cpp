@@ -1,11 +1,14 @@
 #include "economy/economy_scene_fixture.hpp"
 #include "economy/statistics.hpp"
 #include "engine/color.hpp"
+#include "engine/log_capture.hpp"
 #include "foundation/saved_keys.hpp"
 #include "support/temp_folder.hpp"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace hailstone {
@@ -295,34 +298,87 @@ TEST(StatisticsTest, StartLoadsMoneyAndLevelsFromAFilledStore) {
     store.SetInt("TAPDAMAGE", 11);
     store.SetInt("BALLSPEED", 2);
     store.SetInt("OFFLINE", 4);
-    store.SetInt("FIRERATE", 30); // above the highest level: taken as it is
+    store.SetInt("FIRERATE", 20);
     game.Frames(1);
     Statistics& wallet = game.Wallet();
     EXPECT_EQ(wallet.money, Decimal(98765432));
     EXPECT_EQ(game.TextOf("MoneyText"), "98.765.432");
     EXPECT_EQ(game.TextOf("MoneySuffixText"), "98.7M");
-    EXPECT_EQ(wallet.fireRateLevel, 30);
-    ExpectValues(wallet, {13, Decimal(40), Decimal(14), 6.9f, 20, 17.0f});
+    EXPECT_EQ(wallet.fireRateLevel, 20);
+    ExpectValues(wallet, {13, Decimal(40), Decimal(14), 6.9f, 20, 12.0f});
 }
 
-// Levels brought in from outside are taken as they are, even where the price of the next level
-// no longer fits a Decimal: that price is held at the largest, and the start goes on.
-TEST(StatisticsTest, AStoredLevelWhosePriceIsTooLargeStillStartsEveryTrackAndRoutine) {
+// Levels brought in from outside are held at the top of their range, with a line in the log; at
+// the top every price and value still fits, and the start goes on.
+TEST(StatisticsTest, StoredLevelsBeyondTheirRangeAreHeldAtTheTop) {
+    const testing_support::LogCapture log;
     EconomyScene game;
     game.Store().SetInt("OFFLINE", 30000);
     game.Store().SetInt("MAXBALLNUM", 2000000000);
+    game.Store().SetInt("BALLDAMAGE", INT32_MAX);
+    game.Store().SetInt("TAPDAMAGE", INT32_MIN);
+    game.Store().SetInt("BALLSPEED", saved_ranges::kBallSpeedTopLevel);
+    game.Store().SetString("FIRERATE", "7");
     game.Frames(1);
     Statistics& wallet = game.Wallet();
-    EXPECT_EQ(wallet.priceOfflineEarning, Decimal::MaxValue);
-    EXPECT_EQ(wallet.priceBallNum, Decimal::MaxValue);
-    EXPECT_EQ(wallet.offlinePercent, 150000);
-    EXPECT_EQ(game.TextOf("OfflineIncomeLevel"), "30000 lv");
-    ExpectValues(wallet, {2000000010, Decimal(1), Decimal(1), 6.5f, 150000, 2.0f});
-    EXPECT_EQ(wallet.priceFireRate, Decimal(50));
+    EXPECT_EQ(wallet.offlineLevel, saved_ranges::kOfflineTopLevel);
+    EXPECT_EQ(wallet.maxBallNumLevel, saved_ranges::kMaxBallNumTopLevel);
+    EXPECT_EQ(wallet.damageLevel, saved_ranges::kUncappedTopLevel);
+    EXPECT_EQ(wallet.tapDamageLevel, 0);
+    EXPECT_EQ(wallet.fireRateLevel, 7);
+    EXPECT_EQ(wallet.priceBallDamage, Decimal(150) * DecPow(Decimal(100000001), 3));
+    ExpectValues(wallet,
+                 {55, Decimal(Statistics::BallDamageAt(100000000)), Decimal(1), 9.5f, 75, 5.5f});
+    EXPECT_EQ(Statistics::BallDamageAt(100000000), 572499951);
+    const std::string logged = log.Text();
+    for (const char* line :
+         {R"(ERROR saved progress: "OFFLINE" holds 30000 is above the highest, 15; using 15)",
+          R"("BALLDAMAGE" holds 2147483647 is above the highest, 100000000; using 100000000)",
+          R"("TAPDAMAGE" holds -2147483648 is below the lowest, 0; using 0)",
+          R"("FIRERATE" holds the text "7" is a string where a whole number belongs; using 7)"}) {
+        EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
+    }
+    EXPECT_EQ(logged.find("BALLSPEED"), std::string::npos) << logged;
 
-    wallet.AddMoney(Decimal(75));
+    // A purchase at the top of an uncapped track changes nothing.
+    wallet.AddMoney(Decimal::MaxValue);
+    wallet.UpgradeBallDamage();
+    EXPECT_EQ(wallet.damageLevel, saved_ranges::kUncappedTopLevel);
     game.Seconds(10.1f);
-    EXPECT_EQ(game.Store().GetString("MONEY"), "75");
+    EXPECT_EQ(game.Store().GetInt("BALLDAMAGE"), saved_ranges::kUncappedTopLevel);
+}
+
+// Money the game did not write itself is read as far as it goes, and the log says what was used.
+TEST(StatisticsTest, StoredMoneyThatIsNotPlainDigitsIsReadAsFarAsItGoesAndLogged) {
+    struct Case {
+        PreferenceValue stored;
+        Decimal used;
+        bool logged;
+    };
+    const Case cases[] = {
+        {std::string("1250"), Decimal(1250), false},
+        {std::string("-5"), Decimal(0), true},
+        {std::string("12.75"), Decimal(12), true},
+        {std::string("0012"), Decimal(12), true},
+        {std::string(" 7 "), Decimal(7), true},
+        {std::string("79228162514264337593543950336"), Decimal::MaxValue, true},
+        {std::string("-79228162514264337593543950336"), Decimal(0), true},
+        {std::string("12abc"), Decimal(0), true},
+        {std::int32_t{900}, Decimal(900), true},
+        {std::int32_t{-900}, Decimal(0), true},
+    };
+    for (const Case& c : cases) {
+        const testing_support::LogCapture log;
+        EconomyScene game;
+        if (const auto* number = std::get_if<std::int32_t>(&c.stored)) {
+            game.Store().SetInt("MONEY", *number);
+        } else {
+            game.Store().SetString("MONEY", std::get<std::string>(c.stored));
+        }
+        game.Frames(1);
+        EXPECT_EQ(game.Wallet().money, c.used) << game.Wallet().money.ToString();
+        EXPECT_EQ(log.Text().find("\"MONEY\" holds") != std::string::npos, c.logged) << log.Text();
+    }
 }
 
 TEST(StatisticsTest, UnreadableStoredMoneyStartsFromZero) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace hailstone {
 namespace {
@@ -44,6 +47,29 @@ TEST(DataDirTest, AFileInTheWayIsReported) {
     EXPECT_THROW(PrepareDataDir(folder / "taken"), std::runtime_error);
     EXPECT_THROW(PrepareDataDir(folder / "taken" / "below"), std::runtime_error);
     EXPECT_EQ(testing_support::ReadFile(folder / "taken"), "a file, not a folder");
+}
+
+TEST(DataDirLock, OneHolderAtATimeAndTheSecondIsRefusedAtOnce) {
+    const testing_support::TempFolder folder;
+    {
+        DataDirLock first = DataDirLock::Acquire(folder.Path());
+        try {
+            DataDirLock::Acquire(folder.Path());
+            ADD_FAILURE() << "a second lock was granted";
+        } catch (const std::runtime_error& refused) {
+            const std::string message = refused.what();
+            EXPECT_NE(message.find("the data folder " + folder.Path().string() + " is in use"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find("(process " + std::to_string(getpid()) + ")"), std::string::npos)
+                << message;
+        }
+        // A lock moved to another owner stays held.
+        const DataDirLock moved = std::move(first);
+        EXPECT_THROW(DataDirLock::Acquire(folder.Path()), std::runtime_error);
+    }
+    // Released with its holder.
+    EXPECT_NO_THROW(DataDirLock::Acquire(folder.Path()));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "log_capture.hpp"
 #include "physics_test_support.hpp"
 
 #include <cmath>
@@ -68,9 +69,10 @@ TEST_F(PhysicsContacts, BallsBounceOffBlocksOfAMovingKinematicGroup) {
     GameObject& group = scene.CreateObject("Group");
     group.SetPosition({0.0f, 3.0f});
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [](GameObject& object) {
-        object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
-    });
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
+            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, kGroupSpeed * 0.02f});
+        });
     for (int i = 0; i < 3; ++i) {
         GameObject& block =
             Box("Block" + std::to_string(i), {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
@@ -114,7 +116,9 @@ class RemovalDuringDispatch : public PhysicsScene,
 TEST_P(RemovalDuringDispatch, TheBlockTakesOneHit) {
     GameObject& block = Box("Block", {0.0f, 0.0f}, {1.0f, 1.0f}, BodyType::Static);
     block.GetComponent<testing_support::ContactLog>()->onContact =
-        [](testing_support::ContactLog& log, const Contact&) { GetParam().onFirstHit(log.Object()); };
+        [](testing_support::ContactLog& log, const Contact&) {
+            GetParam().onFirstHit(log.Object());
+        };
     // Two balls that reach the block in the same step, from both sides.
     Ball("Left", {-0.7f, 0.0f}, {5.0f, 0.0f});
     Ball("Right", {0.7f, 0.0f}, {-5.0f, 0.0f});
@@ -196,6 +200,40 @@ TEST_F(PhysicsContacts, KinematicVelocityMovesTheObject) {
     EXPECT_NEAR(mover.Position().y, 0.5f, 1e-4f);
     EXPECT_EQ(mover.GetComponent<RigidBody>()->Velocity(), (Vec2{1.0f, 0.0f}));
 }
+
+// Without continuous collision a body may move, in one step, less than its own half thickness and
+// the thinnest solid's together. One that goes faster is logged, once, by name.
+struct TravelCase {
+    const char* name;
+    float speed; // with a ball of radius 0.1 and a wall 0.2 thick: the limit is 0.2 / 0.02 = 10
+    bool logged;
+};
+
+class TravelContract : public PhysicsScene, public ::testing::WithParamInterface<TravelCase> {};
+
+TEST_P(TravelContract, ABodyTooFastForItsStepIsLoggedOnce) {
+    const testing_support::LogCapture log;
+    scene.physics.SetGravity({});
+    Box("Wall", {3.0f, 0.0f}, {0.2f, 4.0f}, BodyType::Static);
+    Ball("Shot", {0.0f, 0.0f}, {GetParam().speed, 0.0f});
+    Frames(20);
+
+    const std::string text = log.Text();
+    const auto reports = [&text] {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("\"Shot\" moves"); at != std::string::npos;
+             at = text.find("\"Shot\" moves", at + 1)) {
+            ++count;
+        }
+        return count;
+    }();
+    EXPECT_EQ(reports, GetParam().logged ? 1u : 0u) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TravelContract,
+                         ::testing::Values(TravelCase{"WithinTheContract", 9.5f, false},
+                                           TravelCase{"BeyondIt", 12.0f, true}),
+                         testing_support::CaseName{});
 
 } // namespace
 } // namespace hailstone

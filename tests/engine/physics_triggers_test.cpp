@@ -53,9 +53,10 @@ TEST_F(PhysicsTriggers, BlockOfAKinematicGroupEntersTheStaticBottomZone) {
     Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
     GameObject& group = scene.CreateObject("Group");
     group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [](GameObject& object) {
-        object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
-    });
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
+            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
+        });
     Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
 
     Frames(60); // the block's bottom edge passes y = -3 after 55 steps
@@ -152,13 +153,13 @@ TEST_F(PhysicsTriggers, ContactCallbacksReadTheFrameDeltaAndFixedStepsTheFixedOn
     std::vector<float> inFixedSteps;
     std::vector<float> inContacts;
     GameObject& zone = Box("Zone", {0.0f, 0.0f}, {1.0f, 3.0f}, BodyType::Static, true);
-    zone.GetComponent<testing_support::ContactLog>()->onContact = [&](testing_support::ContactLog& log,
-                                                              const Contact&) {
-        inContacts.push_back(log.GetScene().time.deltaTime);
-    };
-    zone.AddComponent<testing_support::Stepper>(testing_support::Stepper::When::FixedStep, [&](GameObject& self) {
-        inFixedSteps.push_back(self.GetScene().time.deltaTime);
-    });
+    zone.GetComponent<testing_support::ContactLog>()->onContact =
+        [&](testing_support::ContactLog& log, const Contact&) {
+            inContacts.push_back(log.GetScene().time.deltaTime);
+        };
+    zone.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep,
+        [&](GameObject& self) { inFixedSteps.push_back(self.GetScene().time.deltaTime); });
     Ball("Ball", {-2.0f, 0.0f}, {10.0f, 0.0f});
 
     for (int frame = 0; frame < 30; ++frame) {

@@ -226,12 +226,11 @@ std::string DamagedDatabase(const std::filesystem::path& scratch) {
     return bytes;
 }
 
-// A database that is readable but is not a store of ours.
-std::string ForeignDatabase(const std::filesystem::path& scratch) {
+// A database that is readable but is not a store of ours, made by `sql`.
+std::string ForeignDatabase(const std::filesystem::path& scratch, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(scratch.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, colour TEXT)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return ReadFile(scratch);
 }
@@ -244,7 +243,22 @@ TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
     const Case cases[] = {
         {"text", "this is not a database\n"},
         {"damaged", DamagedDatabase(folder_ / "damaged.scratch")},
-        {"foreign", ForeignDatabase(folder_ / "foreign.scratch")},
+        {"foreign", ForeignDatabase(folder_ / "foreign.scratch",
+                                    "CREATE TABLE preferences (name TEXT, colour TEXT)")},
+        // Without STRICT a value keeps no type of its own: "5" and 5 would read alike.
+        {"not strict", ForeignDatabase(folder_ / "loose.scratch",
+                                       "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+                                       "value ANY NOT NULL); INSERT INTO preferences "
+                                       "VALUES ('CURRENT_LEVEL', '7')")},
+        {"another column",
+         ForeignDatabase(folder_ / "wide.scratch",
+                         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT "
+                         "NULL, note TEXT) STRICT, WITHOUT ROWID")},
+        {"another table",
+         ForeignDatabase(folder_ / "more.scratch",
+                         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT "
+                         "NULL) STRICT, WITHOUT ROWID; CREATE TABLE extra (x INTEGER)")},
+        {"empty file", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +325,86 @@ TEST_F(PreferencesFileTest, AFileThatCannotBeOpenedIsReportedAndLeftAlone) {
     std::filesystem::create_directory(aFolder);
     EXPECT_THROW(Preferences::OpenFile(aFolder), std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+}
+
+// Holds the write lock of the store's file from a second connection, so every write of the store
+// under test is refused (after its wait for the lock) until the holder lets go.
+class WriteBlocker {
+public:
+    explicit WriteBlocker(const std::filesystem::path& path) {
+        sqlite3_open(path.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    WriteBlocker(const WriteBlocker&) = delete;
+    WriteBlocker& operator=(const WriteBlocker&) = delete;
+    ~WriteBlocker() { sqlite3_close(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PreferencesFileTest, ARefusedWriteIsReportedAndStoredByTheNextWriteOfItsKey) {
+    Preferences store = Preferences::OpenFile(StorePath());
+    store.SetInt("CURRENT_LEVEL", 1);
+    {
+        const WriteBlocker blocker(StorePath());
+        ::testing::internal::CaptureStderr();
+        store.SetInt("CURRENT_LEVEL", 2);
+        EXPECT_THROW(store.WriteAtomically([&store] { store.SetString("MONEY", "10"); }),
+                     std::runtime_error);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("storing \"CURRENT_LEVEL\" failed"),
+                  std::string::npos);
+        EXPECT_TRUE(store.HasUnsavedWrites());
+        EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 2); // the run goes on with what it stored
+    }
+    // The same values again are not skipped as unchanged: they reach the file now.
+    store.SetInt("CURRENT_LEVEL", 2);
+    EXPECT_TRUE(store.HasUnsavedWrites()); // the transaction is still to be made good
+    store.WriteAtomically([&store] { store.SetString("MONEY", "10"); });
+    EXPECT_FALSE(store.HasUnsavedWrites());
+    EXPECT_EQ(Preferences::ReadSnapshot(StorePath()),
+              (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 2}, {"MONEY", std::string("10")}}));
+}
+
+TEST_F(PreferencesFileTest, ASnapshotIsReadBesideAnOpenStoreAndChangesNothing) {
+    Preferences store = Preferences::OpenFile(StorePath());
+    store.SetInt("SOUND", 1);
+    store.SetString("MONEY", "5");
+    EXPECT_EQ(Preferences::ReadSnapshot(StorePath()),
+              (std::vector<PreferenceEntry>{{"MONEY", std::string("5")}, {"SOUND", 1}}));
+    store.SetInt("SOUND", 0);
+    EXPECT_EQ(Preferences::ReadSnapshot(StorePath()).back(), (PreferenceEntry{"SOUND", 0}));
+
+    // A file that is not a store is reported and left where it is.
+    const auto foreign = folder_ / "foreign.sqlite3";
+    const std::string contents = ForeignDatabase(foreign, "CREATE TABLE t (x)");
+    EXPECT_THROW(Preferences::ReadSnapshot(foreign), std::runtime_error);
+    EXPECT_EQ(ReadFile(foreign), contents);
+}
+
+TEST_F(PreferencesFileTest, IntegersBeyond32BitsAreHeldAtTheNearestAndLogged) {
+    Preferences::OpenFile(StorePath()).SetInt("SOUND", 0);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(StorePath().c_str(), &db);
+        sqlite3_exec(db,
+                     "INSERT INTO preferences VALUES ('BIG', 2147483648), ('SMALL', -2147483649), "
+                     "('REAL', 2.5), ('BLOB', x'00')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ::testing::internal::CaptureStderr();
+    const Preferences store = Preferences::OpenFile(StorePath());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetInt("BIG"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store.GetInt("SMALL"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_FALSE(store.HasKey("REAL"));
+    EXPECT_FALSE(store.HasKey("BLOB"));
+    EXPECT_NE(logged.find("\"BIG\" holds 2147483648, beyond a 32-bit integer; read as 2147483647"),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("\"REAL\" holds 2.5, neither an integer nor a string"), std::string::npos)
+        << logged;
 }
 
 TEST(PreferencesTest, StoresInMemoryAreSeparate) {

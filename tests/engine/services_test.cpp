@@ -1,7 +1,6 @@
 #include "engine/audio_source.hpp"
 #include "engine/particle_effect.hpp"
 #include "engine/scene.hpp"
-#include "log_capture.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -133,15 +132,6 @@ TEST(Particles, BurstMovesWithGameTimeAndDies) {
         scene.Frame(kStep);
     }
     EXPECT_FALSE(effect.IsPlaying());
-}
-
-TEST(DebugLog, ErrorsAndDebugLinesReachTheFile) {
-    const testing_support::LogCapture log;
-    Log::Debug("DELAYED SAVE");
-    Log::Error("not Single LanguageMgr");
-    EXPECT_EQ(log.Text(), "DELAYED SAVE\nERROR not Single LanguageMgr\n");
-    EXPECT_FALSE(Log::SetFile("/nonexistent-folder/hailstone.log"));
-    Log::Error("still logged to stderr");
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "foundation/catalogue_rows.hpp"
+#include "foundation/labels.hpp"
 #include "frontend/font_set.hpp"
+#include "frontend/text_markup.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -88,6 +91,49 @@ TEST_F(FontSetTest, MixedLabelSharesOneBaselineAcrossRuns) {
     EXPECT_EQ(mixed->w, latin->w + hangul->w);
     EXPECT_LE(mixed->h, std::max(latin->h, hangul->h) + 8);
     EXPECT_FALSE(fonts.Render("", 40, false));
+}
+
+// Every text of the catalogue and of our own labels, in all three languages, has each of its
+// characters in one of the faces, so none can come out as the missing-glyph box.
+TEST_F(FontSetTest, EveryCatalogueTextHasAFaceForEachCharacter) {
+    std::vector<std::string_view> texts;
+    for (const CatalogueRow& row : kCatalogueRows) {
+        texts.insert(texts.end(), {row.korean, row.japanese, row.english});
+    }
+    for (const Label& label : AllLabels()) {
+        texts.insert(texts.end(), {label.korean, label.japanese, label.english});
+    }
+    for (std::string_view text : texts) {
+        for (const StyledChar& c : ParseBoldMarkup(text, false)) {
+            if (c.c == U'\n') {
+                continue;
+            }
+            const bool found = fonts.HasGlyph(0, c.bold, c.c) || fonts.HasGlyph(1, c.bold, c.c);
+            EXPECT_TRUE(found) << text << ": U+" << std::hex << static_cast<uint32_t>(c.c);
+        }
+    }
+}
+
+TEST_F(FontSetTest, BoldMarkupDrawsItsPartBoldAndTheTagsNotAtAll) {
+    SurfacePtr marked = fonts.Render("use<b> BOOSTERS</ b > to", 32, false);
+    SurfacePtr regular = fonts.Render("use BOOSTERS to", 32, false);
+    SurfacePtr bold = fonts.Render("use BOOSTERS to", 32, true);
+    ASSERT_TRUE(marked && regular && bold);
+    // The bold cut is wider: the marked label lies between the two, far from one with tags shown.
+    EXPECT_GT(marked->w, regular->w);
+    EXPECT_LT(marked->w, bold->w);
+    EXPECT_GT(InkedPixels(*marked), InkedPixels(*regular));
+}
+
+TEST_F(FontSetTest, WrappedKoreanAndJapaneseStayWithinTheirWidth) {
+    for (std::string_view text : {kCatalogueRows[28].korean, kCatalogueRows[28].japanese}) {
+        SurfacePtr wrapped = fonts.Render(text, 28, false, LineAlignment::Center, 420);
+        SurfacePtr unwrapped = fonts.Render(text, 28, false, LineAlignment::Center, 0);
+        ASSERT_TRUE(wrapped && unwrapped);
+        EXPECT_LE(wrapped->w, 420) << text;
+        // Three paragraphs, each too long for the width: more than three lines.
+        EXPECT_GT(wrapped->h, unwrapped->h + fonts.LineSkip(28) / 2) << text;
+    }
 }
 
 TEST(FontSetFiles, AMissingFontNamesItsPackage) {

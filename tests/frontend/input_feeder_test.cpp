@@ -165,5 +165,34 @@ TEST(InputFeeder, FocusLossAndMinimisingPauseOnceAndComingBackResumes) {
     EXPECT_TRUE(feeder.Handle(quit, input, kWindow).quit);
 }
 
+TEST(InputFeeder, ARecordingKeepsWhatWasFedInOrderAndLeavesOutNothingThatChanged) {
+    using Kind = InputEvent::Kind;
+    InputFeeder feeder;
+    Input input;
+    feeder.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), input, kWindow);
+    EXPECT_TRUE(feeder.TakeFedEvents().empty()) << "nothing is kept until recording starts";
+
+    feeder.SetRecording(true);
+    feeder.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 900), input, kWindow);
+    feeder.Handle(MouseButton(SDL_MOUSEBUTTONUP, 100, 900, SDL_BUTTON_RIGHT), input, kWindow);
+    feeder.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST), input, kWindow);
+    feeder.Handle(Key(SDLK_ESCAPE), input, kWindow);
+    feeder.FeedScreenSize(input, kWindow);
+    feeder.FeedScreenSize(input, kWindow); // unchanged: not kept again
+    feeder.FlushTouches(input);            // no fingers before or now: not kept
+    feeder.Handle(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), input, kWindow);
+    feeder.FlushTouches(input);
+    std::vector<InputEvent> fed = feeder.TakeFedEvents();
+    std::vector<Kind> kinds;
+    for (const InputEvent& event : fed) {
+        kinds.push_back(event.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PointerDown, Kind::Pause, Kind::Back,
+                                        Kind::ScreenSize, Kind::Touches}));
+    EXPECT_EQ(fed[0].position, (Vec2{100, 60}));
+    EXPECT_EQ(fed[4].touches, input.Touches());
+    EXPECT_TRUE(feeder.TakeFedEvents().empty());
+}
+
 } // namespace
 } // namespace hailstone

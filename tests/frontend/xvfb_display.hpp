@@ -78,11 +78,14 @@ private:
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const pid_t pid = fork();
         if (pid == 0) {
-            // Quiet: Xvfb's start-up chatter is not the test's output.
+            // Quiet: Xvfb's start-up chatter is not the test's output. -noreset: by default the
+            // server resets when its last client leaves, and a window opened during the reset
+            // finds no display (a test that opens two windows one after the other, on a busy
+            // machine).
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
             execl(binary.c_str(), "Xvfb", display.c_str(), "-screen", "0", screen.c_str(),
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid < 0) {

@@ -8,6 +8,7 @@
 #include "engine/preferences.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
 #include "playfield/game_manager.hpp"
@@ -15,7 +16,6 @@
 #include "scene/playfield_scene.hpp"
 #include "scene/shooter_scene.hpp"
 #include "scene/widget_builders.hpp"
-#include "shell/play_record.hpp"
 #include "shooter/player.hpp"
 
 #include <cmath>

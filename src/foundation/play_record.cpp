@@ -1,4 +1,4 @@
-#include "shell/play_record.hpp"
+#include "foundation/play_record.hpp"
 
 namespace hailstone {
 

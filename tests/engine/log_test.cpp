@@ -1,0 +1,71 @@
+#include "engine/log.hpp"
+#include "log_capture.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace hailstone {
+namespace {
+
+using ::testing::MatchesRegex;
+
+TEST(DebugLog, EachLineHasTheUtcTimeAndTheLevel) {
+    const testing_support::LogCapture log;
+    Log::Debug("DELAYED SAVE");
+    Log::Error("not Single LanguageMgr");
+    EXPECT_THAT(log.Text(), MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z "
+                                         "INFO DELAYED SAVE\n"
+                                         "[-0-9]+T[:0-9]+Z ERROR not Single LanguageMgr\n"));
+    EXPECT_FALSE(Log::SetFile("/nonexistent-folder/hailstone.log"));
+    Log::Error("still logged to stderr");
+}
+
+TEST(DebugLog, ControlBytesAndNulsShowAndNeverEndOrSplitALine) {
+    struct Case {
+        std::string message;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("before\0after", 12), "before\\x00after"},
+        {"two\nlines\r", "two\\nlines\\r"},
+        {"tab\there \x1b[31m red \x7f", "tab\\there \\x1b[31m red \\x7f"},
+        {"a\\nb", "a\\\\nb"},
+        {"레벨 ünïcode", "레벨 ünïcode"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Log::Escaped(c.message), c.shown);
+    }
+    const testing_support::LogCapture log;
+    Log::Error(cases[0].message);
+    EXPECT_THAT(log.Text(), ::testing::EndsWith(" ERROR before\\x00after\n"));
+}
+
+TEST(DebugLog, AFullFileIsRotatedKeepingOneOldFile) {
+    const testing_support::TempFolder folder;
+    const auto path = folder / "hailstone.log";
+    ASSERT_TRUE(Log::SetFile(path));
+    const std::string filler(1000, 'x');
+    const auto linesPerFile = Log::kRotateBytes / (filler.size() + 28);
+    for (std::uintmax_t i = 0; i < 2 * linesPerFile + 5; ++i) {
+        Log::Debug(filler);
+    }
+    Log::Debug("last");
+    Log::SetFile({});
+    EXPECT_LE(std::filesystem::file_size(path), Log::kRotateBytes);
+    EXPECT_LE(std::filesystem::file_size(folder / "hailstone.log.1"), Log::kRotateBytes);
+    EXPECT_GT(std::filesystem::file_size(folder / "hailstone.log.1"), Log::kRotateBytes - 2000);
+    EXPECT_FALSE(std::filesystem::exists(folder / "hailstone.log.2"));
+    EXPECT_THAT(testing_support::ReadFile(path), ::testing::EndsWith(" INFO last\n"));
+
+    // A file left full by an earlier run is rotated at its first new line, not appended to.
+    std::filesystem::resize_file(path, Log::kRotateBytes);
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Debug("fresh");
+    Log::SetFile({});
+    EXPECT_THAT(testing_support::ReadFile(path), MatchesRegex("[-0-9]+T[:0-9]+Z INFO fresh\n"));
+}
+
+} // namespace
+} // namespace hailstone
