@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 #include "engine/shape_names.hpp"
 #include "frontend/font_set.hpp"
+#include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"
 #include "frontend/input_feeder.hpp"
 #include "frontend/picture_book.hpp"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <vector>
 
@@ -242,6 +244,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     StopSignalWatch signals;
     const bool wantsScreenshot = !options.screenshotPath.empty();
     const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
+    std::optional<FrameLog> frameLog;
+    if (!options.profilePath.empty()) {
+        frameLog.emplace(options.profilePath, std::cerr);
+    }
 
     while (true) {
         const float realDelta =
@@ -267,7 +273,21 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
         }
 
+        FrameTimes times;
+        const std::size_t missesBefore = texts.Misses();
+        double mark = frameLog ? ThreadCpuSeconds() : 0.0;
+        // The CPU time since the last mark, in milliseconds, when the frames are logged.
+        const auto lap = [&] {
+            if (!frameLog) {
+                return 0.0;
+            }
+            const double now = ThreadCpuSeconds();
+            const double milliseconds = (now - mark) * 1e3;
+            mark = now;
+            return milliseconds;
+        };
         scene.Frame(realDelta);
+        times.sceneMs = lap();
         if (scene.QuitRequested()) {
             scene.SendApplicationQuit();
             return 0;
@@ -289,6 +309,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             if (options.showFps) {
                 DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
             }
+            times.drawMs = lap();
             // Game time stands still while the game is frozen (a level-up panel waits for the
             // player); a screenshot due then would never come, so real time counts instead.
             const bool frozen = scene.time.timeScale <= 0;
@@ -300,7 +321,12 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 return written ? 0 : 1;
             }
             SDL_RenderPresent(renderer.get());
+            times.presentMs = lap();
             texts.EndFrame();
+        }
+        if (frameLog) {
+            times.textMisses = texts.Misses() - missesBefore;
+            frameLog->Add(times);
         }
         // A minimised window needs no frames at full speed; the game goes on at a calm pace.
         const int target = scene.display.CappedFrameRate(scene.targetFrameRate);
