@@ -15,7 +15,7 @@ double ThreadCpuSeconds() {
 
 FrameLog::FrameLog(const std::filesystem::path& path, std::ostream& out)
     : path_(path), file_(path, std::ios::binary | std::ios::trunc), out_(&out) {
-    file_ << "frame,scene_ms,draw_ms,present_ms,our_ms,text_misses\n";
+    file_ << "frame,scene_ms,draw_ms,present_ms,our_ms,text_misses,presented_at_s\n";
 }
 
 FrameLog::~FrameLog() {
@@ -27,10 +27,15 @@ FrameLog::~FrameLog() {
 }
 
 void FrameLog::Add(const FrameTimes& times) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%zu,%.4f,%.4f,%.4f,%.4f,%zu\n", ourMs_.size() + 1,
-                  times.sceneMs, times.drawMs, times.presentMs, times.OurMs(), times.textMisses);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu,%.4f,%.4f,%.4f,%.4f,%zu,%lld.%09ld\n", ourMs_.size() + 1,
+                  times.sceneMs, times.drawMs, times.presentMs, times.OurMs(), times.textMisses,
+                  static_cast<long long>(now.tv_sec), now.tv_nsec);
     file_ << line;
+    // Each line is out at once, so a tool can read the first frames while the game runs.
+    file_.flush();
     ourMs_.push_back(times.OurMs());
 }
 

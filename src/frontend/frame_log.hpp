@@ -1,5 +1,6 @@
-// The window's own frame profile: where each frame's CPU time went, one CSV line per frame, and
-// the spread of the game's share at the end.
+// The window's own frame profile: where each frame's CPU time went, one CSV line per frame (with
+// the monotonic clock's reading when the frame was logged, after its present), and the spread
+// of the game's share at the end.
 #pragma once
 
 #include <cstddef>

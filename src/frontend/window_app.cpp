@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace hailstone {
@@ -171,7 +172,41 @@ void Close(Scene& scene, InputFeeder& feeder, const WindowOptions& options) {
 
 } // namespace
 
+namespace {
+
+// The video subsystem a successful display check opened, kept for the window that follows so
+// that video does not start twice; `forDisplay` names what it was opened for.
+struct KeptVideo {
+    bool open = false;
+    std::string forDisplay;
+};
+
+KeptVideo& Kept() {
+    static KeptVideo kept;
+    return kept;
+}
+
+std::string DisplayIdentity() {
+    std::string identity;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        identity += value != nullptr ? value : "";
+        identity += '\n';
+    }
+    return identity;
+}
+
+} // namespace
+
 bool DisplayAvailable() {
+    KeptVideo& kept = Kept();
+    if (kept.open) {
+        if (kept.forDisplay == DisplayIdentity()) {
+            return true;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        kept.open = false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
@@ -181,9 +216,13 @@ bool DisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const bool available = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return available;
+    if (SDL_GetNumVideoDisplays() <= 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    kept.open = true;
+    kept.forDisplay = DisplayIdentity();
+    return true;
 }
 
 int RunWindow(Scene& scene, const WindowOptions& options) {
@@ -209,6 +248,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (!video.Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());
         return 1;
+    }
+    // The window's own session now holds video; the check's may go without stopping it.
+    if (Kept().open) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Kept().open = false;
     }
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
