@@ -3,6 +3,7 @@
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/scroll_view.hpp"
 #include "engine/slider.hpp"
 #include "engine/ui_image.hpp"
 #include "engine/ui_text.hpp"
@@ -100,7 +101,7 @@ Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
             continue;
         }
         if (target.TakesPointer() && object->ActiveInHierarchy() &&
-            target.rect->CanvasRect().Contains(point) &&
+            target.rect->CanvasRect().Contains(point) && !ScrollView::ClipsAway(*object, point) &&
             (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
             topmost = object;
         }
