@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
     AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends
+    // Where the breakdown of the run's time goes as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // The web server of the trusted clock; none: the run asks no server.
     std::optional<std::string> timeServer;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.

@@ -5,6 +5,7 @@
 #include "engine/input_event.hpp"
 #include "engine/scene.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct WindowOptions {
     float screenshotAtSeconds = -1;
     // The length of a sponsor break, in real seconds.
     double sponsorBreakSeconds = 5.0;
+    // Where each frame's CPU times go as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // When set, called once a frame with everything the scene received in it, just before the
     // frame runs, and a last time with the quit frame: a recording of the session.
     std::function<void(const FrameInput&)> recordFrame;

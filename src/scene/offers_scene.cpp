@@ -7,7 +7,7 @@
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
 #include "scene/layout.hpp"
-#include "scene/panel_widgets.hpp"
+#include "scene/panel_builders.hpp"
 #include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
@@ -23,18 +23,10 @@ namespace {
 
 using layout::kCanvasWidth;
 using layout::kUpgradePanelHeight;
-using panel_style::kCellColor;
-using panel_style::kDimText;
-using panel_style::kGold;
-using panel_style::kPanelColor;
-
-// The catalogue row a text shows (or our own label), set when its widget is first shown; `text`
-// stands until then.
-void FromCatalogue(UiText& text, int32_t row, std::string_view label = {}) {
-    auto& setter = text.Object().AddComponent<LanguaageSettext>();
-    setter.index = row;
-    setter.label = label;
-}
+using panel_colors::kCell;
+using panel_colors::kDimText;
+using panel_colors::kGold;
+using panel_colors::kPanel;
 
 struct OfferSetting {
     std::string_view name;                          // "Money": "MoneyOffer", "WatchMoneyButton"
@@ -57,16 +49,16 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                           Vec2 size, ADs& ads) {
     const std::string name(offer.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    Image(cell, kCellColor);
+    Image(cell, kCell);
     const float w = size.x;
     const float h = size.y;
     // From the top: title, description (two lines); from the bottom: button, then the line.
-    FromCatalogue(*Text(scene, name + "Title", cell, {14.0f, h - 54.0f}, {w - 28.0f, 44.0f},
-                        std::string(offer.title), 34.0f),
-                  offer.titleRow);
-    FromCatalogue(*Text(scene, name + "Description", cell, {14.0f, h - 122.0f}, {w - 28.0f, 64.0f},
-                        "", 24.0f, kDimText),
-                  offer.titleRow + 1);
+    ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - 54.0f}, {w - 28.0f, 44.0f},
+                          std::string(offer.title), 34.0f),
+                     offer.titleRow);
+    ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, h - 122.0f},
+                          {w - 28.0f, 64.0f}, "", 24.0f, kDimText),
+                     offer.titleRow + 1);
     const Ref<UiText> line =
         Text(scene, name + "Line", cell, {14.0f, 80.0f}, {w - 28.0f, 52.0f}, "", 38.0f, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
@@ -78,7 +70,7 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                                   (target->*watch)();
                               }
                           });
-    FromCatalogue(*caption, 0, offer_labels::kWatch);
+    ShowLabel(caption, offer_labels::kWatch);
     return line;
 }
 
@@ -108,32 +100,31 @@ void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPa
 GameObject& BuildStandInBoostersTab(Scene& scene, GameObject& canvas) {
     GameObject& panel = CornerWidget(scene, std::string(scene_names::kBoostersPanel), canvas,
                                      {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
-    Image(panel, kPanelColor, shapes::kSquare);
+    Image(panel, kPanel, shapes::kSquare);
     panel.SetActive(false);
 
     const Ref<GameObject> upgrades = scene.FindObject("UpgradePanel");
     const Ref<GameObject> shown = panel.SelfRef();
-    constexpr Vec2 kSize{300.0f, 72.0f};
+    constexpr Vec2 kSize{300.0f, 70.0f}; // at the left, clear of the quests' opener
     // The caption names where the tab leads: "BOOSTERS" (row 2) or "UPGRADES" (row 0).
     auto caption = std::make_shared<Ref<UiText>>();
-    *caption = ButtonWithCaption(scene, std::string(widget_names::kBoostersTabButton), canvas,
-                                 {kCanvasWidth - kSize.x - 12.0f, kUpgradePanelHeight + 12.0f},
-                                 kSize, "BOOSTERS", kGold, [upgrades, shown, caption] {
-                                     GameObject* boosters = shown.Get();
-                                     if (boosters == nullptr) {
-                                         return;
-                                     }
-                                     const bool open = !boosters->ActiveSelf();
-                                     boosters->SetActive(open);
-                                     SetShown(upgrades, !open);
-                                     if (UiText* text = caption->Get()) {
-                                         auto* setter =
-                                             text->Object().GetComponent<LanguaageSettext>();
-                                         setter->index = open ? 0 : 2;
-                                         setter->Apply();
-                                     }
-                                 });
-    FromCatalogue(**caption, 2);
+    *caption = ButtonWithCaption(
+        scene, std::string(widget_names::kBoostersTabButton), canvas,
+        {20.0f, kUpgradePanelHeight + 10.0f}, kSize, "BOOSTERS", kGold, [upgrades, shown, caption] {
+            GameObject* boosters = shown.Get();
+            if (boosters == nullptr) {
+                return;
+            }
+            const bool open = !boosters->ActiveSelf();
+            boosters->SetActive(open);
+            SetShown(upgrades, !open);
+            if (UiText* text = caption->Get()) {
+                auto* setter = text->Object().GetComponent<LanguaageSettext>();
+                setter->index = open ? 0 : 2;
+                setter->Apply();
+            }
+        });
+    ShowCatalogueRow(*caption, 2);
     return panel;
 }
 

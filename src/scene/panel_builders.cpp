@@ -1,6 +1,7 @@
-#include "scene/panel_widgets.hpp"
+#include "scene/panel_builders.hpp"
 
 #include "engine/game_object.hpp"
+#include "foundation/languaage_settext.hpp"
 #include "scene/widget_builders.hpp"
 
 namespace hailstone {
@@ -31,6 +32,23 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
     return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
                 Color::Black());
+}
+
+void ShowCatalogueRow(const Ref<UiText>& label, int32_t row) {
+    if (UiText* text = label.Get()) {
+        // Added to an active object it has already run its creation: show the row now.
+        auto& setter = text->Object().AddComponent<LanguaageSettext>();
+        setter.index = row;
+        setter.Apply();
+    }
+}
+
+void ShowLabel(const Ref<UiText>& label, std::string_view name) {
+    if (UiText* text = label.Get()) {
+        auto& setter = text->Object().AddComponent<LanguaageSettext>();
+        setter.label = std::string(name);
+        setter.Apply();
+    }
 }
 
 } // namespace hailstone
