@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,20 @@ protected:
             ++count;
         }
         return count;
+    }
+
+    // An object by name, shown or not.
+    GameObject& AnyObject(const std::string& name) {
+        GameObject* found = nullptr;
+        scene.ForEachObject([&](GameObject& object) {
+            if (found == nullptr && object.name == name) {
+                found = &object;
+            }
+        });
+        if (found == nullptr) {
+            throw std::runtime_error("no object named " + name);
+        }
+        return *found;
     }
 
     Statistics& Wallet() { return *Statistics::_instance; }
@@ -271,6 +286,22 @@ TEST_F(OffersTest, AFinishedMoneyVideoIsStoredAtOnceRegressionOfTheLostReward) {
     Offers().ShowRewardedGetMoney();
     Frame();
     EXPECT_EQ(scene.preferences.GetString("MONEY", ""), Wallet().money.ToString());
+}
+
+TEST_F(OffersTest, TheOfflinePanelsDoublePaysTheOfferTheOfflineEarningsSet) {
+    // As the offline earnings leave it after paying for a time away: the panel open, the offer
+    // set to the 6-hour amount.
+    Offers().moneyToAdd = Decimal(6562);
+    AnyObject("OfflineIncomePanel").SetActive(true);
+    const Decimal moneyBefore = Wallet().money;
+    const Ref<GameObject> doubleButton = scene.FindObject("OfflineIncomeDoubleButton");
+    ASSERT_TRUE(doubleButton);
+    doubleButton->GetComponent<Button>()->Click();
+    Frame();
+    EXPECT_EQ(Wallet().money, moneyBefore + Decimal(6562));
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"13.1K collected"});
+    EXPECT_FALSE(scene.FindObject("OfflineIncomePanel"));
+    EXPECT_EQ(AnalyticsLines().size(), 1u);
 }
 
 TEST_F(OffersTest, TheToastSpeaksThePlayersLanguage) {
