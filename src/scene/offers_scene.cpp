@@ -52,20 +52,27 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
     Image(cell, kCell);
     const float w = size.x;
     const float h = size.y;
-    // From the top: title, description (two lines); from the bottom: button, then the line.
-    ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - 54.0f}, {w - 28.0f, 44.0f},
-                          std::string(offer.title), 34.0f),
+    // From the bottom: the button, then the line; from the top: the title; the description
+    // takes what is left between, so the cell fits a short panel as well as a tall one.
+    constexpr float kButtonHeight = 56.0f;
+    constexpr float kLineHeight = 44.0f;
+    constexpr float kTitleHeight = 42.0f;
+    const float lineY = 10.0f + kButtonHeight + 6.0f;
+    const float descriptionY = lineY + kLineHeight + 4.0f;
+    ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - kTitleHeight - 8.0f},
+                          {w - 28.0f, kTitleHeight}, std::string(offer.title), 32.0f),
                      offer.titleRow);
-    ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, h - 122.0f},
-                          {w - 28.0f, 64.0f}, "", 24.0f, kDimText),
+    ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, descriptionY},
+                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", 24.0f,
+                          kDimText),
                      offer.titleRow + 1);
-    const Ref<UiText> line =
-        Text(scene, name + "Line", cell, {14.0f, 80.0f}, {w - 28.0f, 52.0f}, "", 38.0f, kGold);
+    const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
+                                  {w - 28.0f, kLineHeight}, "", 34.0f, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =
-        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 12.0f},
-                          {w - 28.0f, 62.0f}, "WATCH", kGold, [offers, watch] {
+        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 10.0f},
+                          {w - 28.0f, kButtonHeight}, "WATCH", kGold, [offers, watch] {
                               if (ADs* target = offers.Get()) {
                                   (target->*watch)();
                               }
