@@ -7,14 +7,12 @@
 #include "engine/color.hpp"
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
-#include "foundation/language_mgr.hpp"
+#include "foundation/catalogue_rows.hpp"
 #include "foundation/shown.hpp"
 #include "offers/ads.hpp"
 #include "scene/layout.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
-#include "shell/sound_manager.hpp"
-#include "shell/toast.hpp"
 
 #include <array>
 #include <functional>
@@ -34,12 +32,15 @@ constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, e
 constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
 constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
 
-UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded) {
-    auto& image = object.AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
+// The catalogue rows this part shows.
+constexpr int kBlockSpeedRow = 3;
+constexpr int kCompleteRow = 12;
+constexpr int kLevelUpRow = 23;
+constexpr int kBonusRewardRow = 24;
+constexpr int kCollectRow = 25;
+constexpr int kDoubleRow = 26;
+constexpr int kOutOfPointsRow = 51;
+constexpr int kTryAgainRow = 52;
 
 Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
                  const std::string& text, float fontSize, Color color = Color::White(),
@@ -53,15 +54,35 @@ Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2
     return label.RefTo<UiText>();
 }
 
-// A button whose caption is a child text; returns the caption.
+// A label from the catalogue (or our own labels) in the current language.
+Ref<UiText> CatalogueLabel(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
+                           Vec2 size, TextSource source, float fontSize,
+                           Color color = Color::White(),
+                           TextAlignment alignment = TextAlignment::Center) {
+    GameObject& object = CornerWidget(scene, name, parent, min, size);
+    return AddCatalogueText(object, source, fontSize, color, alignment).RefTo<UiText>();
+}
+
+// A button whose caption is a child text; returns the caption. An empty source leaves the
+// caption to code (a price).
 Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                              Vec2 size, const std::string& caption, Color color,
+                              Vec2 size, TextSource caption, Color color,
                               std::function<void()> onClick) {
     GameObject& object = CornerWidget(scene, name, parent, min, size);
-    Image(object, color);
+    AddImage(object, color);
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
-    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
-                Color::Black());
+    return CatalogueLabel(scene, name + "Caption", object, {12.0f, 0.0f}, {size.x - 24.0f, size.y},
+                          caption, std::min(44.0f, size.y * 0.62f), Color::Black());
+}
+
+// The catalogue row whose English text is the track's title ("Ball Damage" is row 5).
+TextSource TitleOf(const UpgradeTrack& track) {
+    for (std::size_t row = 0; row < kCatalogueRows.size(); ++row) {
+        if (kCatalogueRows[row].english == track.title) {
+            return {static_cast<int>(row)};
+        }
+    }
+    return {};
 }
 
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
@@ -75,34 +96,34 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
                             Vec2 size, std::function<void()> buy) {
     const std::string name(track.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    Image(cell, kCellColor);
+    AddImage(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
-    Text(scene, name + "Name", cell, {14.0f, h - 40.0f}, {w - 28.0f, 34.0f},
-         std::string(track.title), 30.0f, kDimText, TextAlignment::Left);
+    CatalogueLabel(scene, name + "Name", cell, {14.0f, h - 36.0f}, {w - 28.0f, 32.0f},
+                   TitleOf(track), 28.0f, kDimText, TextAlignment::Left);
     UpgradeCell made;
-    made.value = Text(scene, name + "Value", cell, {14.0f, 68.0f}, {w - 28.0f, 40.0f}, "", 36.0f,
+    made.value = Text(scene, name + "Value", cell, {14.0f, 54.0f}, {w - 28.0f, 34.0f}, "", 32.0f,
                       Color::White(), TextAlignment::Left);
     // The level label lies below the value label's object, where the wallet looks for it; it
     // shares the value's line, on the right.
-    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 40.0f}, "0 lv",
-         28.0f, kDimText, TextAlignment::Right);
-    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {14.0f, 8.0f},
-                                   {w - 28.0f, 54.0f}, "", kGold, std::move(buy));
+    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 34.0f}, "0 lv",
+         26.0f, kDimText, TextAlignment::Right);
+    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {10.0f, 6.0f},
+                                   {w - 20.0f, 48.0f}, {}, kGold, std::move(buy));
     return made;
 }
 
-void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel = CornerWidget(scene, "UpgradePanel", canvas, {0.0f, 0.0f},
-                                     {kCanvasWidth, kUpgradePanelHeight});
-    Image(panel, kPanelColor, shapes::kSquare);
+// The upgrade panel fills `panel`, the tab row's upgrades panel.
+void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
+    AddImage(panel, kPanelColor, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
+    const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
     // A strip for the block-speed slider on top, then two rows of three cells.
-    constexpr float kSliderStrip = 56.0f;
+    constexpr float kSliderStrip = 44.0f;
     constexpr float kGap = 8.0f;
     const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
-    const float cellHeight = (kUpgradePanelHeight - kSliderStrip - 3 * kGap) / 2;
+    const float cellHeight = (panelHeight - kSliderStrip - 3 * kGap) / 2;
     auto cellAt = [&](int column, int row) {
         return Vec2{kGap + column * (cellWidth + kGap), kGap + (1 - row) * (cellHeight + kGap)};
     };
@@ -126,11 +147,11 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
         wallet.*track.priceLabel = made.price;
     }
 
-    const float stripY = kUpgradePanelHeight - kSliderStrip;
-    Text(scene, "BlockSpeedLabel", panel, {kGap, stripY}, {300.0f, kSliderStrip}, "Block Speed",
-         30.0f, kDimText, TextAlignment::Left);
+    const float stripY = panelHeight - kSliderStrip;
+    CatalogueLabel(scene, "BlockSpeedLabel", panel, {kGap + 8.0f, stripY}, {300.0f, kSliderStrip},
+                   {kBlockSpeedRow}, 28.0f, kDimText, TextAlignment::Left);
     GameObject& sliderObject =
-        CornerWidget(scene, "BlockSpeedSlider", panel, {320.0f, stripY + 12.0f}, {720.0f, 32.0f});
+        CornerWidget(scene, "BlockSpeedSlider", panel, {330.0f, stripY + 10.0f}, {710.0f, 26.0f});
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.fillColor = kGold;
     // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
@@ -152,7 +173,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
     barRect.pivot = {0.0f, 1.0f};
-    Image(bar, kPanelColor, shapes::kSquare);
+    AddImage(bar, kPanelColor, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);
     wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
@@ -179,20 +200,20 @@ struct FreezingPanel {
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
                                 Color effectColor) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
-    Image(effect, effectColor, shapes::kSquare).raycastTarget = false;
+    AddImage(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
-    Image(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
+    AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    Image(box, kPanelColor);
+    AddImage(box, kPanelColor);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
 
 // The control that closes a freezing panel and lets play run again.
 void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBar,
-                     const std::string& name, Vec2 min, Vec2 size, const std::string& caption) {
+                     const std::string& name, Vec2 min, Vec2 size, TextSource caption) {
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     const Ref<GameObject> overlay = panel.overlay.SelfRef();
     const Ref<GameObject> effect = panel.effect.SelfRef();
@@ -208,20 +229,20 @@ void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBa
 void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "LevelUp", Color{kGold.r, kGold.g, kGold.b, 0.25f});
-    Text(scene, "LevelUpTitle", panel.box, {0.0f, 470.0f}, {800.0f, 90.0f}, "LEVEL UP!", 80.0f,
-         kGold);
-    Text(scene, "LevelUpBonusCaption", panel.box, {0.0f, 380.0f}, {800.0f, 60.0f}, "Bonus reward",
-         44.0f, kDimText);
+    CatalogueLabel(scene, "LevelUpTitle", panel.box, {0.0f, 470.0f}, {800.0f, 90.0f}, {kLevelUpRow},
+                   80.0f, kGold);
+    CatalogueLabel(scene, "LevelUpBonusCaption", panel.box, {0.0f, 380.0f}, {800.0f, 60.0f},
+                   {kBonusRewardRow}, 44.0f, kDimText);
     levelBar.upgradeBonus =
         Text(scene, "LevelUpBonusText", panel.box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
 
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kLevelUpContinueButton),
-                    {80.0f, 60.0f}, {300.0f, 110.0f}, "COLLECT");
+                    {80.0f, 60.0f}, {300.0f, 110.0f}, {kCollectRow});
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
-                      "DOUBLE", Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
+                      {kDoubleRow}, Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
                           if (LevelBar* target = bar.Get()) {
                               target->DoubleMoney();
                           }
@@ -237,12 +258,12 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
-    Text(scene, "GameOverTitle", panel.box, {0.0f, 380.0f}, {800.0f, 120.0f},
-         "You ran out of points", 60.0f);
+    CatalogueLabel(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f},
+                   {kOutOfPointsRow}, 60.0f);
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, "TRY AGAIN");
+                    {200.0f, 80.0f}, {400.0f, 120.0f}, {kTryAgainRow});
 }
 
 // The quests: goals that count what the play field reports. Kept in a hidden panel until the
@@ -252,43 +273,43 @@ struct QuestSetting {
     Type type;
     int32_t levelToUnlock;
     int32_t allProgression;
-    const char* description;
+    int description; // its catalogue row
 };
 
 constexpr std::array<QuestSetting, 4> kQuests{{
-    {0, Type::destroyBlock, 0, 500, "Destroy 500 blocks"}, // reachable in the first levels
-    {1, Type::completeLevel, 0, 3, "Complete 3 LEVELS"},   // a goal for the first session
-    {2, Type::perfectWave, 2, 100, "Do 100 PERFECT WAVE"}, // rewards clean play later on
-    {3, Type::tapLevel, 3, 20, "TAP DAMAGE level 20"},     // pulls toward the tap track
+    {0, Type::destroyBlock, 0, 500, 14}, // "Destroy 500 blocks": reachable in the first levels
+    {1, Type::completeLevel, 0, 3, 13},  // "Complete 3 LEVELS": a goal for the first session
+    {2, Type::perfectWave, 2, 100, 22},  // "Do 100 PERFECT WAVE": rewards clean play later on
+    {3, Type::tapLevel, 3, 20, 21},      // "TAP DAMAGE level 20": pulls toward the tap track
 }};
 
 void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
     GameObject& panel =
-        CornerWidget(scene, "QuestsPanel", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
-    Image(panel, kPanelColor);
+        CornerWidget(scene, "QuestList", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
+    AddImage(panel, kPanelColor);
     float y = 1100.0f - 260.0f;
     for (const QuestSetting& setting : kQuests) {
         GameObject& row = CornerWidget(scene, "Quest" + std::to_string(setting.id), panel,
                                        {20.0f, y}, {960.0f, 240.0f});
-        Image(row, kCellColor);
-        Text(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f}, setting.description,
-             36.0f);
+        AddImage(row, kCellColor);
+        CatalogueLabel(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f},
+                       {setting.description}, 36.0f);
         GameObject& barObject =
             CornerWidget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
-        auto& bar = Image(barObject, kGold, shapes::kSquare);
+        auto& bar = AddImage(barObject, kGold, shapes::kSquare);
         bar.fillMethod = FillMethod::Horizontal;
         bar.fillAmount = 0.0f;
         GameObject& reward =
             CornerWidget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
-        Image(reward, kGold);
+        AddImage(reward, kGold);
         auto& button = reward.AddComponent<Button>();
         reward.SetActive(false);
         GameObject& done =
             CornerWidget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
-        done.AddComponent<UiText>().text = "COMPLETE";
+        AddCatalogueText(done, {kCompleteRow}, 36.0f, kGold);
         done.SetActive(false);
         GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
-        Image(lock, kOverlay, shapes::kSquare);
+        AddImage(lock, kOverlay, shapes::kSquare);
 
         auto& quest = row.AddComponent<Level>();
         quest.id = setting.id;
@@ -308,17 +329,21 @@ void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
 } // namespace
 
 void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    BuildEconomyScene(scene, gameRoot, canvas,
+                      CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f},
+                                   {kCanvasWidth, kUpgradePanelHeight}));
+}
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                       GameObject& upgradesPanel) {
     // The small single instances first, so the wallet and the level bar find them.
-    scene.CreateObject("LanguageMgr", gameRoot.SelfRef()).AddComponent<LanguageMgr>();
-    scene.CreateObject("SoundManager", gameRoot.SelfRef()).AddComponent<SoundManager>();
-    scene.CreateObject("Toast", gameRoot.SelfRef()).AddComponent<Toast>();
     scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
     auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
     auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();
 
     BuildTopBar(scene, canvas, wallet, levelBar);
-    BuildUpgradePanel(scene, canvas, wallet);
+    BuildUpgradePanel(scene, upgradesPanel, wallet);
     BuildQuests(scene, canvas, wallet);
     BuildLevelUpPanel(scene, canvas, levelBar);
     BuildGameOverPanel(scene, canvas, levelBar);

@@ -11,6 +11,10 @@ namespace hailstone {
 // (a 1080 x 1920 reference canvas). Buttons are named so a bot can find and press them:
 // "Buy<Track>Button" for the six tracks, "LevelUpContinueButton", "LevelUpDoubleButton" and
 // "GameOverTryAgainButton"; the slider is "BlockSpeedSlider".
+// The upgrade panel fills `upgradesPanel` (the tab row's); without it, a panel of the interface
+// band's size at the bottom of the canvas.
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                       GameObject& upgradesPanel);
 void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas);
 
 } // namespace hailstone

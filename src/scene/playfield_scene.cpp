@@ -313,12 +313,10 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     // Tutorial: the catalogue's first-launch hint, over the empty field.
     GameObject& tutorial = AnchoredWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
                                           {0.0f, 120.0f}, {960.0f, 520.0f});
-    auto& hint = tutorial.AddComponent<UiText>();
-    hint.text = "Touch to aim and shoot or Tap on the blocks to pop them\n"
-                "Upgrade your stats and use BOOSTERS to reach higher levels\n"
-                "Don't let the blocks to reach the bottom!";
-    hint.fontSize = 44.0f;
     tutorial.SetActive(false);
+    constexpr int kTutorialRow = 28;
+    // Regular type, so the row's bold word stands out.
+    AddCatalogueText(tutorial, {kTutorialRow}, 44.0f, Color::White()).bold = false;
 
     // The penalty texts appear about 140 to 167 canvas units above the bottom zone's screen
     // height, spread across the middle of the field.
