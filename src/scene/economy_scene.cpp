@@ -10,6 +10,7 @@
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/shown.hpp"
 #include "offers/ads.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
@@ -206,7 +207,7 @@ FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::str
     AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    AddImage(box, kPanelColor);
+    AddImage(box, kPanelColor, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
@@ -286,7 +287,7 @@ constexpr std::array<QuestSetting, 4> kQuests{{
 void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
     GameObject& panel =
         CornerWidget(scene, "QuestList", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
-    AddImage(panel, kPanelColor);
+    AddImage(panel, kPanelColor, art::kPanel);
     float y = 1100.0f - 260.0f;
     for (const QuestSetting& setting : kQuests) {
         GameObject& row = CornerWidget(scene, "Quest" + std::to_string(setting.id), panel,

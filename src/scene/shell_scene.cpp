@@ -77,7 +77,7 @@ std::pair<GameObject&, GameObject&> Dialog(Scene& scene, GameObject& canvas,
     AddImage(overlay, kOverlay, shapes::kSquare);
     GameObject& box =
         AnchoredWidget(scene, name + "Box", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
-    AddImage(box, kPanelColor);
+    AddImage(box, kPanelColor, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box};
 }
@@ -148,6 +148,10 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
 
 SettingsRows::SettingsRows(Scene& scene, GameObject& box, float top, float width)
     : scene_(scene), box_(box), next_(top), width_(width) {}
+
+float SettingsRows::Bottom() const {
+    return next_;
+}
 
 float SettingsRows::ControlsWidth() const {
     return width_ * 0.62f;
@@ -245,19 +249,29 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound) {
 }
 
 void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundManager& sound) {
-    constexpr Vec2 kBoxSize{960.0f, 1240.0f};
-    auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
-    // Play stands still while the panel is open, whichever control closes it.
-    overlay.AddComponent<PauseWhileShown>();
-
     auto& settings = game.AddComponent<SettingsButton>();
-    settings.holder = overlay.SelfRef();
     const Ref<SettingsButton> toggle = settings.RefTo<SettingsButton>();
     auto changeState = [toggle] {
         if (toggle) {
             toggle->ChangeState();
         }
     };
+    // The gear below the top bar's right end, under the panel when it is open.
+    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
+                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
+    AddImage(gear, kPanelColor, shapes::kCircle);
+    gear.AddComponent<Button>().AddClickHandler(changeState);
+    GameObject& gearIcon =
+        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
+    AddImage(gearIcon, Color::White(), art::kSettingsIcon).raycastTarget = false;
+
+    // Room for a dozen rows; what the rows leave unused is taken off at the end.
+    constexpr Vec2 kBoxSize{960.0f, 1640.0f};
+    constexpr float kCloseArea = 180.0f;
+    auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
+    // Play stands still while the panel is open, whichever control closes it.
+    overlay.AddComponent<PauseWhileShown>();
+    settings.holder = overlay.SelfRef();
 
     GameObject& title =
         CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
@@ -276,14 +290,17 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     CaptionedButton(scene, "SettingsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
                     {420.0f, 110.0f}, {kCloseRow}, kGold, changeState);
 
-    // The gear below the top bar's right end.
-    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
-    AddImage(gear, kPanelColor, shapes::kCircle);
-    gear.AddComponent<Button>().AddClickHandler(changeState);
-    GameObject& gearIcon =
-        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
-    AddImage(gearIcon, Color::White(), art::kSettingsIcon).raycastTarget = false;
+    // The panel is as tall as its rows: the room left between the last row and the close button
+    // goes, and the box stays centred.
+    const float spare = rows.Bottom() - kCloseArea;
+    if (spare > 0) {
+        for (const Ref<GameObject>& child : box.Children()) {
+            if (child->name != "SettingsCloseButton") {
+                child->GetComponent<RectTransform>()->anchoredPosition.y -= spare;
+            }
+        }
+        box.GetComponent<RectTransform>()->SetSize({kBoxSize.x, kBoxSize.y - spare});
+    }
 }
 
 void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {

@@ -47,6 +47,8 @@ public:
     GameObject& ButtonRow(const std::string& name, TextSource caption,
                           std::function<void()> onClick, float height = kRowHeight);
     float ControlsWidth() const;
+    // Where the next row would end; the panel is shortened to its rows by this.
+    float Bottom() const;
 
     static constexpr float kRowHeight = 104.0f;
     static constexpr float kGap = 18.0f;
