@@ -1,6 +1,7 @@
 // What the hailstone command line asks for, read into one value before anything runs.
 #pragma once
 
+#include "app/simulate_options.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
@@ -11,7 +12,18 @@
 
 namespace hailstone {
 
-enum class Command { Play, Headless, Replay, SaveExport, SaveImport, Help, Version };
+enum class Command {
+    Play,
+    Headless,
+    Replay,
+    SaveExport,
+    SaveImport,
+    SaveBackups,
+    SaveRestore,
+    Simulate,
+    Help,
+    Version
+};
 
 struct CommandLine {
     Command command = Command::Play;
@@ -40,9 +52,17 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
     std::optional<Language> language;
+    // The web server of the trusted clock, kept in the saved settings; checked when read. A
+    // headless run asks a server only when this is given.
+    std::optional<std::string> timeServer;
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+
+    // `simulate`.
+    SimulateOptions simulate;
+    // `save restore NAME`: a backup's file name as `save backups` lists it.
+    std::string backupName;
 };
 
 struct ParseResult {

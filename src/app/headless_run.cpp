@@ -81,6 +81,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
 
     Scene scene;
     const GameFolder folder = SetUpGame(scene, options.dataDir, options.seed);
+    UseTimeServer(scene, options.timeServer, true);
 
     std::optional<Bot> bot;
     if (options.bot) {
@@ -98,6 +99,9 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
             bot->BeforeFrame();
         }
         scene.Frame(step);
+        if (options.afterFrame) {
+            options.afterFrame(frame);
+        }
         if (frame % framesPerProgress == 0) {
             RunSummary now = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
             progress << "[" << static_cast<int64_t>(now.simSeconds) << " s] level " << now.level

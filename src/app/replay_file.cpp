@@ -26,7 +26,7 @@ struct KindName {
     std::string_view name;
 };
 
-constexpr std::array<KindName, 8> kKindNames{{
+constexpr std::array<KindName, 9> kKindNames{{
     {InputEvent::Kind::PointerDown, "down"},
     {InputEvent::Kind::PointerMove, "move"},
     {InputEvent::Kind::PointerUp, "up"},
@@ -35,11 +35,13 @@ constexpr std::array<KindName, 8> kKindNames{{
     {InputEvent::Kind::Touches, "touches"},
     {InputEvent::Kind::Pause, "pause"},
     {InputEvent::Kind::Resume, "resume"},
+    {InputEvent::Kind::Wheel, "wheel"},
 }};
 
 bool HasPosition(InputEvent::Kind kind) {
     return kind == InputEvent::Kind::PointerDown || kind == InputEvent::Kind::PointerMove ||
-           kind == InputEvent::Kind::PointerUp || kind == InputEvent::Kind::ScreenSize;
+           kind == InputEvent::Kind::PointerUp || kind == InputEvent::Kind::ScreenSize ||
+           kind == InputEvent::Kind::Wheel;
 }
 
 Json EventJson(const InputEvent& event) {

@@ -41,6 +41,10 @@ public:
     Ref<GameObject> completedIndicator;
     bool rewardCollected = false;
     Ref<Button> button; // the reward button
+    // Shown on the quests screen, kept up by the frame check: "progress / goal" (the progress
+    // shown never beyond the goal) and, on the lock cover, the level that unlocks the quest.
+    Ref<UiText> progressText;
+    Ref<UiText> lockText;
 
     // Loads the stored progress and the collected mark, and unlocks the quest if the player's
     // level allows.
@@ -48,13 +52,31 @@ public:
     // Marks the reward as taken, for good: shows the completed mark, hides the reward button.
     void SetCompletedStatus();
 
+    // While the quest is shown: a locked quest discards its progress until the player's level
+    // unlocks it; an unlocked one follows its upgrade level (the two "set" kinds), fills its bar
+    // and shows the reward button once the bar is full and the reward not taken.
+    void OnFrame() override;
+
+    // The reward operations the reward button calls. Each does nothing unless the bar is full and
+    // the reward not yet taken; then it pays, shows a notice and marks the quest completed.
+    // Pays `amount` money; the money and the collected mark reach the store together.
+    void CollectMoney(int32_t amount);
+    // Starts the 120-second income boost.
+    void ActivateBooster();
+    // Only marks the quest completed; `newMax` has no effect.
+    void UnlockProfileIcon(int32_t newMax);
+
     // The stored keys of the quest with `id`.
     static std::string ProgressionKey(int32_t id);
     static std::string CollectedKey(int32_t id);
+
+private:
+    void ShowProgressAndLock();
 };
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or
 // collected alike; entries whose object is gone are skipped. Does nothing before the wallet exists.
-void AdvanceQuests(Type type, int32_t amount);
+// Progress is a 32-bit count that stops at its largest value instead of wrapping round.
+void AdvanceQuests(Type type, int64_t amount);
 
 } // namespace hailstone

@@ -3,6 +3,7 @@
 #include "economy/level.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
@@ -62,7 +63,7 @@ void LevelBar::OnFrame() {
     const GameObject* gate = upgradeButton.Get();
     if (shownFill >= 1.0f && (gate == nullptr || !gate->ActiveSelf())) {
         level += 1;
-        ShowText(upgradeBonus, Statistics::GetSuffix(LevelUpBonus(level)));
+        ShowText(upgradeBonus, ShowNumber(LevelUpBonus(level)));
         OnUpgrade();
         GetScene().time.timeScale = 0.0f;
     }
@@ -100,7 +101,7 @@ void LevelBar::OnUpgrade() {
     });
     allBlocksToUpgrade = BlocksNeededFor(level);
     AdvanceQuests(Type::completeLevel, 1);
-    PlayRecord::CountLevelUp();
+    PlayRecord::CountLevelUp(level);
 }
 
 void LevelBar::OnGameOver() {

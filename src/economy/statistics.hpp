@@ -131,7 +131,7 @@ public:
 
     // The four routines started before the first frame, in this order.
     Routine DelayedSave(); // money and the block count every 10 seconds of game time
-    Routine GetDay();      // offline earnings
+    Routine GetDay();      // offline earnings (offline_earnings.cpp)
     Routine UpgradeButtonDisableRoutine(); // the tint, every 0.5 seconds of game time
     Routine SaveQuestProgression();        // quest set-up and periodic save
 

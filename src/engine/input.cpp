@@ -24,6 +24,7 @@ void Input::EndFrame() {
     pointerPressed_ = false;
     pointerReleased_ = false;
     backPressed_ = false;
+    wheelNotches_ = 0.0f;
     std::erase_if(touches_, [](const Touch& touch) {
         return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     });

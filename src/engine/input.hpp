@@ -32,6 +32,8 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     // The back key (Escape on a keyboard) went down this frame.
     bool BackPressed() const { return backPressed_; }
+    // Notches the mouse wheel turned this frame: positive away from the player (up the list).
+    float WheelNotches() const { return wheelNotches_; }
 
     // Feeding. Events set here last for the next frame only: Scene::Frame clears them at its end
     // (and moves touches on from Began/Moved to Stationary, dropping ended ones).
@@ -41,6 +43,7 @@ public:
     void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
     void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
     void PressBack() { backPressed_ = true; }
+    void TurnWheel(float notches) { wheelNotches_ += notches; }
 
     // Called by the scene at the end of every frame.
     void EndFrame();
@@ -50,6 +53,7 @@ private:
     bool pointerPressed_ = false;
     bool pointerReleased_ = false;
     bool backPressed_ = false;
+    float wheelNotches_ = 0.0f;
     Vec2 pointerPosition_;
     Vec2 screenSize_{1080.0f, 1920.0f};
     std::vector<Touch> touches_;

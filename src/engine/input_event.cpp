@@ -31,6 +31,9 @@ void Apply(Scene& scene, const InputEvent& event) {
     case InputEvent::Kind::Resume:
         scene.SendApplicationPause(false);
         break;
+    case InputEvent::Kind::Wheel:
+        input.TurnWheel(event.position.y);
+        break;
     }
 }
 

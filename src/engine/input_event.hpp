@@ -21,6 +21,7 @@ struct InputEvent {
         Touches,    // this frame's touch list
         Pause,      // the window lost focus or was minimised
         Resume,     // it came back
+        Wheel,      // position.y holds the notches the mouse wheel turned
     };
 
     Kind kind = Kind::PointerMove;

@@ -3,6 +3,7 @@
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/scroll_view.hpp"
 #include "engine/slider.hpp"
 
 namespace hailstone {
@@ -26,21 +27,27 @@ void SetSliderFromPointer(Scene& scene, Slider& slider) {
 
 void PointerRouter::Process() {
     const Input& input = scene_->input;
+    if (input.WheelNotches() != 0.0f) {
+        TurnWheel();
+    }
     if (input.PointerPressed()) {
         Press();
     }
     if (!input.PointerHeld()) {
         pressedObject_.Reset();
         draggedSlider_.Reset();
+        draggedList_.Reset();
         return;
     }
     FollowSlider();
+    FollowScrollView();
     FollowPressedObject();
 }
 
 void PointerRouter::Press() {
     pressedObject_.Reset();
     draggedSlider_.Reset();
+    draggedList_.Reset();
     const Vec2 pixels = scene_->input.PointerPosition();
     if (GameObject* widget = scene_->ui.WidgetAt(pixels).Get()) {
         if (auto* button = widget->GetComponent<Button>()) {
@@ -53,6 +60,9 @@ void PointerRouter::Press() {
                              [&] { SetSliderFromPointer(*scene_, *slider); });
                 draggedSlider_ = slider->RefTo<Slider>();
             }
+        } else if (ScrollView* list = ScrollView::Around(*widget)) {
+            draggedList_ = list->RefTo<ScrollView>();
+            lastDragY_ = scene_->ui.ScreenToCanvas(pixels).y;
         }
         return;
     }
@@ -75,6 +85,31 @@ void PointerRouter::FollowSlider() {
         return;
     }
     scene_->Call(*slider, "slider drag", [&] { SetSliderFromPointer(*scene_, *slider); });
+}
+
+void PointerRouter::FollowScrollView() {
+    ScrollView* list = draggedList_.Get();
+    if (list == nullptr) {
+        return;
+    }
+    if (!list->Object().ActiveInHierarchy()) {
+        draggedList_.Reset();
+        return;
+    }
+    // The list follows the pointer: dragging up brings the lower rows in.
+    const float y = scene_->ui.ScreenToCanvas(scene_->input.PointerPosition()).y;
+    list->ScrollBy(y - lastDragY_);
+    lastDragY_ = y;
+}
+
+void PointerRouter::TurnWheel() {
+    GameObject* widget = scene_->ui.WidgetAt(scene_->input.PointerPosition()).Get();
+    if (widget == nullptr) {
+        return;
+    }
+    if (ScrollView* list = ScrollView::Around(*widget)) {
+        list->ScrollBy(-scene_->input.WheelNotches() * list->wheelStep);
+    }
 }
 
 void PointerRouter::FollowPressedObject() {

@@ -7,6 +7,7 @@
 #include "engine/display_settings.hpp"
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
+#include "engine/http_client.hpp"
 #include "engine/input.hpp"
 #include "engine/physics_world.hpp"
 #include "engine/pointer_router.hpp"
@@ -69,6 +70,8 @@ public:
     AudioSystem audio;
     // In memory until the app puts a store opened on a file here.
     Preferences preferences;
+    // Off until the app allows requests, so a scene built in a test asks no server.
+    HttpClient http;
     // The frame rate the front end should aim for.
     int targetFrameRate = 60;
     // The player's display and sound settings; the app loads them from the store.

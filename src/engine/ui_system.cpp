@@ -3,6 +3,7 @@
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/scroll_view.hpp"
 #include "engine/slider.hpp"
 #include "engine/ui_image.hpp"
 #include "engine/ui_text.hpp"
@@ -96,7 +97,7 @@ Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
             continue;
         }
         if (object->ActiveInHierarchy() && target.rect->CanvasRect().Contains(point) &&
-            TakesPointer(*object) &&
+            TakesPointer(*object) && !ScrollView::ClipsAway(*object, point) &&
             (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
             topmost = object;
         }

@@ -32,7 +32,7 @@ public:
 
     // The topmost active widget that takes the pointer (an image or text marked as a raycast
     // target, a button or a slider) at a screen point in pixels; drawing order decides, later in
-    // the hierarchy on top.
+    // the hierarchy on top. A widget cut off there by a scroll view's viewport does not count.
     Ref<GameObject> WidgetAt(Vec2 pixels) const;
     bool IsOverInterface(Vec2 pixels) const { return static_cast<bool>(WidgetAt(pixels)); }
     // Whether the primary pointer is over a widget.

@@ -96,6 +96,14 @@ WindowSignal InputFeeder::Handle(const SDL_Event& event, Input& input, Vec2 wind
         Fed(InputEvent::Kind::PointerMove, position);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                  ? -event.wheel.preciseY
+                                  : event.wheel.preciseY;
+        input.TurnWheel(notches);
+        Fed(InputEvent::Kind::Wheel, {0.0f, notches});
+        break;
+    }
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {

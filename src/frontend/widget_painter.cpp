@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace hailstone {
@@ -70,6 +71,36 @@ LineAlignment LineAlignmentOf(TextAlignment alignment) {
     }
 }
 
+// The part of the output a widget inside scroll views may draw on: the overlap of their
+// viewports, in output pixels. Empty when no view encloses the widget.
+std::optional<SDL_Rect> ClipOf(const GameObject& widget, const Affine& canvasToOutput) {
+    std::optional<SDL_Rect> clip;
+    for (const GameObject* object = widget.Parent().Get(); object != nullptr;
+         object = object->Parent().Get()) {
+        const auto* viewport = object->GetComponent<RectTransform>();
+        if (object->GetComponent<ScrollView>() == nullptr || viewport == nullptr) {
+            continue;
+        }
+        const Rect area = viewport->CanvasRect();
+        const Affine map = canvasToOutput.After(CanvasMapOf(*object));
+        const Vec2 a = map.Apply(area.min);
+        const Vec2 b = map.Apply(area.Max());
+        SDL_Rect box{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                     static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
+        box.w = static_cast<int>(std::ceil(std::max(a.x, b.x))) - box.x;
+        box.h = static_cast<int>(std::ceil(std::max(a.y, b.y))) - box.y;
+        if (clip) {
+            SDL_Rect overlap{};
+            if (!SDL_IntersectRect(&*clip, &box, &overlap)) {
+                overlap = SDL_Rect{0, 0, 0, 0};
+            }
+            box = overlap;
+        }
+        clip = box;
+    }
+    return clip;
+}
+
 } // namespace
 
 struct WidgetPainter::Placement {
@@ -117,6 +148,13 @@ void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
         placement.pixelsPerUnit = placement.toScreen.ApplyToDirection({1, 0}).Length();
         const bool isPressed = pressed.Is(object) && object.GetComponent<Button>() != nullptr &&
                                object.GetComponent<Button>()->interactable;
+        const std::optional<SDL_Rect> clip = ClipOf(object, canvasToOutput);
+        if (clip && (clip->w <= 0 || clip->h <= 0)) {
+            return; // scrolled out of sight
+        }
+        if (clip) {
+            SDL_RenderSetClipRect(quads_->Renderer(), &*clip);
+        }
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             const Component& component = object.ComponentAt(i);
             if (!component.enabled) {
@@ -129,6 +167,9 @@ void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
             } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
                 DrawSlider(*slider, placement);
             }
+        }
+        if (clip) {
+            SDL_RenderSetClipRect(quads_->Renderer(), nullptr);
         }
     });
 }

@@ -284,33 +284,41 @@ constexpr std::array<QuestSetting, 4> kQuests{{
     {3, Type::tapLevel, 3, 20, 21},      // "TAP DAMAGE level 20": pulls toward the tap track
 }};
 
-void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel =
-        CornerWidget(scene, "QuestList", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
-    AddImage(panel, kPanelColor, art::kPanel);
-    float y = 1100.0f - 260.0f;
-    for (const QuestSetting& setting : kQuests) {
-        GameObject& row = CornerWidget(scene, "Quest" + std::to_string(setting.id), panel,
-                                       {20.0f, y}, {960.0f, 240.0f});
+// The quests fill `panel` (the tab row's quests panel) in a grid of two columns under its title.
+void BuildQuests(Scene& scene, GameObject& panel, Statistics& wallet) {
+    const Vec2 area = panel.GetComponent<RectTransform>()->Size();
+    constexpr float kGap = 10.0f;
+    constexpr float kTitle = 56.0f;
+    const Vec2 cell{(area.x - 3 * kGap) / 2, (area.y - kTitle - 3 * kGap) / 2};
+    for (std::size_t i = 0; i < kQuests.size(); ++i) {
+        const QuestSetting& setting = kQuests[i];
+        const Vec2 at{kGap + static_cast<float>(i % 2) * (cell.x + kGap),
+                      kGap + static_cast<float>(1 - i / 2) * (cell.y + kGap)};
+        GameObject& row =
+            CornerWidget(scene, "Quest" + std::to_string(setting.id), panel, at, cell);
         AddImage(row, kCellColor);
-        CatalogueLabel(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f},
-                       {setting.description}, 36.0f);
+        CatalogueLabel(scene, "QuestDescription", row, {16.0f, cell.y - 44.0f},
+                       {cell.x - 32.0f, 38.0f}, {setting.description}, 30.0f, Color::White(),
+                       TextAlignment::Left);
         GameObject& barObject =
-            CornerWidget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
-        auto& bar = AddImage(barObject, kGold, shapes::kSquare);
+            CornerWidget(scene, "QuestBar", row, {16.0f, cell.y - 70.0f}, {cell.x - 32.0f, 18.0f});
+        auto& bar = AddImage(barObject, kGold, shapes::kPill);
         bar.fillMethod = FillMethod::Horizontal;
         bar.fillAmount = 0.0f;
         GameObject& reward =
-            CornerWidget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
+            CornerWidget(scene, "QuestRewardButton", row, {cell.x - 216.0f, 8.0f}, {200.0f, 34.0f});
         AddImage(reward, kGold);
         auto& button = reward.AddComponent<Button>();
+        GameObject& rewardCaption =
+            CornerWidget(scene, "QuestRewardCaption", reward, {0.0f, 0.0f}, {200.0f, 34.0f});
+        AddCatalogueText(rewardCaption, {kCollectRow}, 26.0f, Color::Black());
         reward.SetActive(false);
         GameObject& done =
-            CornerWidget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
-        AddCatalogueText(done, {kCompleteRow}, 36.0f, kGold);
+            CornerWidget(scene, "QuestCompleted", row, {16.0f, 8.0f}, {220.0f, 34.0f});
+        AddCatalogueText(done, {kCompleteRow}, 28.0f, kGold, TextAlignment::Left);
         done.SetActive(false);
         GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
-        AddImage(lock, kOverlay, shapes::kSquare);
+        AddImage(lock, kOverlay);
 
         auto& quest = row.AddComponent<Level>();
         quest.id = setting.id;
@@ -322,21 +330,21 @@ void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
         quest.completedIndicator = done.SelfRef();
         quest.locked = lock.SelfRef();
         wallet.levels.push_back(quest.RefTo<Level>());
-        y -= 260.0f;
     }
-    panel.SetActive(false);
 }
 
 } // namespace
 
 void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    const Vec2 band{kCanvasWidth, kUpgradePanelHeight};
+    GameObject& quests = CornerWidget(scene, "QuestsPanel", canvas, {0.0f, 0.0f}, band);
+    quests.SetActive(false);
     BuildEconomyScene(scene, gameRoot, canvas,
-                      CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f},
-                                   {kCanvasWidth, kUpgradePanelHeight}));
+                      CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f}, band), quests);
 }
 
 void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
-                       GameObject& upgradesPanel) {
+                       GameObject& upgradesPanel, GameObject& questsPanel) {
     // The small single instances first, so the wallet and the level bar find them.
     scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
@@ -345,7 +353,7 @@ void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
 
     BuildTopBar(scene, canvas, wallet, levelBar);
     BuildUpgradePanel(scene, upgradesPanel, wallet);
-    BuildQuests(scene, canvas, wallet);
+    BuildQuests(scene, questsPanel, wallet);
     BuildLevelUpPanel(scene, canvas, levelBar);
     BuildGameOverPanel(scene, canvas, levelBar);
     wallet.offlineIncomeText =

@@ -4,6 +4,8 @@
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
@@ -46,6 +48,8 @@ void BuildGameScene(Scene& scene) {
     // the upgrade panel keep their places and a taller screen shows more of the sky.
     scene.CreateObject("Main Camera").AddComponent<CameraScaler>().adaptPosition = -1;
     scene.CreateObject("PlayRecord").AddComponent<PlayRecord>();
+    scene.CreateObject("LifetimeStats").AddComponent<LifetimeStats>();
+    scene.CreateObject("NumberStyle").AddComponent<NumberStyle>();
 
     GameObject& canvas = MakeCanvas(scene);
     // Everything of the game lives under this object; it sleeps until the loading screen wakes it.
@@ -55,7 +59,7 @@ void BuildGameScene(Scene& scene) {
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
     const TabPanels tabs = BuildTabRow(scene, canvas);
-    BuildEconomyScene(scene, game, canvas, tabs.upgrades);
+    BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.quests);
     BuildShellScene(scene, game, canvas, tabs);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);

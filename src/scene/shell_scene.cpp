@@ -9,11 +9,13 @@
 #include "scene/widget_builders.hpp"
 #include "shell/back_button.hpp"
 #include "shell/button_group.hpp"
+#include "shell/display_choice.hpp"
 #include "shell/language_choice.hpp"
 #include "shell/pause_while_shown.hpp"
 #include "shell/resolve_bug.hpp"
 #include "shell/settings_button.hpp"
 #include "shell/sound_manager.hpp"
+#include "shell/statistics_screen.hpp"
 #include "shell/toast.hpp"
 
 #include <array>
@@ -104,7 +106,7 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
     auto& group = row.AddComponent<buttonGroup>();
     TabPanels panels{panelAt(scene_names::kUpgradesPanel), panelAt(scene_names::kQuestsPanel),
                      panelAt(scene_names::kBoostersPanel), group};
-    // Until their parts fill them, the quests and boosters panels show their title.
+    // The quests and boosters panels carry their title; their parts fill the rest.
     for (auto [panel, titleRow] :
          {std::pair{&panels.quests, kQuestsRow}, std::pair{&panels.boosters, kBoostersRow}}) {
         AddImage(*panel, kPanelColor, shapes::kSquare);
@@ -238,14 +240,106 @@ void AddLanguageRow(Scene& scene, SettingsRows& rows) {
     }
 }
 
+// The display rows are a little lower than the others, so that all of them fit the panel.
+constexpr float kDisplayRowHeight = 86.0f;
+
+// A row whose one button steps through the values of a display setting and shows the value.
+void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
+                         std::string_view caption, DisplayChoice::Setting setting) {
+    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
+    const float height = kDisplayRowHeight - 20.0f;
+    GameObject& button = CornerWidget(scene, name + "Button", controls, {0.0f, 10.0f},
+                                      {rows.ControlsWidth(), height});
+    AddImage(button, kCalmButton);
+    GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
+                                     {rows.ControlsWidth() - 32.0f, height});
+    auto& text = label.AddComponent<UiText>();
+    text.fontSize = 34.0f;
+    text.color = kInk;
+    auto& choice = button.AddComponent<DisplayChoice>();
+    choice.setting = setting;
+    choice.valueText = text.RefTo<UiText>();
+    const Ref<DisplayChoice> stepped = choice.RefTo<DisplayChoice>();
+    button.AddComponent<Button>().AddClickHandler([stepped] {
+        if (stepped) {
+            stepped->Next();
+        }
+    });
+}
+
+// The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
+void AddVolumeRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
+    GameObject& bar =
+        CornerWidget(scene, "VolumeSlider", controls, {0.0f, (kDisplayRowHeight - 36.0f) / 2},
+                     {rows.ControlsWidth(), 36.0f});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    slider.backgroundColor = kCalmButton;
+    controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
+}
+
+// The statistics screen over the settings panel: one line a statistic and a close button.
+GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
+    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
+    constexpr float kLineHeight = 70.0f;
+    auto [overlay, box] = Dialog(scene, canvas, "StatisticsScreen", kBoxSize);
+    auto& screen = overlay.AddComponent<StatisticsScreen>();
+    GameObject& title = CornerWidget(scene, "StatisticsTitle", box, {40.0f, kBoxSize.y - 130.0f},
+                                     {kBoxSize.x - 80.0f, 100.0f});
+    AddCatalogueText(title, {-1, "stats.title"}, 72.0f, kGold, TextAlignment::Left);
+    const auto& lines = StatisticsLines();
+    for (std::size_t i = 0; i < kStatisticsLines; ++i) {
+        const float y = kBoxSize.y - 170.0f - static_cast<float>(i + 1) * kLineHeight;
+        const std::string name = "StatisticsLine" + std::to_string(i);
+        GameObject& line =
+            CornerWidget(scene, name, box, {36.0f, y}, {kBoxSize.x - 72.0f, kLineHeight - 8.0f});
+        AddImage(line, kCellColor);
+        GameObject& label =
+            CornerWidget(scene, name + "Label", line, {20.0f, 0.0f}, {560.0f, kLineHeight - 8.0f});
+        AddCatalogueText(label, {-1, lines[i].label}, 32.0f, kDimText, TextAlignment::Left);
+        GameObject& value = CornerWidget(scene, name + "Value", line, {580.0f, 0.0f},
+                                         {kBoxSize.x - 72.0f - 600.0f, kLineHeight - 8.0f});
+        auto& text = value.AddComponent<UiText>();
+        text.fontSize = 34.0f;
+        text.color = Color::White();
+        text.alignment = TextAlignment::Right;
+        screen.values[i] = text.RefTo<UiText>();
+    }
+    const Ref<StatisticsScreen> close = screen.RefTo<StatisticsScreen>();
+    CaptionedButton(scene, "StatisticsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
+                    {420.0f, 110.0f}, {kCloseRow}, kGold, [close] {
+                        if (close) {
+                            close->Close();
+                        }
+                    });
+    return overlay;
+}
+
 // The rows of the settings panel, top to bottom. A new setting is one more call here.
-void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound) {
+void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
+                       Ref<GameObject> statistics) {
     AddSoundRow(scene, rows, sound);
     AddLanguageRow(scene, rows);
     rows.ButtonRow("ChangeBackgroundButton", {kChangeBackgroundRow},
                    OnWaveDirector(&GameManager::ChangeBg));
     rows.ButtonRow("NextWaveButton", {kNextWaveRow},
                    OnWaveDirector(&GameManager::DestroyAllBlocks));
+    AddDisplayChoiceRow(scene, rows, "NumbersRow", "settings.numbers",
+                        DisplayChoice::Setting::NumberFormat);
+    AddDisplayChoiceRow(scene, rows, "FrameCapRow", "settings.frameCap",
+                        DisplayChoice::Setting::FrameCap);
+    AddDisplayChoiceRow(scene, rows, "EffectsRow", "settings.effects",
+                        DisplayChoice::Setting::ReducedEffects);
+    AddVolumeRow(scene, rows);
+    rows.ButtonRow(
+        "StatisticsButton", {-1, "settings.statistics"},
+        [statistics] {
+            if (GameObject* screen = statistics.Get()) {
+                screen->SetActive(true);
+            }
+        },
+        kDisplayRowHeight);
 }
 
 void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundManager& sound) {
@@ -269,6 +363,8 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     constexpr Vec2 kBoxSize{960.0f, 1640.0f};
     constexpr float kCloseArea = 180.0f;
     auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
+    // Opened from the panel, so it covers the panel.
+    GameObject& statistics = BuildStatisticsScreen(scene, canvas);
     // Play stands still while the panel is open, whichever control closes it.
     overlay.AddComponent<PauseWhileShown>();
     settings.holder = overlay.SelfRef();
@@ -285,7 +381,7 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
 
     const float width = kBoxSize.x - 4 * SettingsRows::kGap;
     SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
-    BuildSettingsRows(scene, rows, sound);
+    BuildSettingsRows(scene, rows, sound, statistics.SelfRef());
 
     CaptionedButton(scene, "SettingsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
                     {420.0f, 110.0f}, {kCloseRow}, kGold, changeState);

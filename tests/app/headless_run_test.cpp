@@ -4,6 +4,7 @@
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"
+#include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
 #include <cmath>
@@ -24,8 +25,9 @@ using testing_support::TempFolder;
 constexpr double kRunSeconds = 150.0;
 
 RunSummary Play(const std::filesystem::path& dataDir, uint64_t seed, double seconds = kRunSeconds,
-                bool bot = true) {
+                bool bot = true, std::optional<std::string> timeServer = std::nullopt) {
     HeadlessOptions options;
+    options.timeServer = std::move(timeServer);
     options.seconds = seconds;
     options.seed = seed;
     options.dataDir = dataDir;
@@ -86,6 +88,38 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedProgress) {
     EXPECT_GE(Decimal::Parse(second.money), Decimal::Parse(first.money));
     EXPECT_EQ(second.level, first.level);
     EXPECT_EQ(upgradeLevels(), boughtBefore);
+}
+
+TEST(HeadlessRun, AsksTheTimeServerOnlyWhenGivenAndThenPaysTheSameEveryRun) {
+    constexpr int64_t kNow = 1798042282;
+    testing_support::DateServer server;
+    server.AnswerWithTime(kNow);
+    // Offline earnings at 15 %, ball damage 10, fire rate 2.5, level 7, last start 125 min ago.
+    const auto savedProgress = [&](const TempFolder& folder) {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        store.SetInt("OFFLINE", 3);
+        store.SetInt("BALLDAMAGE", 7);
+        store.SetInt("FIRERATE", 1);
+        store.SetInt("CURRENT_LEVEL", 7);
+        store.SetString("OLD_LOGIN_TIME", "2026-12-23T14:06:00Z");
+    };
+    TempFolder without;
+    TempFolder first;
+    TempFolder second;
+    for (const TempFolder* folder : {&without, &first, &second}) {
+        savedProgress(*folder);
+    }
+    const RunSummary unpaid = Play(without.Path(), 5, 6.0, false);
+    EXPECT_EQ(server.Requests(), 0);
+    const RunSummary paid = Play(first.Path(), 5, 6.0, false, server.Url());
+    const RunSummary again = Play(second.Path(), 5, 6.0, false, server.Url());
+    EXPECT_EQ(server.Requests(), 2);
+    ExpectSameGame(paid, again);
+    // Twice base(720) = 2 x 6,562 for the worked example's 125 minutes; play itself is the same.
+    EXPECT_EQ(Decimal::Parse(paid.money) - Decimal::Parse(unpaid.money), Decimal(13124));
+    Preferences store = Preferences::OpenFile(PreferencesFilePath(first.Path()));
+    EXPECT_EQ(store.GetString("OLD_LOGIN_TIME"), "2026-12-23T16:11:22Z");
+    EXPECT_EQ(store.GetString("TIME_SERVER"), server.Url()) << "kept for later runs";
 }
 
 TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {

@@ -27,8 +27,8 @@ InputEvent At(Kind kind, float x = 0, float y = 0) {
 }
 
 // What a player might do in the window, frame by frame, at an uneven real frame time: aim and
-// hold, tap blocks, press the upgrade row, lose and regain focus, touch with two fingers, press
-// back; then close.
+// hold, tap blocks, press the upgrade row, lose and regain focus, turn the wheel, touch with two
+// fingers, press back; then close.
 std::vector<FrameInput> ScriptedSession(int frames) {
     std::vector<FrameInput> session;
     for (int frame = 1; frame <= frames; ++frame) {
@@ -58,6 +58,9 @@ std::vector<FrameInput> ScriptedSession(int frames) {
         }
         if (frame == 1260) {
             input.events.push_back(At(Kind::Resume));
+        }
+        if (frame == 1280) {
+            input.events.push_back(At(Kind::Wheel, 0, -2));
         }
         if (frame == 1300 || frame == 1301) {
             InputEvent touches = At(Kind::Touches);
@@ -188,7 +191,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // records it again): aiming, taps on blocks,
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
-constexpr std::string_view kGoldenSessionHash = "188be460b5bc2a1c";
+constexpr std::string_view kGoldenSessionHash = "1e88e5c17c56f62e";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

@@ -1,0 +1,270 @@
+#include "engine/http_client.hpp"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <variant>
+
+namespace hailstone {
+
+namespace {
+
+void InitialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsLoopbackHost(std::string host) {
+    if (host == "localhost") {
+        return true;
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// A parsed URL, freed with its owner.
+class UrlParts {
+public:
+    UrlParts() : handle_(curl_url()) {}
+    UrlParts(const UrlParts&) = delete;
+    UrlParts& operator=(const UrlParts&) = delete;
+    ~UrlParts() { curl_url_cleanup(handle_); }
+
+    bool Set(CURLUPart part, const char* value) {
+        return handle_ != nullptr && curl_url_set(handle_, part, value, 0) == CURLUE_OK;
+    }
+    // The part, or empty when it is absent.
+    std::optional<std::string> Get(CURLUPart part) const {
+        char* value = nullptr;
+        if (handle_ == nullptr || curl_url_get(handle_, part, &value, 0) != CURLUE_OK) {
+            return std::nullopt;
+        }
+        std::string copy(value);
+        curl_free(value);
+        return copy;
+    }
+
+private:
+    CURLU* handle_;
+};
+
+struct CheckedUrl {
+    std::string root; // the URL with the path "/" and no query or fragment
+    bool loopback = false;
+};
+
+// The URL to ask for, or why not.
+std::variant<CheckedUrl, std::string> Check(std::string_view url) {
+    if (url.size() > kMaxUrlLength) {
+        return std::string("the URL is longer than ") + std::to_string(kMaxUrlLength) +
+               " characters";
+    }
+    UrlParts parts;
+    if (!parts.Set(CURLUPART_URL, std::string(url).c_str())) {
+        return std::string("not an absolute http:// or https:// URL");
+    }
+    const std::string scheme = parts.Get(CURLUPART_SCHEME).value_or("");
+    const std::string host = parts.Get(CURLUPART_HOST).value_or("");
+    if (parts.Get(CURLUPART_USER) || parts.Get(CURLUPART_PASSWORD)) {
+        return std::string("a time server URL carries no user name or password");
+    }
+    const bool loopback = IsLoopbackHost(host);
+    if (scheme != "https" && !(scheme == "http" && loopback)) {
+        return std::string("only https:// is allowed (plain http:// only to this machine)");
+    }
+    if (!parts.Set(CURLUPART_PATH, "/") || !parts.Set(CURLUPART_QUERY, nullptr) ||
+        !parts.Set(CURLUPART_FRAGMENT, nullptr)) {
+        return std::string("not an absolute http:// or https:// URL");
+    }
+    return CheckedUrl{parts.Get(CURLUPART_URL).value_or(""), loopback};
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> UrlRefusal(std::string_view url) {
+    InitialiseCurlOnce();
+    auto checked = Check(url);
+    if (auto* refusal = std::get_if<std::string>(&checked)) {
+        return *refusal;
+    }
+    return std::nullopt;
+}
+
+struct HttpExchange::Transfer {
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    bool added = false;
+    bool waitForAnswer = false;
+    std::size_t bodyLimit = 0;
+    std::size_t bodyBytes = 0;
+    bool bodyCut = false; // stopped by us at the body limit, not by a fault
+    std::optional<std::string> date;
+    char error[CURL_ERROR_SIZE] = {};
+
+    Transfer() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (added) {
+            curl_multi_remove_handle(multi, easy);
+        }
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }
+
+    // Header lines of every answer arrive here, also those of an interim 1xx answer: a status
+    // line starts the headers of a new answer.
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) {
+            transfer.date.reset();
+        } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+            if (NamesEqual(line.substr(0, colon), "date") && !transfer.date) {
+                transfer.date = std::string(Trimmed(line.substr(colon + 1)));
+            }
+        }
+        return size * count;
+    }
+
+    static size_t OnBody(char* /*data*/, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        transfer.bodyBytes += size * count;
+        if (transfer.bodyBytes > transfer.bodyLimit) {
+            transfer.bodyCut = true;
+            return 0; // ends the exchange
+        }
+        return size * count;
+    }
+};
+
+HttpExchange::HttpExchange(std::string failure) {
+    answer_.failure = std::move(failure);
+}
+
+HttpExchange::HttpExchange(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+HttpExchange::HttpExchange(HttpExchange&&) noexcept = default;
+HttpExchange& HttpExchange::operator=(HttpExchange&&) noexcept = default;
+HttpExchange::~HttpExchange() = default;
+
+bool HttpExchange::Poll() {
+    while (transfer_ != nullptr) {
+        int running = 0;
+        if (const CURLMcode code = curl_multi_perform(transfer_->multi, &running);
+            code != CURLM_OK) {
+            answer_.failure = curl_multi_strerror(code);
+            transfer_.reset();
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(transfer_->multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                Conclude(message->data.result);
+                return true;
+            }
+        }
+        if (!transfer_->waitForAnswer) {
+            return false;
+        }
+        // curl's own timeouts bound this wait.
+        curl_multi_poll(transfer_->multi, nullptr, 0, 100, nullptr);
+    }
+    return true;
+}
+
+void HttpExchange::Conclude(int resultCode) {
+    const auto result = static_cast<CURLcode>(resultCode);
+    long status = 0;
+    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    answer_.status = status;
+    answer_.date = transfer_->date;
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer_->bodyCut)) {
+        answer_.ok = status >= 200 && status <= 399;
+        if (!answer_.ok) {
+            answer_.failure = "the server answered with status " + std::to_string(status);
+        }
+    } else {
+        answer_.failure =
+            transfer_->error[0] != '\0' ? transfer_->error : curl_easy_strerror(result);
+    }
+    transfer_.reset();
+}
+
+HttpExchange HttpClient::GetRoot(std::string_view url) const {
+    if (mode == HttpMode::Off) {
+        return HttpExchange("the network is off for this run");
+    }
+    InitialiseCurlOnce();
+    auto checked = Check(url);
+    if (auto* refusal = std::get_if<std::string>(&checked)) {
+        return HttpExchange("refused " + std::string(url) + ": " + *refusal);
+    }
+    const CheckedUrl& target = std::get<CheckedUrl>(checked);
+
+    auto transfer = std::make_unique<HttpExchange::Transfer>();
+    if (transfer->multi == nullptr || transfer->easy == nullptr) {
+        return HttpExchange("the HTTP client could not be set up");
+    }
+    transfer->waitForAnswer = mode == HttpMode::WaitForAnswer;
+    transfer->bodyLimit = limits.bodyBytesRead;
+    CURL* easy = transfer->easy;
+    curl_easy_setopt(easy, CURLOPT_URL, target.root.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "hailstone");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::Transfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpExchange::Transfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    if (target.loopback) {
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy could not reach this machine
+    }
+    if (curl_multi_add_handle(transfer->multi, easy) != CURLM_OK) {
+        return HttpExchange("the HTTP client could not start the request");
+    }
+    transfer->added = true;
+    return HttpExchange(std::move(transfer));
+}
+
+} // namespace hailstone

@@ -1,0 +1,88 @@
+// The HTTP client: one GET at a time per exchange, run without holding up the frame loop, that
+// keeps the status and the "Date" header of the answer and nothing of its body.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hailstone {
+
+// What the scene's client does with the exchanges asked of it.
+enum class HttpMode {
+    Off,           // no request leaves the machine: every exchange fails at once
+    Background,    // each Poll does what is ready and returns (a window's frame loop)
+    WaitForAnswer, // Poll waits until the exchange has finished (headless runs, so the same
+                   // server answers give the same run)
+};
+
+// The bounds every exchange keeps.
+struct HttpLimits {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds totalTimeout{10000};
+    // The body is counted and dropped; past this many bytes the exchange stops reading. What
+    // the headers said still counts.
+    std::size_t bodyBytesRead = 64 * 1024;
+};
+
+// How an exchange ended.
+struct HttpAnswer {
+    // A status of 2xx or 3xx arrived (redirects are not followed; a 3xx answer counts as it is).
+    bool ok = false;
+    long status = 0; // 0 when no status line arrived
+    // The value of the answer's "Date" header with the blanks around it removed, when it had one.
+    std::optional<std::string> date;
+    // Why the exchange did not succeed, for the log; empty when ok.
+    std::string failure;
+};
+
+// Why `url` may not be asked for, or empty when it may: it must be an absolute https:// URL, or
+// an http:// one whose host is a loopback address (localhost, 127.x.x.x, [::1]), and carry no
+// user name or password. At most kMaxUrlLength characters.
+std::optional<std::string> UrlRefusal(std::string_view url);
+inline constexpr std::size_t kMaxUrlLength = 2048;
+
+// One GET exchange. Move-only; destroying it ends the exchange at once, without waiting for the
+// server or for a name lookup in progress.
+class HttpExchange {
+public:
+    // An exchange that has already failed with `failure`.
+    explicit HttpExchange(std::string failure = "no request was made");
+    HttpExchange(HttpExchange&&) noexcept;
+    HttpExchange& operator=(HttpExchange&&) noexcept;
+    HttpExchange(const HttpExchange&) = delete;
+    HttpExchange& operator=(const HttpExchange&) = delete;
+    ~HttpExchange();
+
+    // Advances the exchange (waiting for its end when it was made in HttpMode::WaitForAnswer);
+    // true once it has finished, successfully or not. Call it once a frame.
+    bool Poll();
+    bool Finished() const { return transfer_ == nullptr; }
+    // How it ended; meaningful once Finished().
+    const HttpAnswer& Answer() const { return answer_; }
+
+private:
+    friend class HttpClient;
+    struct Transfer;
+
+    HttpExchange(std::unique_ptr<Transfer> transfer);
+    void Conclude(int resultCode);
+
+    std::unique_ptr<Transfer> transfer_;
+    HttpAnswer answer_;
+};
+
+// Main thread only: exchanges are advanced by their Poll calls.
+class HttpClient {
+public:
+    HttpMode mode = HttpMode::Off;
+    HttpLimits limits;
+
+    // Starts a GET of `url`'s root page ("/"; any path, query or fragment in `url` is dropped).
+    // A refused URL (see UrlRefusal) or HttpMode::Off gives an exchange that has already failed.
+    HttpExchange GetRoot(std::string_view url) const;
+};
+
+} // namespace hailstone
