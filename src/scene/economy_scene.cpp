@@ -14,6 +14,7 @@
 #include "scene/layout.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
+#include "shell/random_sprite.hpp"
 
 #include <array>
 #include <functional>
@@ -230,12 +231,17 @@ void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBa
 void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "LevelUp", Color{kGold.r, kGold.g, kGold.b, 0.25f});
-    CatalogueLabel(scene, "LevelUpTitle", panel.box, {0.0f, 470.0f}, {800.0f, 90.0f}, {kLevelUpRow},
+    CatalogueLabel(scene, "LevelUpTitle", panel.box, {0.0f, 430.0f}, {800.0f, 90.0f}, {kLevelUpRow},
                    80.0f, kGold);
-    CatalogueLabel(scene, "LevelUpBonusCaption", panel.box, {0.0f, 380.0f}, {800.0f, 60.0f},
+    CatalogueLabel(scene, "LevelUpBonusCaption", panel.box, {0.0f, 350.0f}, {800.0f, 60.0f},
                    {kBonusRewardRow}, 44.0f, kDimText);
     levelBar.upgradeBonus =
-        Text(scene, "LevelUpBonusText", panel.box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
+        Text(scene, "LevelUpBonusText", panel.box, {0.0f, 240.0f}, {800.0f, 100.0f}, "", 90.0f);
+    // A picture over the box's top edge, another one each time the panel opens.
+    GameObject& badge = AnchoredWidget(scene, "LevelUpBadge", panel.box, {0.5f, 1.0f},
+                                       {0.0f, 20.0f}, {170.0f, 170.0f});
+    AddImage(badge, kGold, art::kBadges[0]).raycastTarget = false;
+    badge.AddComponent<RandomSprite>().sprites.assign(art::kBadges.begin(), art::kBadges.end());
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
 
