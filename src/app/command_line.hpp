@@ -58,11 +58,11 @@ struct CommandLine {
 
     // `save export FILE` / `save import FILE`.
     std::filesystem::path saveFile;
+    // `save restore NAME`: a backup's file name as `save backups` lists it.
+    std::string backupName;
 
     // `simulate`.
     SimulateOptions simulate;
-    // `save restore NAME`: a backup's file name as `save backups` lists it.
-    std::string backupName;
 };
 
 struct ParseResult {

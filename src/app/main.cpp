@@ -155,12 +155,12 @@ int Run(const hailstone::CommandLine& line) {
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
         return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
-    case hailstone::Command::Simulate:
-        return RunSimulateCommand(line);
     case hailstone::Command::SaveBackups:
         return hailstone::RunSaveBackups(hailstone::PrepareDataDir(line.dataDir));
     case hailstone::Command::SaveRestore:
         return hailstone::RunSaveRestore(hailstone::PrepareDataDir(line.dataDir), line.backupName);
+    case hailstone::Command::Simulate:
+        return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
     }
