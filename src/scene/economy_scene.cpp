@@ -12,6 +12,7 @@
 #include "offers/ads.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/palette.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/random_sprite.hpp"
@@ -27,12 +28,11 @@ namespace {
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
-
-constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.94f};
-constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
-constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
+using palette::kDimText;
+using palette::kGold;
+using palette::kOverlay;
+constexpr Color kPanelColor = palette::kPanel;
+constexpr Color kCellColor = palette::kCell;
 
 // The catalogue rows this part shows.
 constexpr int kBlockSpeedRow = 3;

@@ -6,6 +6,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/palette.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/back_button.hpp"
 #include "shell/button_group.hpp"
@@ -28,15 +29,14 @@ namespace {
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
-
-constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.97f};
-constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
-constexpr Color kCalmButton{0.55f, 0.62f, 0.78f, 1.0f};
-constexpr Color kInk{0.08f, 0.09f, 0.14f, 1.0f}; // captions on light buttons
-constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kTabRowColor{0.07f, 0.08f, 0.12f, 0.97f};
+using palette::kCalmButton;
+using palette::kDimText;
+using palette::kGold;
+using palette::kInk;
+using palette::kOverlay;
+constexpr Color kPanelColor = palette::kPanel;
+constexpr Color kCellColor = palette::kCell;
+constexpr Color kTabRowColor = palette::kTabRow;
 
 // The tab row sits on top of the interface band, like folder tabs over their panels, which fill
 // the rest of the band.

@@ -14,6 +14,7 @@
 #include "scene/shell_scene.hpp"
 #include "shell/sound_manager.hpp"
 #include "support/temp_folder.hpp"
+#include "support/widget_click.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -44,17 +45,7 @@ struct Game {
         }
     }
 
-    // A press and a release on the widget's centre, as a person clicks.
-    void Click(const std::string& name) {
-        Ref<GameObject> widget = scene.FindObject(name);
-        ASSERT_TRUE(widget) << name << " is not shown";
-        const Vec2 centre =
-            scene.ui.CanvasToScreen(widget->GetComponent<RectTransform>()->CanvasRect().Center());
-        scene.input.PressPointer(centre);
-        scene.Frame(kFrame);
-        scene.input.ReleasePointer(centre);
-        scene.Frame(kFrame);
-    }
+    void Click(const std::string& name) { testing_support::ClickWidget(scene, name); }
 
     void PressBack() {
         scene.input.PressBack();
