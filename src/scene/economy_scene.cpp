@@ -12,7 +12,9 @@
 #include "offers/ads.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
-#include "scene/palette.hpp"
+#include "scene/offline_income_panel.hpp"
+#include "scene/panel_builders.hpp"
+#include "scene/quests_screen.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/random_sprite.hpp"
@@ -28,15 +30,15 @@ namespace {
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
-using palette::kDimText;
-using palette::kGold;
-using palette::kOverlay;
-constexpr Color kPanelColor = palette::kPanel;
-constexpr Color kCellColor = palette::kCell;
+
+constexpr Color kPanelColor = panel_colors::kPanel;
+constexpr Color kCellColor = panel_colors::kCell;
+constexpr Color kGold = panel_colors::kGold;
+constexpr Color kDimText = panel_colors::kDimText;
+constexpr Color kOverlay = panel_colors::kOverlay;
 
 // The catalogue rows this part shows.
 constexpr int kBlockSpeedRow = 3;
-constexpr int kCompleteRow = 12;
 constexpr int kLevelUpRow = 23;
 constexpr int kBonusRewardRow = 24;
 constexpr int kCollectRow = 25;
@@ -44,47 +46,14 @@ constexpr int kDoubleRow = 26;
 constexpr int kOutOfPointsRow = 51;
 constexpr int kTryAgainRow = 52;
 
-Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
-                 const std::string& text, float fontSize, Color color = Color::White(),
-                 TextAlignment alignment = TextAlignment::Center) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    auto& label = object.AddComponent<UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = alignment;
-    return label.RefTo<UiText>();
-}
-
-// A label from the catalogue (or our own labels) in the current language.
-Ref<UiText> CatalogueLabel(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                           Vec2 size, TextSource source, float fontSize,
-                           Color color = Color::White(),
-                           TextAlignment alignment = TextAlignment::Center) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    return AddCatalogueText(object, source, fontSize, color, alignment).RefTo<UiText>();
-}
-
-// A button whose caption is a child text; returns the caption. An empty source leaves the
-// caption to code (a price).
-Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                              Vec2 size, TextSource caption, Color color,
-                              std::function<void()> onClick) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    AddImage(object, color);
-    object.AddComponent<Button>().AddClickHandler(std::move(onClick));
-    return CatalogueLabel(scene, name + "Caption", object, {12.0f, 0.0f}, {size.x - 24.0f, size.y},
-                          caption, std::min(44.0f, size.y * 0.62f), Color::Black());
-}
-
 // The catalogue row whose English text is the track's title ("Ball Damage" is row 5).
-TextSource TitleOf(const UpgradeTrack& track) {
+int32_t TitleRow(const UpgradeTrack& track) {
     for (std::size_t row = 0; row < kCatalogueRows.size(); ++row) {
         if (kCatalogueRows[row].english == track.title) {
-            return {static_cast<int>(row)};
+            return static_cast<int32_t>(row);
         }
     }
-    return {};
+    return -1;
 }
 
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
@@ -98,11 +67,15 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
                             Vec2 size, std::function<void()> buy) {
     const std::string name(track.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    AddImage(cell, kCellColor);
+    Image(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
-    CatalogueLabel(scene, name + "Name", cell, {14.0f, h - 36.0f}, {w - 28.0f, 32.0f},
-                   TitleOf(track), 28.0f, kDimText, TextAlignment::Left);
+    const Ref<UiText> title =
+        Text(scene, name + "Name", cell, {14.0f, h - 36.0f}, {w - 28.0f, 32.0f},
+             std::string(track.title), 28.0f, kDimText, TextAlignment::Left);
+    if (const int32_t row = TitleRow(track); row >= 0) {
+        ShowCatalogueRow(title, row);
+    }
     UpgradeCell made;
     made.value = Text(scene, name + "Value", cell, {14.0f, 54.0f}, {w - 28.0f, 34.0f}, "", 32.0f,
                       Color::White(), TextAlignment::Left);
@@ -111,13 +84,13 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
     Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 34.0f}, "0 lv",
          26.0f, kDimText, TextAlignment::Right);
     made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {10.0f, 6.0f},
-                                   {w - 20.0f, 48.0f}, {}, kGold, std::move(buy));
+                                   {w - 20.0f, 48.0f}, "", kGold, std::move(buy));
     return made;
 }
 
 // The upgrade panel fills `panel`, the tab row's upgrades panel.
 void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
-    AddImage(panel, kPanelColor, shapes::kSquare);
+    Image(panel, kPanelColor, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
     const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
@@ -150,8 +123,9 @@ void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
     }
 
     const float stripY = panelHeight - kSliderStrip;
-    CatalogueLabel(scene, "BlockSpeedLabel", panel, {kGap + 8.0f, stripY}, {300.0f, kSliderStrip},
-                   {kBlockSpeedRow}, 28.0f, kDimText, TextAlignment::Left);
+    ShowCatalogueRow(Text(scene, "BlockSpeedLabel", panel, {kGap + 8.0f, stripY},
+                          {300.0f, kSliderStrip}, "", 28.0f, kDimText, TextAlignment::Left),
+                     kBlockSpeedRow);
     GameObject& sliderObject =
         CornerWidget(scene, "BlockSpeedSlider", panel, {330.0f, stripY + 10.0f}, {710.0f, 26.0f});
     auto& slider = sliderObject.AddComponent<Slider>();
@@ -175,7 +149,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
     barRect.pivot = {0.0f, 1.0f};
-    AddImage(bar, kPanelColor, shapes::kSquare);
+    Image(bar, kPanelColor, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);
     wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
@@ -202,58 +176,64 @@ struct FreezingPanel {
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
                                 Color effectColor) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
-    AddImage(effect, effectColor, shapes::kSquare).raycastTarget = false;
+    Image(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
-    AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
+    Image(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    AddImage(box, kPanelColor, art::kPanel);
+    Image(box, kPanelColor, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
 
 // The control that closes a freezing panel and lets play run again.
 void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBar,
-                     const std::string& name, Vec2 min, Vec2 size, TextSource caption) {
+                     const std::string& name, Vec2 min, Vec2 size, int32_t captionRow) {
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     const Ref<GameObject> overlay = panel.overlay.SelfRef();
     const Ref<GameObject> effect = panel.effect.SelfRef();
-    ButtonWithCaption(scene, name, panel.box, min, size, caption, kGold, [bar, overlay, effect] {
-        SetShown(overlay, false);
-        SetShown(effect, false);
-        if (LevelBar* target = bar.Get()) {
-            target->SetTimeScaleBack();
-        }
-    });
+    const Ref<UiText> caption =
+        ButtonWithCaption(scene, name, panel.box, min, size, "", kGold, [bar, overlay, effect] {
+            SetShown(overlay, false);
+            SetShown(effect, false);
+            if (LevelBar* target = bar.Get()) {
+                target->SetTimeScaleBack();
+            }
+        });
+    ShowCatalogueRow(caption, captionRow);
 }
 
 void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "LevelUp", Color{kGold.r, kGold.g, kGold.b, 0.25f});
-    CatalogueLabel(scene, "LevelUpTitle", panel.box, {0.0f, 430.0f}, {800.0f, 90.0f}, {kLevelUpRow},
-                   80.0f, kGold);
-    CatalogueLabel(scene, "LevelUpBonusCaption", panel.box, {0.0f, 350.0f}, {800.0f, 60.0f},
-                   {kBonusRewardRow}, 44.0f, kDimText);
+    ShowCatalogueRow(
+        Text(scene, "LevelUpTitle", panel.box, {0.0f, 430.0f}, {800.0f, 90.0f}, "", 80.0f, kGold),
+        kLevelUpRow);
+    ShowCatalogueRow(Text(scene, "LevelUpBonusCaption", panel.box, {0.0f, 350.0f}, {800.0f, 60.0f},
+                          "", 44.0f, kDimText),
+                     kBonusRewardRow);
     levelBar.upgradeBonus =
         Text(scene, "LevelUpBonusText", panel.box, {0.0f, 240.0f}, {800.0f, 100.0f}, "", 90.0f);
     // A picture over the box's top edge, another one each time the panel opens.
     GameObject& badge = AnchoredWidget(scene, "LevelUpBadge", panel.box, {0.5f, 1.0f},
                                        {0.0f, 20.0f}, {170.0f, 170.0f});
-    AddImage(badge, kGold, art::kBadges[0]).raycastTarget = false;
+    Image(badge, kGold, art::kBadges[0]).raycastTarget = false;
     badge.AddComponent<RandomSprite>().sprites.assign(art::kBadges.begin(), art::kBadges.end());
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
 
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kLevelUpContinueButton),
-                    {80.0f, 60.0f}, {300.0f, 110.0f}, {kCollectRow});
+                    {80.0f, 60.0f}, {300.0f, 110.0f}, kCollectRow);
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
-    ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
-                      {kDoubleRow}, Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
-                          if (LevelBar* target = bar.Get()) {
-                              target->DoubleMoney();
-                          }
-                      });
+    ShowCatalogueRow(ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f},
+                                       {300.0f, 110.0f}, "", panel_colors::kGreen,
+                                       [bar] {
+                                           if (LevelBar* target = bar.Get()) {
+                                               target->DoubleMoney();
+                                           }
+                                       }),
+                     kDoubleRow);
 
     // Nothing in this scene switches the gate on: the count starts again from 0 at each
     // level-up, so a second level-up cannot follow while the panel is open.
@@ -265,106 +245,56 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
-    CatalogueLabel(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f},
-                   {kOutOfPointsRow}, 60.0f);
+    ShowCatalogueRow(
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f}, "", 60.0f),
+        kOutOfPointsRow);
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, {kTryAgainRow});
-}
-
-// The quests: goals that count what the play field reports. Kept in a hidden panel until the
-// quests screen exists.
-struct QuestSetting {
-    int32_t id;
-    Type type;
-    int32_t levelToUnlock;
-    int32_t allProgression;
-    int description; // its catalogue row
-};
-
-constexpr std::array<QuestSetting, 4> kQuests{{
-    {0, Type::destroyBlock, 0, 500, 14}, // "Destroy 500 blocks": reachable in the first levels
-    {1, Type::completeLevel, 0, 3, 13},  // "Complete 3 LEVELS": a goal for the first session
-    {2, Type::perfectWave, 2, 100, 22},  // "Do 100 PERFECT WAVE": rewards clean play later on
-    {3, Type::tapLevel, 3, 20, 21},      // "TAP DAMAGE level 20": pulls toward the tap track
-}};
-
-// The quests fill `panel` (the tab row's quests panel) in a grid of two columns under its title.
-void BuildQuests(Scene& scene, GameObject& panel, Statistics& wallet) {
-    const Vec2 area = panel.GetComponent<RectTransform>()->Size();
-    constexpr float kGap = 10.0f;
-    constexpr float kTitle = 56.0f;
-    const Vec2 cell{(area.x - 3 * kGap) / 2, (area.y - kTitle - 3 * kGap) / 2};
-    for (std::size_t i = 0; i < kQuests.size(); ++i) {
-        const QuestSetting& setting = kQuests[i];
-        const Vec2 at{kGap + static_cast<float>(i % 2) * (cell.x + kGap),
-                      kGap + static_cast<float>(1 - i / 2) * (cell.y + kGap)};
-        GameObject& row =
-            CornerWidget(scene, "Quest" + std::to_string(setting.id), panel, at, cell);
-        AddImage(row, kCellColor);
-        CatalogueLabel(scene, "QuestDescription", row, {16.0f, cell.y - 44.0f},
-                       {cell.x - 32.0f, 38.0f}, {setting.description}, 30.0f, Color::White(),
-                       TextAlignment::Left);
-        GameObject& barObject =
-            CornerWidget(scene, "QuestBar", row, {16.0f, cell.y - 70.0f}, {cell.x - 32.0f, 18.0f});
-        auto& bar = AddImage(barObject, kGold, shapes::kPill);
-        bar.fillMethod = FillMethod::Horizontal;
-        bar.fillAmount = 0.0f;
-        GameObject& reward =
-            CornerWidget(scene, "QuestRewardButton", row, {cell.x - 216.0f, 8.0f}, {200.0f, 34.0f});
-        AddImage(reward, kGold);
-        auto& button = reward.AddComponent<Button>();
-        GameObject& rewardCaption =
-            CornerWidget(scene, "QuestRewardCaption", reward, {0.0f, 0.0f}, {200.0f, 34.0f});
-        AddCatalogueText(rewardCaption, {kCollectRow}, 26.0f, Color::Black());
-        reward.SetActive(false);
-        GameObject& done =
-            CornerWidget(scene, "QuestCompleted", row, {16.0f, 8.0f}, {220.0f, 34.0f});
-        AddCatalogueText(done, {kCompleteRow}, 28.0f, kGold, TextAlignment::Left);
-        done.SetActive(false);
-        GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
-        AddImage(lock, kOverlay);
-
-        auto& quest = row.AddComponent<Level>();
-        quest.id = setting.id;
-        quest.type = setting.type;
-        quest.levelToUnlock = setting.levelToUnlock;
-        quest.allProgression = setting.allProgression;
-        quest.fillBar = bar.RefTo<UiImage>();
-        quest.button = button.RefTo<Button>();
-        quest.completedIndicator = done.SelfRef();
-        quest.locked = lock.SelfRef();
-        wallet.levels.push_back(quest.RefTo<Level>());
-    }
+                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace
 
-void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
-    const Vec2 band{kCanvasWidth, kUpgradePanelHeight};
-    GameObject& quests = CornerWidget(scene, "QuestsPanel", canvas, {0.0f, 0.0f}, band);
-    quests.SetActive(false);
-    BuildEconomyScene(scene, gameRoot, canvas,
-                      CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f}, band), quests);
-}
+namespace {
 
-void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
-                       GameObject& upgradesPanel, GameObject& questsPanel) {
+// The parts every way of building share; the wallet, for the quests.
+Statistics& BuildWalletAndPanels(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                                 GameObject& upgradesPanel, LevelBar*& levelBarOut) {
     // The small single instances first, so the wallet and the level bar find them.
     scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
     auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
     auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();
+    levelBarOut = &levelBar;
 
     BuildTopBar(scene, canvas, wallet, levelBar);
     BuildUpgradePanel(scene, upgradesPanel, wallet);
-    BuildQuests(scene, questsPanel, wallet);
+    return wallet;
+}
+
+} // namespace
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                       GameObject& upgradesPanel, GameObject& questsList) {
+    LevelBar* levelBar = nullptr;
+    Statistics& wallet = BuildWalletAndPanels(scene, gameRoot, canvas, upgradesPanel, levelBar);
+    BuildQuestList(scene, questsList, wallet);
+    BuildLevelUpPanel(scene, canvas, *levelBar);
+    BuildGameOverPanel(scene, canvas, *levelBar);
+    BuildOfflineIncomePanel(scene, canvas, wallet);
+}
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    GameObject& upgrades = CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f},
+                                        {kCanvasWidth, kUpgradePanelHeight});
+    LevelBar* levelBarRef = nullptr;
+    Statistics& wallet = BuildWalletAndPanels(scene, gameRoot, canvas, upgrades, levelBarRef);
+    LevelBar& levelBar = *levelBarRef;
+    BuildQuestsScreen(scene, canvas, wallet);
     BuildLevelUpPanel(scene, canvas, levelBar);
     BuildGameOverPanel(scene, canvas, levelBar);
-    wallet.offlineIncomeText =
-        Text(scene, "OfflineIncomeText", canvas, {140.0f, 900.0f}, {800.0f, 100.0f}, "", 60.0f);
-    wallet.offlineIncomeText->Object().SetActive(false);
+    BuildOfflineIncomePanel(scene, canvas, wallet);
 }
 
 } // namespace hailstone

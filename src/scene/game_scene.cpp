@@ -59,7 +59,7 @@ void BuildGameScene(Scene& scene) {
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
     const TabPanels tabs = BuildTabRow(scene, canvas);
-    BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.quests);
+    BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
     BuildShellScene(scene, game, canvas, tabs);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);

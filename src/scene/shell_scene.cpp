@@ -6,7 +6,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
-#include "scene/palette.hpp"
+#include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/back_button.hpp"
 #include "shell/button_group.hpp"
@@ -29,14 +29,14 @@ namespace {
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
-using palette::kCalmButton;
-using palette::kDimText;
-using palette::kGold;
-using palette::kInk;
-using palette::kOverlay;
-constexpr Color kPanelColor = palette::kPanel;
-constexpr Color kCellColor = palette::kCell;
-constexpr Color kTabRowColor = palette::kTabRow;
+using panel_colors::kCalmButton;
+using panel_colors::kDimText;
+using panel_colors::kGold;
+using panel_colors::kInk;
+using panel_colors::kOverlay;
+constexpr Color kPanelColor = panel_colors::kPanel;
+constexpr Color kCellColor = panel_colors::kCell;
+constexpr Color kTabRowColor = panel_colors::kTabRow;
 
 // The tab row sits on top of the interface band, like folder tabs over their panels, which fill
 // the rest of the band.
@@ -104,17 +104,24 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
                             {kCanvasWidth, kTabPanelHeight});
     };
     auto& group = row.AddComponent<buttonGroup>();
-    TabPanels panels{panelAt(scene_names::kUpgradesPanel), panelAt(scene_names::kQuestsPanel),
-                     panelAt(scene_names::kBoostersPanel), group};
-    // The quests and boosters panels carry their title; their parts fill the rest.
-    for (auto [panel, titleRow] :
-         {std::pair{&panels.quests, kQuestsRow}, std::pair{&panels.boosters, kBoostersRow}}) {
-        AddImage(*panel, kPanelColor, shapes::kSquare);
-        GameObject& title = CornerWidget(scene, panel->name + "Title", *panel,
-                                         {0.0f, kTabPanelHeight - 70.0f}, {kCanvasWidth, 60.0f});
-        AddCatalogueText(title, {titleRow}, 44.0f, kDimText);
-        panel->SetActive(false);
-    }
+    GameObject& upgrades = panelAt(scene_names::kUpgradesPanel);
+    GameObject& quests = panelAt(scene_names::kQuestsPanel);
+    GameObject& boosters = panelAt(scene_names::kBoostersPanel);
+    // The quests and boosters panels carry their title over a body their parts fill.
+    constexpr float kTitleHeight = 56.0f;
+    auto titled = [&](GameObject& panel, int titleRow) -> GameObject& {
+        AddImage(panel, kPanelColor, shapes::kSquare);
+        GameObject& title =
+            CornerWidget(scene, panel.name + "Title", panel, {0.0f, kTabPanelHeight - kTitleHeight},
+                         {kCanvasWidth, kTitleHeight});
+        AddCatalogueText(title, {titleRow}, 40.0f, kDimText);
+        panel.SetActive(false);
+        return CornerWidget(scene, panel.name + "Body", panel, {0.0f, 0.0f},
+                            {kCanvasWidth, kTabPanelHeight - kTitleHeight});
+    };
+    GameObject& questsBody = titled(quests, kQuestsRow);
+    GameObject& boostersBody = titled(boosters, kBoostersRow);
+    TabPanels panels{upgrades, quests, boosters, group, questsBody, boostersBody};
 
     group.colorChange = true;
     group.color1 = kCalmButton;

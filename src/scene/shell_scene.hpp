@@ -28,6 +28,9 @@ struct TabPanels {
     GameObject& quests;
     GameObject& boosters;
     buttonGroup& tabs; // the row's looks: tab 0 upgrades, 1 quests, 2 boosters
+    // The empty areas under the quests and boosters panels' titles, for their parts to fill.
+    GameObject& questsBody;
+    GameObject& boostersBody;
 };
 
 // The tab row (UPGRADES / QUESTS / BOOSTERS) at the bottom of the canvas and its three panel
