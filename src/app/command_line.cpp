@@ -45,9 +45,18 @@ public:
         const bool helpOrVersion =
             result_.command == Command::Help || result_.command == Command::Version;
         const bool saveCommand =
-            result_.command == Command::SaveExport || result_.command == Command::SaveImport;
+            result_.command == Command::SaveExport || result_.command == Command::SaveImport ||
+            result_.command == Command::SaveBackups || result_.command == Command::SaveRestore;
         if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
+        }
+        if (!helpOrVersion && simulateOnly_ && result_.command != Command::Simulate) {
+            return {std::nullopt, "--hours, --seeds, --jobs, --from and --out need simulate"};
+        }
+        if (result_.command == Command::Simulate &&
+            result_.dataDir.has_value() != result_.simulate.game.has_value()) {
+            return {std::nullopt, "simulate keeps each game's data in its output folder; leave "
+                                  "out --data-dir"};
         }
         if (!helpOrVersion && !result_.recordFile.empty() &&
             (headless_ || result_.command != Command::Play)) {
@@ -111,6 +120,41 @@ private:
         return true;
     }
 
+    bool PathValue(const std::string& option, std::optional<std::filesystem::path>& target) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        if (value.empty()) {
+            return Fail(option + " needs a path");
+        }
+        target = std::filesystem::path(value);
+        return true;
+    }
+
+    bool ReadSimulateOption(const std::string& option) {
+        SimulateOptions& simulate = result_.simulate;
+        simulateOnly_ = true;
+        if (option == "--hours") {
+            return NumberValue(option, simulate.hours, 0.01, kSimulateMaxHours);
+        }
+        if (option == "--seeds") {
+            return NumberValue(option, simulate.seeds, 1, kSimulateMaxSeeds);
+        }
+        if (option == "--jobs") {
+            return NumberValue(option, simulate.jobs, 1, kSimulateMaxJobs);
+        }
+        if (option == "--game") {
+            uint64_t seed = 0;
+            if (!NumberValue(option, seed, uint64_t{1})) {
+                return false;
+            }
+            simulate.game = seed;
+            return true;
+        }
+        return PathValue(option, option == "--from" ? simulate.from : simulate.out);
+    }
+
     bool ReadOption(const std::string& option) {
         std::string value;
         if (option == "--help" || option == "-h") {
@@ -164,6 +208,9 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
+        } else if (option == "--hours" || option == "--seeds" || option == "--jobs" ||
+                   option == "--from" || option == "--out" || option == "--game") {
+            return ReadSimulateOption(option);
         } else if (option == "--lang") {
             if (!NextValue(option, value)) {
                 return false;
@@ -198,11 +245,26 @@ private:
         if (words.empty()) {
             return true;
         }
+        if (words[0] == "simulate") {
+            result_.command = Command::Simulate;
+            return words.size() == 1 ||
+                   Fail("simulate takes options only, not \"" + words[1] + "\"");
+        }
         if (words[0] != "save") {
             return Fail("unknown command " + words[0]);
         }
+        if (words.size() == 2 && words[1] == "backups") {
+            result_.command = Command::SaveBackups;
+            return true;
+        }
+        if (words.size() == 3 && words[1] == "restore") {
+            result_.command = Command::SaveRestore;
+            result_.backupName = words[2];
+            return true;
+        }
         if (words.size() != 3 || (words[1] != "export" && words[1] != "import")) {
-            return Fail("use: hailstone save export FILE | hailstone save import FILE");
+            return Fail("use: hailstone save export FILE | hailstone save import FILE | "
+                        "hailstone save backups | hailstone save restore NAME");
         }
         result_.command = words[1] == "export" ? Command::SaveExport : Command::SaveImport;
         result_.saveFile = words[2];
@@ -217,6 +279,7 @@ private:
     bool wantVersion_ = false;
     bool headless_ = false;
     bool headlessOnly_ = false;
+    bool simulateOnly_ = false;
 };
 
 } // namespace
@@ -233,6 +296,11 @@ std::string UsageText() {
            "                                           ends as recorded (exit 1 when not)\n"
            "       hailstone save export FILE          write the saved progress as JSON\n"
            "       hailstone save import FILE          check a JSON file and make it the progress\n"
+           "       hailstone save backups              list the backups of the progress\n"
+           "       hailstone save restore NAME         make a backup the progress (after backing\n"
+           "                                           up the progress as it is)\n"
+           "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "
+           "plots\n"
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"
@@ -246,6 +314,12 @@ std::string UsageText() {
            "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "simulate:\n"
+           "  --hours H                game hours per seed (default 2)\n"
+           "  --seeds N                play seeds 1 to N (default 16)\n"
+           "  --jobs J                 games played at once (default: one per core)\n"
+           "  --from SAVE.json         start every game from this export\n"
+           "  --out DIR                where the results go (default ./simulation-<UTC time>)\n"
            "every command:\n"
            "  --data-dir DIR           keep the saved progress and the log in DIR\n"
            "                           (default $XDG_DATA_HOME/hailstone or "

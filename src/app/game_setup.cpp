@@ -2,9 +2,12 @@
 
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/store_backups.hpp"
 #include "foundation/saved_keys.hpp"
 #include "scene/game_scene.hpp"
 
+#include <ctime>
+#include <exception>
 #include <string>
 #include <unistd.h>
 
@@ -16,6 +19,17 @@ void StartLog(const std::filesystem::path& dataDir, std::string_view what) {
                std::to_string(getpid()) + "), data folder " + dataDir.string());
 }
 
+void WriteDailyBackup(const Preferences& store, const std::filesystem::path& dataDir) {
+    // A copy that cannot be made costs no progress: the game starts all the same.
+    try {
+        if (const auto copy = WriteDailyBackupIfDue(store, dataDir, std::time(nullptr))) {
+            Log::Debug("daily backup of the progress written to " + copy->string());
+        }
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("no daily backup today: ") + failure.what());
+    }
+}
+
 GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir,
                      uint64_t seed) {
     std::filesystem::path folder = PrepareDataDir(dataDir);
@@ -23,6 +37,7 @@ GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& d
     StartLog(folder, "game");
     scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder));
     scene.display = DisplaySettings::Load(scene.preferences);
+    WriteDailyBackup(scene.preferences, folder);
     scene.random.Seed(seed);
     BuildGameScene(scene);
     return {std::move(folder), std::move(lock)};

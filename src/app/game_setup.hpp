@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/data_dir.hpp"
+#include "engine/preferences.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,11 +22,16 @@ struct GameFolder {
 };
 
 // Prepares the data directory (the chosen one, else the user's), locks it against a second
-// process, logs to its log file, opens the saved progress in it, seeds the random source and
-// builds the game into `scene`. Keep the result while the game runs. Throws std::runtime_error
-// when the directory is in use or the directory or the store cannot be opened.
+// process, logs to its log file, opens the saved progress in it, makes the daily backup when one
+// is due (WriteDailyBackup), seeds the random source and builds the game into `scene`. Keep the
+// result while the game runs. Throws std::runtime_error when the directory is in use or the
+// directory or the store cannot be opened.
 [[nodiscard]] GameFolder
 SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir, uint64_t seed);
+
+// Copies `store` into the backups when the newest daily copy is a day old; a failure is logged and
+// the game goes on.
+void WriteDailyBackup(const Preferences& store, const std::filesystem::path& dataDir);
 
 // Sends the log to the data folder's log file and marks the start there with the version, what
 // runs (`what`: "game", "save import") and the folder.

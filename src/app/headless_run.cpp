@@ -92,12 +92,16 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     const float step = 1.0f / static_cast<float>(fps);
     const auto framesPerProgress = static_cast<int64_t>(kProgressEvery * fps);
     int64_t frame = 0;
-    while (frame < *frames && !(options.stop != nullptr && options.stop->load())) {
+    while (frame < *frames && !(options.stop != nullptr && options.stop->load()) &&
+           !scene.QuitRequested()) {
         ++frame;
         if (bot) {
             bot->BeforeFrame();
         }
         scene.Frame(step);
+        if (options.afterFrame) {
+            options.afterFrame(frame);
+        }
         if (frame % framesPerProgress == 0) {
             RunSummary now = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
             progress << "[" << static_cast<int64_t>(now.simSeconds) << " s] level " << now.level

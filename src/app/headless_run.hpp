@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct HeadlessOptions {
     std::optional<std::string> timeServer;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.
     const std::atomic<bool>* stop = nullptr;
+    // Called after every frame with the number of frames played, for a caller that watches the
+    // game from outside (the balance simulator).
+    std::function<void(int64_t frame)> afterFrame;
 };
 
 struct RunSummary {

@@ -1,10 +1,13 @@
 // The hailstone executable: reads the command line and plays, in a window or headless, or moves
 // the saved progress in and out.
+#include "app/backup_commands.hpp"
 #include "app/command_line.hpp"
 #include "app/headless_run.hpp"
 #include "app/replay_file.hpp"
 #include "app/replay_run.hpp"
 #include "app/save_commands.hpp"
+#include "app/simulate_command.hpp"
+#include "app/simulated_game.hpp"
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
 #include "engine/preferences.hpp"
@@ -17,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef HAILSTONE_HAS_FRONTEND
@@ -60,6 +64,23 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
         return 1;
     }
     return 0;
+}
+
+int RunSimulateCommand(const hailstone::CommandLine& line) {
+    if (line.simulate.game) {
+        hailstone::SimulatedGameOptions game;
+        game.seed = *line.simulate.game;
+        game.hours = line.simulate.hours;
+        game.dataDir = *line.dataDir;
+        game.stop = &stopRequested;
+        return hailstone::PlaySimulatedGame(game, std::cout);
+    }
+    hailstone::SimulateContext context;
+    context.executable = std::filesystem::read_symlink("/proc/self/exe");
+    context.stop = &stopRequested;
+    context.progress = &std::cerr;
+    context.terminal = isatty(STDERR_FILENO) != 0;
+    return hailstone::RunSimulate(line.simulate, context);
 }
 
 // Exit 0 when the replay ends as recorded, 1 when it does not, 2 when the file is refused.
@@ -134,6 +155,12 @@ int Run(const hailstone::CommandLine& line) {
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
         return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
+    case hailstone::Command::SaveBackups:
+        return hailstone::RunSaveBackups(hailstone::PrepareDataDir(line.dataDir));
+    case hailstone::Command::SaveRestore:
+        return hailstone::RunSaveRestore(hailstone::PrepareDataDir(line.dataDir), line.backupName);
+    case hailstone::Command::Simulate:
+        return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
     }

@@ -1,6 +1,7 @@
 #include "app/replay_run.hpp"
 
 #include "app/game_setup.hpp"
+#include "app/save_commands.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/data_dir.hpp"
@@ -47,15 +48,7 @@ private:
 void WriteProgress(const std::filesystem::path& dataDir,
                    const std::vector<PreferenceEntry>& progress) {
     Preferences store = Preferences::OpenFile(PreferencesFilePath(dataDir));
-    store.WriteAtomically([&] {
-        for (const PreferenceEntry& entry : progress) {
-            if (const auto* number = std::get_if<int32_t>(&entry.value)) {
-                store.SetInt(entry.key, *number);
-            } else {
-                store.SetString(entry.key, std::get<std::string>(entry.value));
-            }
-        }
-    });
+    ReplaceProgress(store, progress);
 }
 
 } // namespace

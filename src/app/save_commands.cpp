@@ -70,6 +70,19 @@ std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::o
 
 } // namespace
 
+void ReplaceProgress(Preferences& store, const std::vector<PreferenceEntry>& entries) {
+    store.WriteAtomically([&store, &entries] {
+        store.DeleteAll();
+        for (const PreferenceEntry& entry : entries) {
+            if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+                store.SetInt(entry.key, *number);
+            } else {
+                store.SetString(entry.key, std::get<std::string>(entry.value));
+            }
+        }
+    });
+}
+
 int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out, std::ostream& err) {
     // Writing the export over the store itself (or its log) would lose the progress it exports.
@@ -134,16 +147,7 @@ int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::p
         StartLog(folder, "save import");
         Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
         backup = WriteBackup(store, folder, kImportBackup, std::time(nullptr));
-        store.WriteAtomically([&store, &contents] {
-            store.DeleteAll();
-            for (const PreferenceEntry& entry : contents.entries) {
-                if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
-                    store.SetInt(entry.key, *number);
-                } else {
-                    store.SetString(entry.key, std::get<std::string>(entry.value));
-                }
-            }
-        });
+        ReplaceProgress(store, contents.entries);
         Log::Debug("save import: imported " + std::to_string(contents.entries.size()) +
                    " saved values from " + file.string() + "; the progress before is in " +
                    backup.string());

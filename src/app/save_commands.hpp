@@ -2,10 +2,17 @@
 // the data directory as one JSON object.
 #pragma once
 
+#include "engine/preferences.hpp"
+
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace hailstone {
+
+// Makes `entries` the whole of `store` in one transaction: they are stored and every other key is
+// gone, or, when a write is refused, the store is as before and the error is thrown.
+void ReplaceProgress(Preferences& store, const std::vector<PreferenceEntry>& entries);
 
 // Writes every stored key with its value to `file` (replacing it), read from one consistent
 // snapshot, so it may run beside a game on the same folder. A data directory without a store yet

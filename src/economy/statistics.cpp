@@ -5,6 +5,8 @@
 #include "engine/color.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/saved_values.hpp"
@@ -71,7 +73,7 @@ struct ValueShown {
 };
 
 void ShowTrack(const PriceShown& price, const ValueShown& value) {
-    ShowText(price.label, price.max ? std::string("MAX") : GetSuffix(price.price));
+    ShowText(price.label, price.max ? std::string("MAX") : ShowNumber(price.price));
     ShowText(value.label, value.text);
     ShowText(LevelLabelOf(value.label),
              value.levelShowsMax ? std::string("MAX") : std::to_string(value.level) + " lv");
@@ -149,6 +151,7 @@ void Statistics::SaveMoneyAndBlocksNow() {
             store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
             store.SetInt(CURRENT_LEVEL, levelBar->level);
         }
+        LifetimeStats::SaveNow(store);
     });
 }
 
@@ -160,9 +163,11 @@ void Statistics::AddMoney(const Decimal& m) {
         // there lets the hit or the level-up that pays go on instead of failing half way.
         money = m.IsNegative() ? Decimal::MinValue : Decimal::MaxValue;
     }
+    // Money earned in play; what is spent or paid for time away is not.
+    LifetimeStats::Add(StatAmount::MoneyOnline, m);
     moneyString = money.ToString();
     ShowText(moneyText, GroupedMoneyText(moneyString));
-    ShowText(moneySuffixText, GetSuffix(money));
+    ShowText(moneySuffixText, ShowNumber(money));
 }
 
 bool Statistics::Buy(const UpgradeTrack& track) {

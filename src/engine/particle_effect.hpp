@@ -6,6 +6,7 @@
 #include "engine/vec2.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hailstone {
@@ -26,6 +27,8 @@ public:
     float lifetime = 0.6f;
     float speed = 2.5f;
     float size = 0.12f;
+    // The picture each particle is drawn with.
+    std::string sprite = "circle";
     // Plays when its object becomes active (an explosion cloned where a block died).
     bool playOnEnable = true;
 

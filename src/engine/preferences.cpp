@@ -564,6 +564,12 @@ void Preferences::BackUpTo(const std::filesystem::path& target) const {
         throw std::runtime_error("preferences: backing up to " + target.string() +
                                  " failed: " + sqlite3_errstr(stepped));
     }
+    // The copy takes the store's write-ahead mode with it, and reading it later would leave a
+    // "-wal" and a "-shm" file beside it: a backup is one file, so it keeps a plain journal.
+    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("preferences: finishing the backup " + target.string() +
+                                 " failed: " + sqlite3_errmsg(raw));
+    }
 }
 
 } // namespace hailstone

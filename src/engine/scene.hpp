@@ -144,6 +144,11 @@ public:
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
 
+    // Asks the application to end the way closing its window does: after this frame the front end
+    // or the runner sends OnApplicationQuit (which writes what is due) and stops.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     // Application events, to every enabled component on an active object.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -217,6 +222,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
     bool anyRemovalRequested_ = false;
+    bool quitRequested_ = false;
 };
 
 } // namespace hailstone

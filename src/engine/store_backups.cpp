@@ -50,6 +50,8 @@ std::optional<std::pair<std::string, int>> Parse(std::string_view name, const Ba
     return std::make_pair(stamp, count);
 }
 
+constexpr std::time_t kDay = 24 * 60 * 60;
+
 } // namespace
 
 std::filesystem::path BackupsFolder(const std::filesystem::path& dataDir) {
@@ -107,6 +109,37 @@ std::filesystem::path WriteBackup(const Preferences& store, const std::filesyste
         std::filesystem::remove(copies[i], error);
     }
     return target;
+}
+
+std::optional<std::time_t> BackupTime(const std::filesystem::path& backup) {
+    const std::string name = backup.filename().string();
+    if (name.size() < kStampLength) {
+        return std::nullopt;
+    }
+    std::tm parts{};
+    const char* end = strptime(name.c_str(), "%Y-%m-%dT%H-%M-%SZ", &parts);
+    if (end != name.c_str() + kStampLength) {
+        return std::nullopt;
+    }
+    return timegm(&parts);
+}
+
+std::optional<std::filesystem::path> WriteDailyBackupIfDue(const Preferences& store,
+                                                           const std::filesystem::path& dataDir,
+                                                           std::time_t now) {
+    if (store.AllEntries().empty()) {
+        return std::nullopt;
+    }
+    const std::vector<std::filesystem::path> daily = ListBackups(dataDir, kDailyBackup);
+    if (!daily.empty()) {
+        if (const std::optional<std::time_t> newest = BackupTime(daily.back())) {
+            const std::time_t age = now - *newest;
+            if (age >= 0 && age < kDay) {
+                return std::nullopt;
+            }
+        }
+    }
+    return WriteBackup(store, dataDir, kDailyBackup, now);
 }
 
 } // namespace hailstone

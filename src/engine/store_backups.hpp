@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct BackupKind {
 
 // The copy made before an import replaces the progress.
 inline constexpr BackupKind kImportBackup{"import", 10};
+// The copy made at a start when the newest daily one is a day old (or there is none).
+inline constexpr BackupKind kDailyBackup{"daily", 7};
+// The copy made before a backup is restored over the progress.
+inline constexpr BackupKind kRestoreBackup{"restore", 10};
+// Every kind, for listing.
+inline constexpr BackupKind kBackupKinds[] = {kDailyBackup, kImportBackup, kRestoreBackup};
 
 std::filesystem::path BackupsFolder(const std::filesystem::path& dataDir);
 
@@ -33,5 +40,15 @@ std::filesystem::path WriteBackup(const Preferences& store, const std::filesyste
 // The copies of `kind` in the backups folder of `dataDir`, oldest first.
 std::vector<std::filesystem::path> ListBackups(const std::filesystem::path& dataDir,
                                                const BackupKind& kind);
+
+// The UTC time in the name of a backup file, to the second; empty for a name that is not one.
+std::optional<std::time_t> BackupTime(const std::filesystem::path& backup);
+
+// Makes a daily copy of `store` when the newest daily copy was made 24 hours or more before `now`
+// (or is dated after it: the clock was set back), or there is none; an empty store is not copied.
+// Returns the copy's path, or empty when none was due. Throws as WriteBackup.
+std::optional<std::filesystem::path> WriteDailyBackupIfDue(const Preferences& store,
+                                                           const std::filesystem::path& dataDir,
+                                                           std::time_t now);
 
 } // namespace hailstone

@@ -13,7 +13,7 @@ constexpr Label kLabels[] = {
     {"settings.language.korean", "한국어", "한국어", "한국어"},
     {"settings.language.japanese", "日本語", "日本語", "日本語"},
     {"settings.language.english", "English", "English", "English"},
-    {"settings.resume", "계속하기", "再開", "RESUME"},
+    {"settings.sound", "사운드", "サウンド", "SOUND"},
 
     // Quests and offline earnings.
     {"quests.locked", "레벨 {0}에서 열려요", "レベル{0}で解放", "Unlocks at level {0}"},
@@ -25,6 +25,33 @@ constexpr Label kLabels[] = {
     // Rewarded offers.
 
     // Statistics, number formats and display settings.
+    {"settings.numbers", "숫자 표시", "数字の表示", "NUMBERS"},
+    {"settings.numbers.short", "짧게 1.23K", "短縮 1.23K", "SHORT 1.23K"},
+    {"settings.numbers.scientific", "지수 1.23e6", "指数 1.23e6", "SCIENTIFIC 1.23e6"},
+    {"settings.numbers.local", "만·억 123만", "万・億 123万", "LOCAL"},
+    {"settings.frameCap", "최대 프레임", "フレームレート上限", "FRAME CAP"},
+    {"settings.frameCap.value", "{0} FPS", "{0} FPS", "{0} FPS"},
+    {"settings.effects", "효과 줄이기", "エフェクト軽減", "FEWER EFFECTS"},
+    {"settings.on", "켬", "オン", "ON"},
+    {"settings.off", "끔", "オフ", "OFF"},
+    {"settings.volume", "음량", "音量", "VOLUME"},
+    {"settings.statistics", "통계", "統計", "STATISTICS"},
+    {"stats.title", "통계", "統計", "STATISTICS"},
+    {"stats.blocksByBall", "공으로 부순 블록", "ボールで壊したブロック", "Blocks broken by balls"},
+    {"stats.blocksByLaser", "레이저로 부순 블록", "レーザーで壊したブロック",
+     "Blocks broken by lasers"},
+    {"stats.blocksByTap", "탭으로 부순 블록", "タップで壊したブロック", "Blocks broken by taps"},
+    {"stats.damage", "입힌 피해", "与えたダメージ", "Damage dealt"},
+    {"stats.moneyOnline", "플레이로 번 돈", "プレイで稼いだお金", "Money earned playing"},
+    {"stats.moneyOffline", "오프라인으로 번 돈", "オフラインで稼いだお金", "Money earned offline"},
+    {"stats.bosses", "물리친 보스", "倒したボス", "Bosses beaten"},
+    {"stats.perfectWaves", "퍼펙트 웨이브", "パーフェクトウェーブ", "Perfect waves"},
+    {"stats.videos", "시청한 광고", "視聴した動画", "Videos watched"},
+    {"stats.highestLevel", "최고 레벨", "最高レベル", "Highest level"},
+    {"stats.gameOvers", "게임 오버", "ゲームオーバー", "Game overs"},
+    {"stats.timePlayed", "플레이 시간", "プレイ時間", "Time played"},
+    {"stats.timeAway", "오프라인 보상 시간", "オフライン報酬の時間", "Time away paid for"},
+    {"stats.hoursMinutes", "{0}시간 {1}분", "{0}時間{1}分", "{0} h {1} min"},
 };
 
 } // namespace

@@ -5,13 +5,15 @@
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/labels.hpp"
 #include "foundation/languaage_settext.hpp"
+#include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 
 namespace hailstone {
 
 namespace {
 
 std::optional<Language> StoredLanguage(const Preferences& preferences) {
-    const std::string stored = preferences.GetString(saved_keys::kLanguage);
+    const std::string stored = LoadSavedText(preferences, saved_keys::kLanguage);
     if (stored.empty()) {
         return std::nullopt;
     }

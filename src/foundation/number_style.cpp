@@ -1,6 +1,7 @@
 #include "foundation/number_style.hpp"
 
 #include "engine/scene.hpp"
+#include "foundation/language_mgr.hpp"
 
 namespace hailstone {
 
@@ -21,8 +22,26 @@ NumberFormat NumberStyle::Format() const {
     }
 }
 
+std::optional<LocalUnits> NumberStyle::LocalUnitsShown() const {
+    const LanguageMgr* catalogue = LanguageMgr::current.Get();
+    if (catalogue == nullptr) {
+        return std::nullopt;
+    }
+    switch (catalogue->CurrentLanguage()) {
+    case Language::Korean:
+        return LocalUnits::Korean;
+    case Language::Japanese:
+        return LocalUnits::Japanese;
+    case Language::English:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::string NumberStyle::Show(Decimal num) const {
-    return FormatNumber(num, Format(), localUnits);
+    const NumberFormat format = Format();
+    return FormatNumber(num, format,
+                        format == NumberFormat::Local ? LocalUnitsShown() : std::nullopt);
 }
 
 std::string ShowNumber(Decimal num) {

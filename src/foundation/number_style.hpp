@@ -18,16 +18,13 @@ public:
     // The one number style of the game; empty until its object is created.
     static Ref<NumberStyle> _instance;
 
-    // The units of the local form in the language shown; empty in a language without them, where
-    // the local form falls back to the short one.
-    std::optional<LocalUnits> localUnits;
-
     void OnCreate() override;
 
     // The form stored in the scene's display settings (out of range: short).
     NumberFormat Format() const;
-    // Whether the local form means anything in the language shown, so the settings offer it.
-    bool LocalOffered() const { return localUnits.has_value(); }
+    // The units of the local form in the language shown (LanguageMgr's); empty in a language
+    // without them, where the local form falls back to the short one and is not offered.
+    std::optional<LocalUnits> LocalUnitsShown() const;
     std::string Show(Decimal num) const;
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/play_record.hpp"
 
+#include "foundation/lifetime_stats.hpp"
+
 namespace hailstone {
 
 Ref<PlayRecord> PlayRecord::_instance;
@@ -9,6 +11,9 @@ void PlayRecord::OnCreate() {
 }
 
 void PlayRecord::CountBlockDestroyed(BlockHit hit) {
+    static constexpr StatCount kLifetime[] = {StatCount::BlocksByBall, StatCount::BlocksByLaser,
+                                              StatCount::BlocksByTap};
+    LifetimeStats::Add(kLifetime[static_cast<int>(hit)]);
     PlayRecord* record = _instance.Get();
     if (record == nullptr) {
         return;
@@ -26,13 +31,15 @@ void PlayRecord::CountBlockDestroyed(BlockHit hit) {
     }
 }
 
-void PlayRecord::CountLevelUp() {
+void PlayRecord::CountLevelUp(int32_t level) {
+    LifetimeStats::ReachLevel(level);
     if (PlayRecord* record = _instance.Get()) {
         ++record->levelUps;
     }
 }
 
 void PlayRecord::CountGameOver() {
+    LifetimeStats::Add(StatCount::GameOvers);
     if (PlayRecord* record = _instance.Get()) {
         ++record->gameOvers;
     }

@@ -1,5 +1,6 @@
 // What happened in this run, counted for the summary of a headless run and for tests: blocks
-// destroyed by each kind of hit, level-ups and game overs. Nothing is saved.
+// destroyed by each kind of hit, level-ups and game overs. Nothing is saved here; the counting
+// operations also add to the lifetime statistics.
 #pragma once
 
 #include "engine/component.hpp"
@@ -27,7 +28,8 @@ public:
 
     // Safe to call when there is no record in the scene.
     static void CountBlockDestroyed(BlockHit hit);
-    static void CountLevelUp();
+    // `level`: the level reached.
+    static void CountLevelUp(int32_t level);
     static void CountGameOver();
 };
 

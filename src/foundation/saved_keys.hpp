@@ -29,6 +29,8 @@ struct SavedKey {
     std::size_t longestText = 0;
     // The stored key is the name followed by a quest's id in plain decimal digits.
     bool isPrefix = false;
+    // Strings: the plain digits of a whole non-negative amount that a Decimal holds.
+    bool wholeAmount = false;
 };
 
 namespace saved_keys {
@@ -55,6 +57,21 @@ inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
 // client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
 // server is used. Set by `--time-server URL`.
 inline constexpr std::string_view kTimeServer = "TIME_SERVER";
+
+// The lifetime statistics: counts, whole seconds, and amounts in plain digits.
+inline constexpr std::string_view kStatBlocksByBall = "STAT_BLOCKS_BY_BALL";
+inline constexpr std::string_view kStatBlocksByLaser = "STAT_BLOCKS_BY_LASER";
+inline constexpr std::string_view kStatBlocksByTap = "STAT_BLOCKS_BY_TAP";
+inline constexpr std::string_view kStatBossesBeaten = "STAT_BOSSES_BEATEN";
+inline constexpr std::string_view kStatPerfectWaves = "STAT_PERFECT_WAVES";
+inline constexpr std::string_view kStatVideosWatched = "STAT_VIDEOS_WATCHED";
+inline constexpr std::string_view kStatGameOvers = "STAT_GAME_OVERS";
+inline constexpr std::string_view kStatHighestLevel = "STAT_HIGHEST_LEVEL";
+inline constexpr std::string_view kStatSecondsPlayed = "STAT_SECONDS_PLAYED";
+inline constexpr std::string_view kStatSecondsAway = "STAT_SECONDS_AWAY";
+inline constexpr std::string_view kStatDamageDealt = "STAT_DAMAGE_DEALT";
+inline constexpr std::string_view kStatMoneyOnline = "STAT_MONEY_ONLINE";
+inline constexpr std::string_view kStatMoneyOffline = "STAT_MONEY_OFFLINE";
 
 } // namespace saved_keys
 
@@ -91,13 +108,22 @@ inline constexpr std::size_t kLongestTimeServer = 2048;
 // The key of the player's level, fixed before any scene object runs.
 inline const std::string CURRENT_LEVEL{saved_keys::kCurrentLevel};
 
+// A lifetime count reaches the largest 32-bit value and stays there.
+constexpr SavedKey SavedCount(std::string_view name) {
+    return {name, SavedKey::Kind::Integer, 0, std::numeric_limits<std::int32_t>::max()};
+}
+// A lifetime amount, as the money is kept.
+constexpr SavedKey SavedAmount(std::string_view name) {
+    return {name, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney, false, true};
+}
+
 // The display settings keep their ranges beside their keys, with the engine that reads them.
 constexpr SavedKey DisplaySetting(const IntSetting& setting) {
     return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
 }
 
-inline constexpr std::array<SavedKey, 20> kSavedKeys{{
-    {saved_keys::kMoney, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestMoney},
+inline constexpr std::array<SavedKey, 33> kSavedKeys{{
+    SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
     {saved_keys::kTapDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -119,6 +145,19 @@ inline constexpr std::array<SavedKey, 20> kSavedKeys{{
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
     {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
+    SavedCount(saved_keys::kStatBlocksByBall),
+    SavedCount(saved_keys::kStatBlocksByLaser),
+    SavedCount(saved_keys::kStatBlocksByTap),
+    SavedCount(saved_keys::kStatBossesBeaten),
+    SavedCount(saved_keys::kStatPerfectWaves),
+    SavedCount(saved_keys::kStatVideosWatched),
+    SavedCount(saved_keys::kStatGameOvers),
+    {saved_keys::kStatHighestLevel, SavedKey::Kind::Integer, 0, saved_ranges::kTopLevel},
+    SavedCount(saved_keys::kStatSecondsPlayed),
+    SavedCount(saved_keys::kStatSecondsAway),
+    SavedAmount(saved_keys::kStatDamageDealt),
+    SavedAmount(saved_keys::kStatMoneyOnline),
+    SavedAmount(saved_keys::kStatMoneyOffline),
 }};
 
 } // namespace hailstone

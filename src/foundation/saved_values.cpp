@@ -85,7 +85,7 @@ std::string TextProblem(const SavedKey& key, std::string_view text) {
     if (text.size() > key.longestText) {
         return quoted + " is longer than " + std::to_string(key.longestText) + " bytes";
     }
-    if (key.name == saved_keys::kMoney) {
+    if (key.wholeAmount) {
         if (!IsPlainDigits(text)) {
             return quoted + " is not a whole non-negative amount in digits such as \"1250\"";
         }
@@ -122,13 +122,17 @@ std::int32_t LoadSavedInt(const Preferences& store, std::string_view key) {
 }
 
 Decimal LoadSavedMoney(const Preferences& store) {
-    const PreferenceValue* value = store.Find(saved_keys::kMoney);
+    return LoadSavedAmount(store, saved_keys::kMoney);
+}
+
+Decimal LoadSavedAmount(const Preferences& store, std::string_view key) {
+    const PreferenceValue* value = store.Find(key);
     if (value == nullptr) {
         return Decimal(0);
     }
     if (const auto* number = std::get_if<std::int32_t>(value)) {
         const Decimal used(std::max(*number, 0));
-        LogUsed(saved_keys::kMoney,
+        LogUsed(key,
                 "holds the number " + std::to_string(*number) +
                     " where the digits of an amount belong",
                 used.ToString());
@@ -143,10 +147,9 @@ Decimal LoadSavedMoney(const Preferences& store) {
     } catch (const std::invalid_argument&) {
         used = Decimal(0);
     }
-    if (const std::string problem = TextProblem(KeyOrThrow(saved_keys::kMoney), text);
+    if (const std::string problem = TextProblem(KeyOrThrow(key), text);
         !problem.empty() || used.ToString() != text) {
-        LogUsed(saved_keys::kMoney,
-                "holds " + (problem.empty() ? "the text \"" + text + "\"" : problem),
+        LogUsed(key, "holds " + (problem.empty() ? "the text \"" + text + "\"" : problem),
                 used.ToString());
     }
     return used;

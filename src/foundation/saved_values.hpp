@@ -32,6 +32,8 @@ std::int32_t LoadSavedInt(const Preferences& store, std::string_view key);
 // largest Decimal gives the largest; an integer is taken as that amount, unreadable text gives 0.
 // Each of these is logged as an error naming the value and what is used.
 Decimal LoadSavedMoney(const Preferences& store);
+// The same for any other amount kept as money is (a key whose entry has wholeAmount).
+Decimal LoadSavedAmount(const Preferences& store, std::string_view key);
 
 // The text under `key`, `defaultValue` when absent. Too long a text or an integer is logged as an
 // error and reads as `defaultValue`.

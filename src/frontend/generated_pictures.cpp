@@ -1,6 +1,7 @@
 #include "frontend/generated_pictures.hpp"
 
 #include "engine/shape_names.hpp"
+#include "frontend/generated_icons.hpp"
 #include "scene/art_names.hpp"
 
 #include <algorithm>
@@ -131,6 +132,9 @@ SurfacePtr Background(const BackgroundStyle& style) {
 std::vector<std::string> GeneratedPictureNames() {
     std::vector<std::string> names(shapes::kAll.begin(), shapes::kAll.end());
     names.insert(names.end(), art::kBackgrounds.begin(), art::kBackgrounds.end());
+    for (std::string& icon : GeneratedIconNames()) {
+        names.push_back(std::move(icon));
+    }
     return names;
 }
 
@@ -185,7 +189,7 @@ std::optional<GeneratedPicture> GeneratePicture(std::string_view name) {
             return GeneratedPicture{Background(kBackgroundStyles[i]), 0};
         }
     }
-    return std::nullopt;
+    return GenerateIcon(name);
 }
 
 } // namespace hailstone

@@ -19,7 +19,7 @@ struct GeneratedPicture {
 };
 
 // The names a scene can give a sprite: the shapes (engine/shape_names.hpp) and the game's
-// backgrounds (scene/art_names.hpp).
+// backgrounds, block faces, particles and icons (scene/art_names.hpp).
 std::vector<std::string> GeneratedPictureNames();
 
 // The picture for a name, or nothing for an unknown name.

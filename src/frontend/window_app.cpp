@@ -268,6 +268,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         }
 
         scene.Frame(realDelta);
+        if (scene.QuitRequested()) {
+            scene.SendApplicationQuit();
+            return 0;
+        }
 
         sound.SetPaused(scene.audio.paused);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {

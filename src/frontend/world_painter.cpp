@@ -188,13 +188,13 @@ void WorldPainter::DrawLine(const LineRenderer& line, const WorldView& view) {
 
 void WorldPainter::DrawParticles(const ParticleEffect& effect, const WorldView& view,
                                  std::size_t everyNth) {
-    const Picture& circle = pictures_->Get(shapes::kCircle);
+    const Picture& picture = pictures_->Get(effect.sprite);
     const auto& particles = effect.Particles();
     for (std::size_t i = 0; i < particles.size(); i += everyNth) {
         const Particle& particle = particles[i];
         const float size = std::max(1.0f, particle.size * view.pixelsPerUnit);
         const Vec2 centre = view.ToScreen(particle.position);
-        quads_->Draw(circle, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
+        quads_->Draw(picture, {centre + Vec2{-size / 2, size / 2}, {size, 0}, {0, -size}},
                      particle.color);
     }
 }

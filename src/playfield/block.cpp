@@ -4,6 +4,8 @@
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/rect_transform.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/game_manager.hpp"
@@ -65,7 +67,7 @@ void Block::OnStart() {
     rb = Object().GetComponentRef<RigidBody>();
     if (auto* text = Object().GetComponentInChildren<WorldText>()) {
         hpText = text->RefTo<WorldText>();
-        text->text = GetSuffix(hp);
+        text->text = ShowNumber(hp);
     }
     if (auto* sprite = Object().GetComponent<SpriteRenderer>()) {
         sr = sprite->RefTo<SpriteRenderer>();
@@ -111,6 +113,7 @@ void Block::OnRemoved() {
 }
 
 void Block::HitByBallOf(const Ball& ball) {
+    const Decimal before = hp;
     const Decimal d = ball.damage;
     // Both credits are taken from the hit points before the hit.
     const Decimal credit = DMin(hp, d);
@@ -122,10 +125,11 @@ void Block::HitByBallOf(const Ball& ball) {
         Credit(Decimal(3) * d);
         hp = hp - d;
     }
-    FinishHit(BlockHit::Ball);
+    FinishHit(BlockHit::Ball, before);
 }
 
 void Block::HitByLaser() {
+    const Decimal before = hp;
     const Decimal d(WalletValue(&Statistics::ballDamage).ToInt32());
     const Decimal credit = DMin(hp, d);
     Credit(credit);
@@ -134,7 +138,7 @@ void Block::HitByLaser() {
     if (hp <= Decimal(0)) {
         AdvanceQuests(Type::laserDestroy, 1);
     }
-    FinishHit(BlockHit::Laser);
+    FinishHit(BlockHit::Laser, before);
 }
 
 void Block::TouchBottom() {
@@ -178,6 +182,7 @@ void Block::Tap() {
         return;
     }
     SetBlockTapped(true);
+    const Decimal before = hp;
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
     AdvanceQuests(Type::tapDamage, tapDamage.ToInt32());
     const int32_t m = director != nullptr && director->tapBoostTime > 0.0f ? 5 : 1;
@@ -185,11 +190,13 @@ void Block::Tap() {
     // The credit cap is five times the tap damage whether or not the boost runs.
     Credit(DMin(hp, Decimal(5) * tapDamage));
     hp = hp - d;
-    FinishHit(BlockHit::Tap);
+    FinishHit(BlockHit::Tap, before);
 }
 
-void Block::FinishHit(BlockHit hit) {
+void Block::FinishHit(BlockHit hit, const Decimal& hpBefore) {
     const bool destroyed = hp <= Decimal(0);
+    // The damage dealt is what the hit took off, down to zero and no further.
+    LifetimeStats::Add(StatAmount::DamageDealt, hpBefore - DMax(hp, Decimal(0)));
     HitByBall(kHitPulse);
     if (destroyed) {
         PlayRecord::CountBlockDestroyed(hit);
@@ -207,7 +214,7 @@ void Block::HitByBall(float scaleDif) {
         DestroyBlock();
     }
     if (auto* text = hpText.Get()) {
-        text->text = GetSuffix(hp);
+        text->text = ShowNumber(hp);
     }
     // A block that started without hit points has no fraction to show; it keeps its tint.
     SpriteRenderer* main = sr.Get();

@@ -83,7 +83,8 @@ public:
 
 private:
     // HitByBall, and the run's record of which kind of hit destroyed the block.
-    void FinishHit(BlockHit hit);
+    // `hpBefore`: the hit points before the hit, for the damage it dealt.
+    void FinishHit(BlockHit hit, const Decimal& hpBefore);
     // One half of the hit pulse: the local scale blends from `from` to `to`, one step a frame,
     // until the weight reaches 1; then the other half starts with `scaleBackBy`, if given.
     Routine PulseHalf(Vec2 from, Vec2 to, std::optional<float> scaleBackBy);

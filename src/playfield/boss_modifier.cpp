@@ -1,6 +1,7 @@
 #include "playfield/boss_modifier.hpp"
 
 #include "engine/game_object.hpp"
+#include "foundation/number_style.hpp"
 #include "playfield/block.hpp"
 
 namespace hailstone {
@@ -25,7 +26,7 @@ Routine BossModifier::Multiply() {
     block.maxHp = block.maxHp * Decimal(multiplier);
     block.hp = block.maxHp;
     if (auto* text = block.hpText.Get()) {
-        text->text = GetSuffix(block.hp);
+        text->text = ShowNumber(block.hp);
     }
 }
 

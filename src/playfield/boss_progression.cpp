@@ -1,6 +1,7 @@
 #include "playfield/boss_progression.hpp"
 
 #include "economy/level.hpp"
+#include "foundation/lifetime_stats.hpp"
 #include "playfield/block.hpp"
 
 #include <cmath>
@@ -29,6 +30,7 @@ void BossProgression::OnFrame() {
     if (shown < kEmptyBar && !questCounted) {
         questCounted = true;
         AdvanceQuests(Type::destroyBoss, 1);
+        LifetimeStats::Add(StatCount::BossesBeaten);
     }
     GetHPs();
 }

@@ -6,6 +6,8 @@
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 #include "engine/world_text.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 
@@ -90,13 +92,14 @@ void MoveDown::DestructionBonus() {
     if (effect != nullptr) {
         const auto texts = effect->GetComponentsInChildren<WorldText>(false);
         if (texts.size() >= 2) {
-            texts[1]->text = "+ " + GetSuffix(DMax(minimum, base.Round()));
+            texts[1]->text = "+ " + ShowNumber(DMax(minimum, base.Round()));
         }
     }
     if (wallet != nullptr) {
         wallet->AddMoney(DMax(minimum, (base * Decimal(2)).Round()).Round());
     }
     AdvanceQuests(Type::perfectWave, 1);
+    LifetimeStats::Add(StatCount::PerfectWaves);
     scene.Remove(Object());
 }
 

@@ -11,6 +11,20 @@ namespace hailstone::art {
 inline constexpr std::array<std::string_view, 5> kBackgrounds{
     "background0", "background1", "background2", "background3", "background4"};
 
+// Block rims a block may wear, each with its own explosion: rounded corners of a quarter, round
+// ones, cut corners, nearly square ones.
+inline constexpr std::array<std::string_view, 4> kBlockFaces{"face-soft", "face-round", "face-cut",
+                                                             "face-sharp"};
+// Explosion particles: a four-pointed star and a diamond.
+inline constexpr std::string_view kSpark = "spark";
+inline constexpr std::string_view kShard = "shard";
+// The sound switch's two icons and the settings button's gear.
+inline constexpr std::string_view kSoundOnIcon = "icon-sound-on";
+inline constexpr std::string_view kSoundOffIcon = "icon-sound-off";
+inline constexpr std::string_view kSettingsIcon = "icon-settings";
+// Pictures the level-up panel picks from.
+inline constexpr std::array<std::string_view, 3> kBadges{"badge-star", "badge-crown", "badge-gem"};
+
 inline constexpr std::string_view kBallHitClip = "ballHit"; // a ball against a block
 inline constexpr std::string_view kLaserClip = "laser";     // a laser block's beam
 

@@ -3,6 +3,8 @@
 #include "engine/scene.hpp"
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
@@ -41,6 +43,8 @@ void BuildGameScene(Scene& scene) {
     // the upgrade panel keep their places and a taller screen shows more of the sky.
     scene.CreateObject("Main Camera").AddComponent<CameraScaler>().adaptPosition = -1;
     scene.CreateObject("PlayRecord").AddComponent<PlayRecord>();
+    scene.CreateObject("LifetimeStats").AddComponent<LifetimeStats>();
+    scene.CreateObject("NumberStyle").AddComponent<NumberStyle>();
 
     GameObject& canvas = MakeCanvas(scene);
     // Everything of the game lives under this object; it sleeps until the loading screen wakes it.

@@ -22,7 +22,8 @@ struct AToast {
 };
 
 // The toast's own object is the box: active exactly while a notice is on screen. All timing is in
-// game time, so at time scale 0 a shown notice stays and queued requests do not age.
+// game time, so at time scale 0 a shown notice stays and queued requests do not age. The folders
+// beneath the shell reach it as its shared part.
 class Toast : public shared::Toast {
 public:
     // The box's background; the scene places it, no operation reads it.

@@ -58,6 +58,18 @@ TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     EXPECT_EQ(import.commandLine->command, Command::SaveImport);
 }
 
+TEST(CommandLine, BackupsAreListedAndRestoredByName) {
+    ParseResult list = Parse({"save", "backups", "--data-dir", "d"});
+    ASSERT_TRUE(list.commandLine) << list.error;
+    EXPECT_EQ(list.commandLine->command, Command::SaveBackups);
+    ParseResult restore = Parse({"save", "restore", "2026-12-23T16-11-22Z-daily.sqlite"});
+    ASSERT_TRUE(restore.commandLine) << restore.error;
+    EXPECT_EQ(restore.commandLine->command, Command::SaveRestore);
+    EXPECT_EQ(restore.commandLine->backupName, "2026-12-23T16-11-22Z-daily.sqlite");
+    EXPECT_FALSE(Parse({"save", "restore"}).commandLine);
+    EXPECT_FALSE(Parse({"save", "backups", "extra"}).commandLine);
+}
+
 TEST(CommandLine, RecordPlaysInTheWindowAndReplayHeadless) {
     ParseResult record = Parse({"--record", "s.replay", "--width", "300"});
     ASSERT_TRUE(record.commandLine) << record.error;
@@ -102,6 +114,17 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"save", "delete", "f"}, "hailstone save export FILE"},
         {{"play"}, "unknown command play"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"simulate", "--hours", "0"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "101"}, "--hours needs a number from 0.01 to 100"},
+        {{"simulate", "--hours", "nan"}, "--hours needs a number"},
+        {{"simulate", "--seeds", "0"}, "from 1 to 1000"},
+        {{"simulate", "--seeds", "1001"}, "from 1 to 1000"},
+        {{"simulate", "--jobs", "0"}, "from 1 to 256"},
+        {{"simulate", "--out", ""}, "--out needs a path"},
+        {{"--seeds", "4"}, "need simulate"},
+        {{"simulate", "now"}, "simulate takes options only, not \"now\""},
+        {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
+        {{"simulate", "--game", "2"}, "leave out --data-dir"},
         {{"--record"}, "--record needs a value"},
         {{"--headless", "--record", "s.replay"}, "leave --headless out"},
         {{"--replay", "s.replay"}, "--replay needs --headless"},
@@ -124,6 +147,20 @@ TEST(CommandLine, ScreenshotOptionsKeepTheWindow) {
     EXPECT_EQ(result.commandLine->command, Command::Play);
     EXPECT_EQ(result.commandLine->screenshotPath, "shot.png");
     EXPECT_FLOAT_EQ(result.commandLine->screenshotAtSeconds, 4.5f);
+}
+
+TEST(CommandLine, SimulateReadsItsOptions) {
+    ParseResult result = Parse({"simulate", "--hours", "0.5", "--seeds", "3", "--jobs", "2",
+                                "--from", "save.json", "--out", "results"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const SimulateOptions& simulate = result.commandLine->simulate;
+    EXPECT_EQ(result.commandLine->command, Command::Simulate);
+    EXPECT_DOUBLE_EQ(simulate.hours, 0.5);
+    EXPECT_EQ(simulate.seeds, 3);
+    EXPECT_EQ(simulate.jobs, 2);
+    EXPECT_EQ(simulate.from, std::filesystem::path("save.json"));
+    EXPECT_EQ(simulate.out, std::filesystem::path("results"));
+    EXPECT_FALSE(simulate.game);
 }
 
 TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {

@@ -6,6 +6,7 @@
 #include "foundation/languaage_settext.hpp"
 #include "foundation/language_environment.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
 
 #include <algorithm>
 #include <gmock/gmock.h>

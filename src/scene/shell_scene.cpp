@@ -1,0 +1,466 @@
+#include "scene/shell_scene.hpp"
+
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "foundation/languaage_settext.hpp"
+#include "playfield/game_manager.hpp"
+#include "scene/layout.hpp"
+#include "scene/widget_builders.hpp"
+#include "shell/back_button.hpp"
+#include "shell/button_group.hpp"
+#include "shell/display_choice.hpp"
+#include "shell/language_choice.hpp"
+#include "shell/pause_while_shown.hpp"
+#include "shell/resolve_bug.hpp"
+#include "shell/settings_button.hpp"
+#include "shell/sound_manager.hpp"
+#include "shell/statistics_screen.hpp"
+#include "shell/toast.hpp"
+
+#include <array>
+#include <utility>
+
+namespace hailstone {
+
+namespace {
+
+using layout::kCanvasWidth;
+using layout::kTopBarHeight;
+using layout::kUpgradePanelHeight;
+
+constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.97f};
+constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
+constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
+constexpr Color kCalmButton{0.55f, 0.62f, 0.78f, 1.0f};
+constexpr Color kInk{0.08f, 0.09f, 0.14f, 1.0f}; // captions on light buttons
+constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
+constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
+
+// The tab row sits in the lowest strip of the interface band; its panels fill the rest of it.
+constexpr float kTabRowHeight = 84.0f;
+constexpr float kTabPanelHeight = kUpgradePanelHeight - kTabRowHeight;
+
+// Catalogue rows and labels the shell shows.
+constexpr int kUpgradesRow = 0;
+constexpr int kQuestsRow = 1;
+constexpr int kBoostersRow = 2;
+constexpr int kSettingsRow = 35;
+constexpr int kSoundOnRow = 36;
+constexpr int kLanguageRow = 38;
+constexpr int kPauseRow = 39;
+constexpr int kChangeBackgroundRow = 40;
+constexpr int kNextWaveRow = 41;
+constexpr int kExitQuestionRow = 48;
+constexpr int kYesRow = 49;
+constexpr int kNoRow = 50;
+constexpr int kCloseRow = 60;
+
+UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rounded") {
+    auto& image = object.AddComponent<UiImage>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+// A text from the catalogue (row >= 0) or our own labels, set when the game wakes.
+UiText& CatalogueText(GameObject& object, SettingsRows::Caption caption, float fontSize,
+                      Color color, TextAlignment alignment = TextAlignment::Center) {
+    auto& text = object.AddComponent<UiText>();
+    text.fontSize = fontSize;
+    text.color = color;
+    text.alignment = alignment;
+    auto& setText = object.AddComponent<LanguaageSettext>();
+    if (caption.row >= 0) {
+        setText.index = caption.row;
+    } else {
+        setText.label = std::string(caption.label);
+    }
+    return text;
+}
+
+// A button filled with `color` and a caption over all of it.
+GameObject& CaptionedButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
+                            Vec2 size, SettingsRows::Caption caption, Color color,
+                            std::function<void()> onClick, Color ink = kInk) {
+    GameObject& button = CornerWidget(scene, name, parent, min, size);
+    Image(button, color);
+    button.AddComponent<Button>().AddClickHandler(std::move(onClick));
+    GameObject& label =
+        CornerWidget(scene, name + "Caption", button, {16.0f, 0.0f}, {size.x - 32.0f, size.y});
+    CatalogueText(label, caption, std::min(44.0f, size.y * 0.42f), ink);
+    return button;
+}
+
+// A dimmed full-screen cover that takes every press, holding a centred rounded box; hidden.
+std::pair<GameObject&, GameObject&> Dialog(Scene& scene, GameObject& canvas,
+                                           const std::string& name, Vec2 boxSize) {
+    GameObject& overlay = StretchedWidget(scene, name, canvas);
+    Image(overlay, kOverlay, "square");
+    GameObject& box =
+        AnchoredWidget(scene, name + "Box", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
+    Image(box, kPanelColor);
+    overlay.SetActive(false);
+    return {overlay, box};
+}
+
+// Calls `operation` on the wave director, if there is one by then.
+std::function<void()> OnWaveDirector(void (GameManager::*operation)()) {
+    return [operation] {
+        if (GameManager* director = GameManager::_instance.Get()) {
+            (director->*operation)();
+        }
+    };
+}
+
+} // namespace
+
+TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
+    GameObject& row =
+        CornerWidget(scene, "TabRow", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTabRowHeight});
+    Image(row, kPanelColor, "square");
+    auto panelAt = [&](std::string_view name) -> GameObject& {
+        return CornerWidget(scene, std::string(name), canvas, {0.0f, kTabRowHeight},
+                            {kCanvasWidth, kTabPanelHeight});
+    };
+    auto& group = row.AddComponent<buttonGroup>();
+    TabPanels panels{panelAt(scene_names::kUpgradesPanel), panelAt(scene_names::kQuestsPanel),
+                     panelAt(scene_names::kBoostersPanel), group};
+    // Until their parts fill them, the quests and boosters panels show their title.
+    for (auto [panel, titleRow] :
+         {std::pair{&panels.quests, kQuestsRow}, std::pair{&panels.boosters, kBoostersRow}}) {
+        Image(*panel, kPanelColor, "square");
+        GameObject& title = CornerWidget(scene, panel->name + "Title", *panel,
+                                         {0.0f, kTabPanelHeight - 70.0f}, {kCanvasWidth, 60.0f});
+        CatalogueText(title, {titleRow}, 44.0f, kDimText);
+        panel->SetActive(false);
+    }
+
+    group.colorChange = true;
+    group.color1 = kCalmButton;
+    group.sizeChange = true;
+    constexpr float kGap = 8.0f;
+    const float width = (kCanvasWidth - 4 * kGap) / 3;
+    group.smallWidth = width;
+    group.smallHeight = kTabRowHeight - 2 * kGap;
+    group.bigWidth = width;
+    group.bigHeight = kTabRowHeight - kGap; // the selected tab reaches up to its panel
+    const std::array<std::pair<GameObject*, int>, 3> tabs{{{&panels.upgrades, kUpgradesRow},
+                                                           {&panels.quests, kQuestsRow},
+                                                           {&panels.boosters, kBoostersRow}}};
+    std::vector<Ref<GameObject>> all{panels.upgrades.SelfRef(), panels.quests.SelfRef(),
+                                     panels.boosters.SelfRef()};
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const Ref<GameObject> shows = tabs[i].first->SelfRef();
+        GameObject& tab = CaptionedButton(scene, "Tab" + std::to_string(i), row,
+                                          {kGap + static_cast<float>(i) * (width + kGap), kGap},
+                                          {width, group.smallHeight}, {tabs[i].second}, kCalmButton,
+                                          [all, shows] {
+                                              for (const Ref<GameObject>& panel : all) {
+                                                  if (panel) {
+                                                      panel->SetActive(panel == shows);
+                                                  }
+                                              }
+                                          });
+        group.buttons.push_back(tab.SelfRef());
+    }
+    return panels;
+}
+
+SettingsRows::SettingsRows(Scene& scene, GameObject& box, float top, float width)
+    : scene_(scene), box_(box), next_(top), width_(width) {}
+
+float SettingsRows::ControlsWidth() const {
+    return width_ * 0.62f;
+}
+
+GameObject& SettingsRows::Row(const std::string& name, Caption caption, float height) {
+    next_ -= height;
+    GameObject& row = CornerWidget(scene_, name, box_, {kGap * 2, next_}, {width_, height});
+    Image(row, kCellColor);
+    const float captionWidth = width_ - ControlsWidth() - kGap * 2;
+    GameObject& label =
+        CornerWidget(scene_, name + "Caption", row, {kGap * 1.5f, 0.0f}, {captionWidth, height});
+    CatalogueText(label, caption, 38.0f, Color::White(), TextAlignment::Left);
+    GameObject& controls =
+        CornerWidget(scene_, name + "Controls", row, {width_ - ControlsWidth() - kGap, 0.0f},
+                     {ControlsWidth(), height});
+    next_ -= kGap;
+    return controls;
+}
+
+GameObject& SettingsRows::ButtonRow(const std::string& name, Caption caption,
+                                    std::function<void()> onClick, float height) {
+    next_ -= height;
+    GameObject& button = CaptionedButton(scene_, name, box_, {kGap * 2, next_}, {width_, height},
+                                         caption, kCalmButton, std::move(onClick));
+    next_ -= kGap;
+    return button;
+}
+
+namespace {
+
+// The sound switch: an icon and "SOUND ON" / "SOUND OFF" on one button.
+void AddSoundRow(Scene& scene, SettingsRows& rows, SoundManager& sound) {
+    GameObject& controls = rows.Row("SoundRow", {-1, "settings.sound"});
+    const float height = SettingsRows::kRowHeight - 20.0f;
+    GameObject& button =
+        CornerWidget(scene, "SoundButton", controls, {0.0f, 10.0f}, {rows.ControlsWidth(), height});
+    Image(button, kCalmButton);
+    const Ref<SoundManager> switchRef = sound.RefTo<SoundManager>();
+    button.AddComponent<Button>().AddClickHandler([switchRef] {
+        if (switchRef) {
+            switchRef->TurnOnOffSound();
+        }
+    });
+    GameObject& icon =
+        CornerWidget(scene, "SoundIcon", button, {18.0f, 8.0f}, {height - 16.0f, height - 16.0f});
+    UiImage& iconImage = Image(icon, kInk, "icon-sound-on");
+    iconImage.raycastTarget = false;
+    GameObject& label = CornerWidget(scene, "SoundCaption", button, {height + 10.0f, 0.0f},
+                                     {rows.ControlsWidth() - height - 30.0f, height});
+    CatalogueText(label, {kSoundOnRow}, 36.0f, kInk, TextAlignment::Left);
+    sound.soundImage = iconImage.RefTo<UiImage>();
+    sound.spSound = "icon-sound-on";
+    sound.spNoSound = "icon-sound-off";
+    sound.soundLabel = label.GetComponentRef<LanguaageSettext>();
+}
+
+// Device, Korean, Japanese, English; the current one highlighted.
+void AddLanguageRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("LanguageRow", {kLanguageRow});
+    struct Option {
+        std::string_view label;
+        std::optional<Language> language;
+    };
+    const std::array<Option, 4> options{{{"settings.language.device", std::nullopt},
+                                         {"settings.language.korean", Language::Korean},
+                                         {"settings.language.japanese", Language::Japanese},
+                                         {"settings.language.english", Language::English}}};
+    auto& group = controls.AddComponent<buttonGroup>();
+    group.colorChange = true;
+    group.color1 = kCalmButton;
+    auto& choice = controls.AddComponent<LanguageChoice>();
+    choice.group = group.RefTo<buttonGroup>();
+    constexpr float kGap = 8.0f;
+    const float width = (rows.ControlsWidth() - 3 * kGap) / 4;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        GameObject& button = CaptionedButton(scene, "Language" + std::to_string(i), controls,
+                                             {static_cast<float>(i) * (width + kGap), 12.0f},
+                                             {width, SettingsRows::kRowHeight - 24.0f},
+                                             {-1, options[i].label}, kCalmButton, [] {});
+        button.GetComponentInChildren<UiText>()->fontSize = 28.0f;
+        group.buttons.push_back(button.SelfRef());
+        choice.choices.push_back({button.SelfRef(), options[i].language});
+    }
+}
+
+// The display rows are a little lower than the others, so that all of them fit the panel.
+constexpr float kDisplayRowHeight = 86.0f;
+
+// A row whose one button steps through the values of a display setting and shows the value.
+void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
+                         std::string_view caption, DisplayChoice::Setting setting) {
+    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
+    const float height = kDisplayRowHeight - 20.0f;
+    GameObject& button = CornerWidget(scene, name + "Button", controls, {0.0f, 10.0f},
+                                      {rows.ControlsWidth(), height});
+    Image(button, kCalmButton);
+    GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
+                                     {rows.ControlsWidth() - 32.0f, height});
+    auto& text = label.AddComponent<UiText>();
+    text.fontSize = 34.0f;
+    text.color = kInk;
+    auto& choice = button.AddComponent<DisplayChoice>();
+    choice.setting = setting;
+    choice.valueText = text.RefTo<UiText>();
+    const Ref<DisplayChoice> stepped = choice.RefTo<DisplayChoice>();
+    button.AddComponent<Button>().AddClickHandler([stepped] {
+        if (stepped) {
+            stepped->Next();
+        }
+    });
+}
+
+// The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
+void AddVolumeRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
+    GameObject& bar =
+        CornerWidget(scene, "VolumeSlider", controls, {0.0f, (kDisplayRowHeight - 36.0f) / 2},
+                     {rows.ControlsWidth(), 36.0f});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    slider.backgroundColor = kCalmButton;
+    controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
+}
+
+// The statistics screen over the settings panel: one line a statistic and a close button.
+GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
+    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
+    constexpr float kLineHeight = 70.0f;
+    auto [overlay, box] = Dialog(scene, canvas, "StatisticsScreen", kBoxSize);
+    auto& screen = overlay.AddComponent<StatisticsScreen>();
+    GameObject& title = CornerWidget(scene, "StatisticsTitle", box, {40.0f, kBoxSize.y - 130.0f},
+                                     {kBoxSize.x - 80.0f, 100.0f});
+    CatalogueText(title, {-1, "stats.title"}, 72.0f, kGold, TextAlignment::Left);
+    const auto& lines = StatisticsLines();
+    for (std::size_t i = 0; i < kStatisticsLines; ++i) {
+        const float y = kBoxSize.y - 170.0f - static_cast<float>(i + 1) * kLineHeight;
+        const std::string name = "StatisticsLine" + std::to_string(i);
+        GameObject& line =
+            CornerWidget(scene, name, box, {36.0f, y}, {kBoxSize.x - 72.0f, kLineHeight - 8.0f});
+        Image(line, kCellColor);
+        GameObject& label =
+            CornerWidget(scene, name + "Label", line, {20.0f, 0.0f}, {560.0f, kLineHeight - 8.0f});
+        CatalogueText(label, {-1, lines[i].label}, 32.0f, kDimText, TextAlignment::Left);
+        GameObject& value = CornerWidget(scene, name + "Value", line, {580.0f, 0.0f},
+                                         {kBoxSize.x - 72.0f - 600.0f, kLineHeight - 8.0f});
+        auto& text = value.AddComponent<UiText>();
+        text.fontSize = 34.0f;
+        text.color = Color::White();
+        text.alignment = TextAlignment::Right;
+        screen.values[i] = text.RefTo<UiText>();
+    }
+    const Ref<StatisticsScreen> close = screen.RefTo<StatisticsScreen>();
+    CaptionedButton(scene, "StatisticsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
+                    {420.0f, 110.0f}, {kCloseRow}, kGold, [close] {
+                        if (close) {
+                            close->Close();
+                        }
+                    });
+    return overlay;
+}
+
+// The rows of the settings panel, top to bottom. A new setting is one more call here.
+void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
+                       Ref<GameObject> statistics) {
+    AddSoundRow(scene, rows, sound);
+    AddLanguageRow(scene, rows);
+    rows.ButtonRow("ChangeBackgroundButton", {kChangeBackgroundRow},
+                   OnWaveDirector(&GameManager::ChangeBg));
+    rows.ButtonRow("NextWaveButton", {kNextWaveRow},
+                   OnWaveDirector(&GameManager::DestroyAllBlocks));
+    AddDisplayChoiceRow(scene, rows, "NumbersRow", "settings.numbers",
+                        DisplayChoice::Setting::NumberFormat);
+    AddDisplayChoiceRow(scene, rows, "FrameCapRow", "settings.frameCap",
+                        DisplayChoice::Setting::FrameCap);
+    AddDisplayChoiceRow(scene, rows, "EffectsRow", "settings.effects",
+                        DisplayChoice::Setting::ReducedEffects);
+    AddVolumeRow(scene, rows);
+    rows.ButtonRow(
+        "StatisticsButton", {-1, "settings.statistics"},
+        [statistics] {
+            if (GameObject* screen = statistics.Get()) {
+                screen->SetActive(true);
+            }
+        },
+        kDisplayRowHeight);
+}
+
+void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundManager& sound) {
+    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
+    auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
+    // Opened from the panel, so it covers the panel.
+    GameObject& statistics = BuildStatisticsScreen(scene, canvas);
+    // Play stands still while the panel is open, whichever control closes it.
+    overlay.AddComponent<PauseWhileShown>();
+
+    auto& settings = game.AddComponent<SettingsButton>();
+    settings.holder = overlay.SelfRef();
+    const Ref<SettingsButton> toggle = settings.RefTo<SettingsButton>();
+    auto changeState = [toggle] {
+        if (toggle) {
+            toggle->ChangeState();
+        }
+    };
+
+    GameObject& title =
+        CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
+    CatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
+    GameObject& paused = CornerWidget(scene, "SettingsPaused", box,
+                                      {kBoxSize.x - 300.0f, kBoxSize.y - 112.0f}, {260.0f, 64.0f});
+    Image(paused, kCellColor, "pill");
+    GameObject& pausedText =
+        CornerWidget(scene, "SettingsPausedText", paused, {0.0f, 0.0f}, {260.0f, 64.0f});
+    CatalogueText(pausedText, {kPauseRow}, 34.0f, kDimText);
+
+    const float width = kBoxSize.x - 4 * SettingsRows::kGap;
+    SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
+    BuildSettingsRows(scene, rows, sound, statistics.SelfRef());
+
+    CaptionedButton(scene, "SettingsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
+                    {420.0f, 110.0f}, {kCloseRow}, kGold, changeState);
+
+    // The gear below the top bar's right end.
+    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
+                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
+    Image(gear, kPanelColor, "circle");
+    gear.AddComponent<Button>().AddClickHandler(changeState);
+    GameObject& gearIcon =
+        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
+    Image(gearIcon, Color::White(), "icon-settings").raycastTarget = false;
+}
+
+void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {
+    constexpr Vec2 kBoxSize{880.0f, 560.0f};
+    auto [overlay, box] = Dialog(scene, canvas, "ExitDialog", kBoxSize);
+    auto& back = game.AddComponent<BackButton>();
+    back.OpenWindow = overlay.SelfRef();
+    GameObject& question =
+        CornerWidget(scene, "ExitQuestion", box, {50.0f, 230.0f}, {kBoxSize.x - 100.0f, 260.0f});
+    CatalogueText(question, {kExitQuestionRow}, 60.0f, Color::White());
+    const Ref<BackButton> backRef = back.RefTo<BackButton>();
+    const Ref<GameObject> dialog = overlay.SelfRef();
+    CaptionedButton(scene, "ExitYesButton", box, {70.0f, 60.0f}, {350.0f, 120.0f}, {kYesRow}, kGold,
+                    [backRef] {
+                        if (backRef) {
+                            backRef->Quit();
+                        }
+                    });
+    CaptionedButton(scene, "ExitNoButton", box, {kBoxSize.x - 420.0f, 60.0f}, {350.0f, 120.0f},
+                    {kNoRow}, kCalmButton, [dialog] {
+                        if (dialog) {
+                            dialog->SetActive(false);
+                        }
+                    });
+}
+
+// Readable on a phone, below the top bar and the settings gear, over the field.
+void BuildToastBox(Scene& scene, GameObject& canvas) {
+    GameObject& box = AnchoredWidget(scene, "Toast", canvas, {0.5f, 1.0f},
+                                     {0.0f, -kTopBarHeight - 190.0f}, {780.0f, 110.0f});
+    box.SetActive(false);
+    Image(box, Color{0.07f, 0.08f, 0.12f, 0.92f}, "pill").raycastTarget = false;
+    GameObject& message = CornerWidget(scene, "ToastMessage", box, {40.0f, 0.0f}, {700.0f, 110.0f});
+    auto& text = message.AddComponent<UiText>();
+    text.fontSize = 44.0f;
+    text.color = kGold;
+    auto& toast = box.AddComponent<Toast>();
+    toast.backgroundTransform = box.GetComponentRef<RectTransform>();
+    toast.messageTransform = message.GetComponentRef<RectTransform>();
+    box.SetActive(true); // created now: it registers and hides its box
+}
+
+} // namespace
+
+void BuildShellScene(Scene& scene, GameObject& game, GameObject& canvas, const TabPanels& tabs) {
+    auto& sound = scene.CreateObject("SoundManager", game.SelfRef()).AddComponent<SoundManager>();
+    BuildSettings(scene, game, canvas, sound);
+    BuildExitDialog(scene, game, canvas);
+    BuildToastBox(scene, canvas);
+
+    // Each panel is made active once at start, and the quests come up by themselves when they
+    // have not been looked at for a while.
+    auto& bug = game.AddComponent<ResolveBug>();
+    bug.a = tabs.upgrades.SelfRef();
+    bug.b = tabs.quests.SelfRef();
+    bug.c = tabs.boosters.SelfRef();
+    bug.content = tabs.quests.SelfRef();
+    const Ref<buttonGroup> row = tabs.tabs.RefTo<buttonGroup>();
+    bug.switched = [row] {
+        if (row && row->buttons.size() > 1) {
+            row->click(row->buttons[1]); // the quests tab
+        }
+    };
+}
+
+} // namespace hailstone

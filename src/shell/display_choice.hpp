@@ -1,0 +1,46 @@
+// One display setting of the settings panel as a button that steps through its values: the
+// number form, the frame cap or reduced effects. Its text says the value now, in the language of
+// now; the volume is a slider of its own (VolumeControl).
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/ref.hpp"
+#include "engine/widgets.hpp"
+
+#include <string>
+
+namespace hailstone {
+
+class Scene;
+
+class DisplayChoice : public Component {
+public:
+    enum class Setting { NumberFormat, FrameCap, ReducedEffects };
+
+    // Scene settings: which setting the button steps, and the text that shows its value.
+    Setting setting = Setting::NumberFormat;
+    Ref<UiText> valueText;
+
+    void OnEnable() override;
+
+    // Bound to the button: the next value, stored at once and shown everywhere it applies.
+    void Next();
+    // The value shown on the button, for the setting as it is now.
+    std::string ValueText() const;
+    void Refresh();
+};
+
+// The volume slider, 0 to 100 percent: the slider starts at the stored volume and stores each
+// change.
+class VolumeControl : public Component {
+public:
+    Ref<Slider> slider;
+
+    void OnCreate() override;
+};
+
+// Shows every number in short form again after the player chose another form: the wallet, the
+// prices and the blocks on the field.
+void ShowNumbersAgain(Scene& scene);
+
+} // namespace hailstone

@@ -1,0 +1,113 @@
+// Listing and restoring backups: what the list shows, that a restore brings a copy back after
+// keeping the progress it replaces, and that it refuses what is not a sound backup of the folder.
+#include "app/backup_commands.hpp"
+#include "engine/data_dir.hpp"
+#include "engine/preferences.hpp"
+#include "engine/store_backups.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace hailstone {
+namespace {
+
+using testing_support::TempFolder;
+
+constexpr std::time_t kDecember23 = 1798042282; // 2026-12-23T16:11:22Z
+
+class BackupCommandsTest : public ::testing::Test {
+protected:
+    Preferences Store() { return Preferences::OpenFile(PreferencesFilePath(folder_.Path())); }
+
+    // A daily copy of progress at `level` with `money`, made `days` after December 23.
+    std::string DailyCopy(int32_t level, const std::string& money, int days) {
+        Preferences store = Store();
+        store.SetInt("CURRENT_LEVEL", level);
+        store.SetString("MONEY", money);
+        return WriteBackup(store, folder_.Path(), kDailyBackup, kDecember23 + days * 86400)
+            .filename()
+            .string();
+    }
+
+    int Restore(const std::string& name) {
+        return RunSaveRestore(folder_.Path(), name, out_, err_);
+    }
+
+    TempFolder folder_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(BackupCommandsTest, TheListShowsEachCopysTimeLevelAndMoneyOldestFirst) {
+    EXPECT_EQ(RunSaveBackups(folder_.Path(), out_, err_), 0);
+    EXPECT_NE(out_.str().find("No backups"), std::string::npos);
+    DailyCopy(4, "1200", 1);
+    DailyCopy(9, "88000", 2);
+    out_.str("");
+    EXPECT_EQ(RunSaveBackups(folder_.Path(), out_, err_), 0);
+    const std::string list = out_.str();
+    const auto first = list.find("2026-12-24T16-11-22Z-daily.sqlite");
+    const auto second = list.find("2026-12-25T16-11-22Z-daily.sqlite");
+    ASSERT_NE(first, std::string::npos) << list;
+    ASSERT_NE(second, std::string::npos) << list;
+    EXPECT_LT(first, second);
+    EXPECT_NE(list.find("2026-12-24 16:11:22 UTC  level 4, money 1200"), std::string::npos);
+    EXPECT_NE(list.find("level 9, money 88000"), std::string::npos);
+}
+
+TEST_F(BackupCommandsTest, ARestoreKeepsTheProgressItReplacesFirst) {
+    const std::string monday = DailyCopy(4, "1200", 1);
+    {
+        Preferences store = Store();
+        store.SetInt("CURRENT_LEVEL", 7);
+        store.SetString("MONEY", "50");
+        store.SetInt("BALLDAMAGE", 3);
+    }
+    ASSERT_EQ(Restore(monday), 0) << err_.str();
+    {
+        const Preferences store = Store();
+        EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 4);
+        EXPECT_EQ(store.GetString("MONEY"), "1200");
+        EXPECT_FALSE(store.HasKey("BALLDAMAGE")) << "the copy is the whole progress";
+    }
+    const auto safety = ListBackups(folder_.Path(), kRestoreBackup);
+    ASSERT_EQ(safety.size(), 1u);
+    const auto before = Preferences::ReadSnapshot(safety[0]);
+    EXPECT_NE(std::find(before.begin(), before.end(), PreferenceEntry{"CURRENT_LEVEL", 7}),
+              before.end());
+    // The safety copy restores in turn.
+    ASSERT_EQ(Restore(safety[0].filename().string()), 0) << err_.str();
+    EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
+}
+
+TEST_F(BackupCommandsTest, WhatIsNotASoundBackupOfTheFolderIsRefusedAndNothingChanges) {
+    const std::string copy = DailyCopy(4, "1200", 1);
+    Store().SetInt("CURRENT_LEVEL", 7);
+    for (const std::string name : {std::string("../preferences.sqlite3"), std::string("nothing"),
+                                   (folder_ / "backups" / copy).string()}) {
+        EXPECT_EQ(Restore(name), 1) << name;
+    }
+    EXPECT_NE(err_.str().find("no backup called"), std::string::npos);
+    // A copy changed by hand passes the checks of an import, or is not restored.
+    {
+        Preferences changed = Preferences::OpenFile(folder_ / "backups" / copy);
+        changed.SetInt("CURRENT_LEVEL", -5);
+    }
+    err_.str("");
+    EXPECT_EQ(Restore(copy), 1);
+    EXPECT_NE(err_.str().find("CURRENT_LEVEL"), std::string::npos) << err_.str();
+    EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
+    EXPECT_TRUE(ListBackups(folder_.Path(), kRestoreBackup).empty());
+}
+
+TEST_F(BackupCommandsTest, NoRestoreWhileAGamePlaysFromTheFolder) {
+    const std::string copy = DailyCopy(4, "1200", 1);
+    const DataDirLock game = DataDirLock::Acquire(folder_.Path());
+    EXPECT_EQ(Restore(copy), 1);
+    EXPECT_TRUE(ListBackups(folder_.Path(), kRestoreBackup).empty());
+}
+
+} // namespace
+} // namespace hailstone
