@@ -47,6 +47,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.profilePath = line.profilePath;
     options.timeServer = line.timeServer;
     options.stop = &stopRequested;
     if (announce) {
@@ -105,8 +106,8 @@ int Play(hailstone::CommandLine line) {
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
             const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
-            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
-                             progress);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress), progress,
+                             line.timeServer);
         }
         const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::UseTimeServer(scene, line.timeServer, false);
@@ -115,6 +116,9 @@ int Play(hailstone::CommandLine line) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
                 recorder->Frame(frame);
             };
+            scene.http.onAnswer = [&recorder](const hailstone::RecordedAnswer& answer) {
+                recorder->Answer(answer);
+            };
         }
         window.width = line.width;
         window.height = line.height;
@@ -122,6 +126,7 @@ int Play(hailstone::CommandLine line) {
         window.showFps = line.showFps;
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
+        window.profilePath = line.profilePath;
         const int status = hailstone::RunWindow(scene, window);
         if (recorder && status == 0) {
             recorder->Finish(scene);
