@@ -105,8 +105,8 @@ int Play(hailstone::CommandLine line) {
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
             const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
-            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress), progress,
-                             line.timeServer);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
+                             progress, line.timeServer);
         }
         const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::UseTimeServer(scene, line.timeServer, false);
@@ -158,12 +158,12 @@ int Run(const hailstone::CommandLine& line) {
         return hailstone::RunSaveExport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
     case hailstone::Command::SaveImport:
         return hailstone::RunSaveImport(hailstone::PrepareDataDir(line.dataDir), line.saveFile);
-    case hailstone::Command::Simulate:
-        return RunSimulateCommand(line);
     case hailstone::Command::SaveBackups:
         return hailstone::RunSaveBackups(hailstone::PrepareDataDir(line.dataDir));
     case hailstone::Command::SaveRestore:
         return hailstone::RunSaveRestore(hailstone::PrepareDataDir(line.dataDir), line.backupName);
+    case hailstone::Command::Simulate:
+        return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
     }

@@ -2,6 +2,7 @@
 
 #include "economy/level.hpp"
 #include "economy/statistics.hpp"
+#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
@@ -48,6 +49,16 @@ void LevelBar::OnStart() {
     ShowText(lv1, Caption(level));
     destroyedBlocks = LoadSavedInt(store, saved_keys::kDestroyedBlocks);
     allBlocksToUpgrade = BlocksNeededFor(level);
+    // Play never keeps a count outside 0 .. the requirement across a start. One from outside would
+    // open the level-up or game-over panel in the first frame, which stops the clock while the
+    // loading screen still covers the game, and so for good.
+    const int32_t held = std::clamp(destroyedBlocks, 0, allBlocksToUpgrade - 1);
+    if (held != destroyedBlocks) {
+        Log::Error("saved progress: \"DESTROYEDBLOCKS\" holds " + std::to_string(destroyedBlocks) +
+                   ", outside 0 to " + std::to_string(allBlocksToUpgrade - 1) + " at level " +
+                   std::to_string(level) + "; using " + std::to_string(held));
+        destroyedBlocks = held;
+    }
 }
 
 void LevelBar::OnFrame() {
@@ -62,7 +73,8 @@ void LevelBar::OnFrame() {
     }
     const GameObject* gate = upgradeButton.Get();
     if (shownFill >= 1.0f && (gate == nullptr || !gate->ActiveSelf())) {
-        level += 1;
+        // The level stays at the top of its stored range, where every formula it feeds still fits.
+        level = std::min(level + 1, saved_ranges::kTopLevel);
         ShowText(upgradeBonus, ShowNumber(LevelUpBonus(level)));
         OnUpgrade();
         GetScene().time.timeScale = 0.0f;

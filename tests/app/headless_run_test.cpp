@@ -193,9 +193,9 @@ TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
         const RunSummary summary = Play(folder.Path(), 5, 60.0);
         EXPECT_TRUE(summary.saved);
         EXPECT_EQ(summary.frames, 3600);
+        EXPECT_GT(summary.waves, 1); // the game plays on: no panel holds it behind the start
         if (high) {
-            EXPECT_GE(summary.level, saved_ranges::kTopLevel);
-            EXPECT_EQ(summary.money, Decimal::MaxValue.ToString());
+            EXPECT_EQ(summary.level, saved_ranges::kTopLevel);
         }
         const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
         EXPECT_LE(LoadSavedInt(store, saved_keys::kCurrentLevel), saved_ranges::kTopLevel);

@@ -1,6 +1,8 @@
 #include "economy/economy_scene_fixture.hpp"
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
+#include "engine/log_capture.hpp"
+#include "foundation/saved_keys.hpp"
 #include "offers/ads.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,20 @@ TEST(LevelBarTest, ALevelUpWithMoneyAtItsLargestCompletesOnce) {
     EXPECT_EQ(game.Store().GetInt("CURRENT_LEVEL"), 1);
 }
 
+// At the top of the level's range a full bar still pays its bonus, but the level stays, so what
+// is saved always loads and imports again.
+TEST(LevelBarTest, ALevelUpAtTheTopLevelKeepsTheLevel) {
+    EconomyScene game;
+    game.Store().SetInt("CURRENT_LEVEL", saved_ranges::kTopLevel);
+    game.Frames(1);
+    game.Bar().destroyedBlocks = 850;
+    game.Frames(2);
+    EXPECT_EQ(game.Bar().level, saved_ranges::kTopLevel);
+    EXPECT_EQ(game.Bar().destroyedBlocks, 0);
+    EXPECT_EQ(game.Wallet().money, LevelBar::LevelUpBonus(saved_ranges::kTopLevel));
+    EXPECT_EQ(game.Store().GetInt("CURRENT_LEVEL"), saved_ranges::kTopLevel);
+}
+
 TEST(LevelBarTest, ContinueOnTheLevelUpPanelLetsPlayRunAgain) {
     EconomyScene game;
     game.Frames(1);
@@ -175,13 +191,28 @@ TEST(LevelBarTest, TryAgainClosesTheGameOverPanelAndTheCountGoesOnFromFive) {
     EXPECT_EQ(game.TextOf("LevelProgressText"), "6 / 100");
 }
 
-TEST(LevelBarTest, ANegativeStoredCountIsAGameOverAtTheFirstFrame) {
-    EconomyScene game;
-    game.Store().SetInt("DESTROYEDBLOCKS", -20);
-    game.Frames(1);
-    EXPECT_TRUE(game.Shown("GameOverPanel"));
-    EXPECT_EQ(game.Bar().destroyedBlocks, 5);
-    EXPECT_EQ(game.scene.time.timeScale, 0.0f);
+// A stored count outside 0 .. the requirement would open a panel in the first frame, stopping the
+// clock behind the loading screen for good; it is held inside, with a line in the log.
+TEST(LevelBarTest, AStoredCountOutsideTheBarIsHeldInsideAtTheStart) {
+    struct Case {
+        int32_t stored;
+        int32_t level;
+        int32_t used;
+    };
+    for (const Case& c : {Case{-20, 0, 0}, Case{100, 0, 99}, Case{1000000, 70, 849}}) {
+        const testing_support::LogCapture log;
+        EconomyScene game;
+        game.Store().SetInt("DESTROYEDBLOCKS", c.stored);
+        game.Store().SetInt("CURRENT_LEVEL", c.level);
+        game.Frames(1);
+        EXPECT_EQ(game.Bar().destroyedBlocks, c.used);
+        EXPECT_FALSE(game.Shown("GameOverPanel"));
+        EXPECT_EQ(game.Bar().level, c.level);
+        EXPECT_EQ(game.scene.time.timeScale, 1.0f);
+        EXPECT_NE(log.Text().find("\"DESTROYEDBLOCKS\" holds " + std::to_string(c.stored)),
+                  std::string::npos)
+            << log.Text();
+    }
 }
 
 TEST(LevelBarTest, StartLoadsTheLevelAndTheCount) {
