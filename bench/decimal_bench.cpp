@@ -134,6 +134,9 @@ struct Prepared {
     std::vector<typename Contender::Value> small;
     // Products of the two, up to 28 digits: the lengths the text form and the suffix see.
     std::vector<typename Contender::Value> products;
+    // The game's own divisors: prices are halved, and offline earnings divide by 40.
+    typename Contender::Value two = Contender::Make(2);
+    typename Contender::Value forty = Contender::Make(40);
 
     Prepared() {
         for (std::size_t i = 0; i < kOperands; ++i) {
@@ -176,6 +179,29 @@ void BM_Divide(benchmark::State& state) {
     });
 }
 
+// A price halved: the products stand in for prices, odd and even.
+template <typename Contender>
+void BM_Halve(benchmark::State& state) {
+    Run<Contender>(state, [](const auto& o, std::size_t i) {
+        return Contender::Divide(o.products[i], o.two);
+    });
+}
+
+// The offline formula's division by 40 of money-sized amounts.
+template <typename Contender>
+void BM_DivideBy40(benchmark::State& state) {
+    Run<Contender>(
+        state, [](const auto& o, std::size_t i) { return Contender::Divide(o.large[i], o.forty); });
+}
+
+// A quotient that comes out whole: the product divided by one of its factors.
+template <typename Contender>
+void BM_ExactQuotient(benchmark::State& state) {
+    Run<Contender>(state, [](const auto& o, std::size_t i) {
+        return Contender::Divide(o.products[i], o.small[i]);
+    });
+}
+
 template <typename Contender>
 void BM_Text(benchmark::State& state) {
     Run<Contender>(state,
@@ -200,6 +226,15 @@ BENCHMARK(BM_Multiply<Int128Contender>)->Name("Multiply/uint128");
 BENCHMARK(BM_Divide<DecimalContender>)->Name("Divide/Decimal");
 BENCHMARK(BM_Divide<Decimal128Contender>)->Name("Divide/decimal128");
 BENCHMARK(BM_Divide<Int128Contender>)->Name("Divide/uint128");
+BENCHMARK(BM_Halve<DecimalContender>)->Name("Halve/Decimal");
+BENCHMARK(BM_Halve<Decimal128Contender>)->Name("Halve/decimal128");
+BENCHMARK(BM_Halve<Int128Contender>)->Name("Halve/uint128");
+BENCHMARK(BM_DivideBy40<DecimalContender>)->Name("DivideBy40/Decimal");
+BENCHMARK(BM_DivideBy40<Decimal128Contender>)->Name("DivideBy40/decimal128");
+BENCHMARK(BM_DivideBy40<Int128Contender>)->Name("DivideBy40/uint128");
+BENCHMARK(BM_ExactQuotient<DecimalContender>)->Name("ExactQuotient/Decimal");
+BENCHMARK(BM_ExactQuotient<Decimal128Contender>)->Name("ExactQuotient/decimal128");
+BENCHMARK(BM_ExactQuotient<Int128Contender>)->Name("ExactQuotient/uint128");
 BENCHMARK(BM_Text<DecimalContender>)->Name("Text/Decimal");
 BENCHMARK(BM_Text<Decimal128Contender>)->Name("Text/decimal128");
 BENCHMARK(BM_Text<Int128Contender>)->Name("Text/uint128");

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kBalls = 55;
-constexpr int kGroups = 3;
+constexpr int kGroups = 3; // also the height of the stack groups wrap around in
 constexpr int kColumns = 10;
 constexpr int kRows = 10; // 100 blocks per group
 constexpr float kPitch = 0.55f;
@@ -41,9 +41,9 @@ struct WallPlacement {
 };
 // Closed all round, so balls stay in flight; the bottom zone is a trigger above the floor.
 const WallPlacement kWalls[] = {{{-kFieldHalfWidth - 0.5f, 5.0f}, {1.0f, 22.0f}},
-                           {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
-                           {{0.0f, 15.5f}, {7.625f, 1.0f}},
-                           {{0.0f, -5.5f}, {7.625f, 1.0f}}};
+                                {{kFieldHalfWidth + 0.5f, 5.0f}, {1.0f, 22.0f}},
+                                {{0.0f, 15.5f}, {7.625f, 1.0f}},
+                                {{0.0f, -5.5f}, {7.625f, 1.0f}}};
 const WallPlacement kBottomZone{{0.0f, -4.0f}, {5.625f, 2.0f}};
 
 Vec2 GroupStart(int group) {
@@ -75,14 +75,20 @@ float NextGroupY(float y) {
 
 // --- bare Box2D --------------------------------------------------------------------------------
 
+// How full the field is: wave groups of 100 blocks, and balls in flight.
+struct FieldSize {
+    int groups = kGroups;
+    int balls = kBalls;
+};
+
 struct BareField {
-    explicit BareField(bool bodyPerBlock, bool continuous) : world(b2Vec2(0.0f, 0.0f)) {
+    BareField(bool bodyPerBlock, bool continuous, FieldSize size = {}) : world(b2Vec2(0.0f, 0.0f)) {
         world.SetContinuousPhysics(continuous);
         for (const WallPlacement& wall : kWalls) {
             AddStaticBox(wall, false);
         }
         AddStaticBox(kBottomZone, true);
-        for (int group = 0; group < kGroups; ++group) {
+        for (int group = 0; group < size.groups; ++group) {
             const Vec2 origin = GroupStart(group);
             b2Body* groupBody = bodyPerBlock ? nullptr : AddKinematic(origin);
             for (int i = 0; i < kRows * kColumns; ++i) {
@@ -98,7 +104,7 @@ struct BareField {
             }
             groups.push_back({groupBody, origin.y});
         }
-        for (int i = 0; i < kBalls; ++i) {
+        for (int i = 0; i < size.balls; ++i) {
             b2BodyDef definition;
             definition.type = b2_dynamicBody;
             definition.gravityScale = 0.0f;
@@ -175,8 +181,8 @@ struct BareField {
     std::vector<Group> groups;
 };
 
-void RunBare(benchmark::State& state, bool bodyPerBlock, bool continuous) {
-    BareField field(bodyPerBlock, continuous);
+void RunBare(benchmark::State& state, bool bodyPerBlock, bool continuous, FieldSize size = {}) {
+    BareField field(bodyPerBlock, continuous, size);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         field.Step();
     }
@@ -184,7 +190,7 @@ void RunBare(benchmark::State& state, bool bodyPerBlock, bool continuous) {
         field.Step();
     }
     state.counters["bodies"] = static_cast<double>(field.world.GetBodyCount());
-    state.counters["contacts"] = static_cast<double>(field.world.GetContactCount());
+    state.counters["box2d_contacts"] = static_cast<double>(field.world.GetContactCount());
 }
 
 void BM_BareBox2D_GroupBodies(benchmark::State& state) {
@@ -219,7 +225,7 @@ void AddWall(Scene& scene, const WallPlacement& wallPlacement, bool trigger) {
 
 enum class Layout { GroupBodies, BodyPerBlock, NoPhysics };
 
-std::unique_ptr<Scene> EngineField(Layout layout) {
+std::unique_ptr<Scene> EngineField(Layout layout, FieldSize size = {}) {
     auto scene = std::make_unique<Scene>();
     if (layout == Layout::NoPhysics) {
         // The same objects and wave group logic without a single body or collider: the scene's
@@ -242,7 +248,7 @@ std::unique_ptr<Scene> EngineField(Layout layout) {
         AddWall(*scene, wall, false);
     }
     AddWall(*scene, kBottomZone, true);
-    for (int g = 0; g < kGroups; ++g) {
+    for (int g = 0; g < size.groups; ++g) {
         GameObject& group = scene->CreateObject("Group");
         group.SetPosition(GroupStart(g));
         group.AddComponent<GroupMover>();
@@ -259,7 +265,7 @@ std::unique_ptr<Scene> EngineField(Layout layout) {
             block.AddComponent<BoxCollider>();
         }
     }
-    for (int i = 0; i < kBalls; ++i) {
+    for (int i = 0; i < size.balls; ++i) {
         GameObject& ball = scene->CreateObject("Ball");
         ball.SetPosition(BallStart(i));
         ball.SetLocalScale({0.4f, 0.4f});
@@ -276,16 +282,26 @@ std::unique_ptr<Scene> EngineField(Layout layout) {
     return scene;
 }
 
-void RunEngine(benchmark::State& state, Layout layout) {
-    const std::unique_ptr<Scene> scene = EngineField(layout);
+void RunEngine(benchmark::State& state, Layout layout, FieldSize size = {}) {
+    const std::unique_ptr<Scene> scene = EngineField(layout, size);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         scene->Frame(kStep);
     }
+    FrameProfile profile;
+    scene->profile = &profile;
     for (auto _ : state) {
         scene->Frame(kStep); // exactly one fixed step
     }
+    const double frames = static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < kFramePhaseCount; ++i) {
+        const auto phase = static_cast<FramePhase>(i);
+        if (profile[phase] > 0.0) {
+            state.counters[std::string(FramePhaseName(phase))] = profile[phase] * 1e6 / frames;
+        }
+    }
     state.counters["bodies"] = static_cast<double>(scene->physics.BodyCount());
     state.counters["fixtures"] = static_cast<double>(scene->physics.FixtureCount());
+    state.counters["box2d_contacts"] = static_cast<double>(scene->physics.ContactCount());
 }
 
 void BM_EngineFrame_GroupBodies(benchmark::State& state) {
@@ -294,16 +310,39 @@ void BM_EngineFrame_GroupBodies(benchmark::State& state) {
 void BM_EngineFrame_BodyPerBlock(benchmark::State& state) {
     RunEngine(state, Layout::BodyPerBlock);
 }
+// The field at 100, 200 and 300 blocks (range 0: wave groups) and 10, 30 and 55 balls (range 1).
+FieldSize SizeOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+void BM_BareBox2D_Field(benchmark::State& state) {
+    RunBare(state, false, false, SizeOf(state));
+}
+void BM_EngineFrame_Field(benchmark::State& state) {
+    RunEngine(state, Layout::GroupBodies, SizeOf(state));
+}
+
 void BM_EngineFrame_NoPhysics(benchmark::State& state) {
     RunEngine(state, Layout::NoPhysics);
 }
 
-BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames from the same start: the field changes as it runs (balls bunch up,
+// contacts come and go), so each pair is compared over the very same stretch of play.
+constexpr int kFrames = 2000;
+
+BENCHMARK(BM_BareBox2D_GroupBodies)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_EngineFrame_GroupBodies)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_BareBox2D_BodyPerBlock)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_EngineFrame_BodyPerBlock)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_BareBox2D_GroupBodiesContinuous)->Unit(benchmark::kMicrosecond)->Iterations(500);
 BENCHMARK(BM_EngineFrame_NoPhysics)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2D_Field)
+    ->ArgsProduct({{1, 2, 3}, {10, 30, 55}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFrames);
+BENCHMARK(BM_EngineFrame_Field)
+    ->ArgsProduct({{1, 2, 3}, {10, 30, 55}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFrames);
 
 } // namespace
 } // namespace hailstone

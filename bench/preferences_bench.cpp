@@ -1,11 +1,18 @@
 // What the preferences store costs the frame: reads come from memory, a write of an unchanged
-// value touches nothing, and a changed value is one commit to the write-ahead log.
+// value touches nothing, and a changed value is one commit to the write-ahead log. The worst
+// save is shown beside plain SQLite, whose commits copy the log back into the database (with a
+// flush to disk) whenever it has grown long.
 #include "engine/preferences.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +33,7 @@ public:
     }
     ~FileStore() { std::filesystem::remove_all(folder_); }
     Preferences& Store() { return store_; }
+    const std::filesystem::path& Folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;
@@ -80,6 +88,73 @@ void BM_WriteAtomicallyTwoChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteAtomicallyTwoChanged);
+
+// Times every save of a long run one by one: enough of them that the log is copied back many
+// times. Reports the slowest, the 99th percentile and the median in microseconds.
+void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save) {
+    std::vector<double> micros;
+    int value = 0;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        save(++value);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+                .count());
+    }
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double share) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(share * micros.size()))];
+    };
+    state.counters["worst_us"] = micros.back();
+    state.counters["p99_us"] = at(0.99);
+    state.counters["median_us"] = at(0.5);
+}
+
+constexpr int kSaves = 20000;
+
+void BM_SaveWorstCase(benchmark::State& state) {
+    FileStore file;
+    Preferences& store = file.Store();
+    TimeEverySave(state, [&](int value) {
+        store.WriteAtomically([&] {
+            store.SetString("MONEY", std::to_string(value));
+            store.SetInt("DESTROYEDBLOCKS", value);
+        });
+    });
+}
+BENCHMARK(BM_SaveWorstCase)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same saves through one plain SQLite connection in the same mode
+// (WAL, synchronous=NORMAL), which checkpoints inside the commits.
+void BM_SaveWorstCasePlainSqlite(benchmark::State& state) {
+    FileStore file;
+    sqlite3* db = nullptr;
+    sqlite3_open((file.Folder() / "plain.sqlite3").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE p (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO p VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                       "excluded.value",
+                       -1, &upsert, nullptr);
+    const auto put = [&](const char* key, const std::string& value) {
+        sqlite3_bind_text(upsert, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+    };
+    TimeEverySave(state, [&](int value) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        put("MONEY", std::to_string(value));
+        put("DESTROYEDBLOCKS", std::to_string(value));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaveWorstCasePlainSqlite)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -192,6 +192,14 @@ private:
             result_.screenshotPath = value;
         } else if (option == "--screenshot-at") {
             return NumberValue(option, result_.screenshotAtSeconds, 0.0f);
+        } else if (option == "--profile") {
+            if (!NextValue(option, value)) {
+                return false;
+            }
+            if (value.empty()) {
+                return Fail("--profile needs a file");
+            }
+            result_.profilePath = value;
         } else if (option == "--record" || option == "--replay") {
             if (!NextValue(option, value)) {
                 return false;
@@ -314,6 +322,9 @@ std::string UsageText() {
            "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "window and headless:\n"
+           "  --profile FILE           write where the frame time goes to FILE (CSV) and print\n"
+           "                           a summary at the end\n"
            "simulate:\n"
            "  --hours H                game hours per seed (default 2)\n"
            "  --seeds N                play seeds 1 to N (default 16)\n"

@@ -50,6 +50,8 @@ struct CommandLine {
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;
+    // Play in a window or headless: where the frame times go as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // `--lang ko|ja|en`: the language of the texts for this run, whatever the device says.
     std::optional<Language> language;
     // The web server of the trusted clock, kept in the saved settings; checked when read. A

@@ -2,6 +2,7 @@
 
 #include "app/bot.hpp"
 #include "app/game_setup.hpp"
+#include "app/headless_profile.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
@@ -80,6 +81,10 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     }
 
     Scene scene;
+    FrameProfile profile;
+    if (!options.profilePath.empty()) {
+        scene.profile = &profile;
+    }
     const GameFolder folder = SetUpGame(scene, options.dataDir, options.seed);
     UseTimeServer(scene, options.timeServer, true);
 
@@ -96,6 +101,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
            !scene.QuitRequested()) {
         ++frame;
         if (bot) {
+            const PhaseTimer timer(scene.profile, FramePhase::Runner);
             bot->BeforeFrame();
         }
         scene.Frame(step);
@@ -113,6 +119,9 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     // The player closes the game: what must survive is saved on the way out.
     scene.SendApplicationQuit();
     RunSummary summary = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
+    if (scene.profile != nullptr) {
+        ReportHeadlessProfile(profile, summary, options.profilePath, progress);
+    }
     summary.saved = !scene.preferences.HasUnsavedWrites();
     if (!summary.saved) {
         Log::Error("headless run: the last save failed; the store holds older progress than the "

@@ -18,6 +18,8 @@ struct HeadlessOptions {
     // Where the saved progress and the log live; empty: the user's data directory.
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
+    // Where the breakdown of the run's time goes as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // The web server of the trusted clock; none: the run asks no server.
     std::optional<std::string> timeServer;
     // Set from elsewhere (a signal handler) to end the run early; it still closes as usual.

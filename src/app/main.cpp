@@ -47,6 +47,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.profilePath = line.profilePath;
     options.timeServer = line.timeServer;
     options.stop = &stopRequested;
     if (announce) {
@@ -125,6 +126,7 @@ int Play(hailstone::CommandLine line) {
         window.showFps = line.showFps;
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
+        window.profilePath = line.profilePath;
         const int status = hailstone::RunWindow(scene, window);
         if (recorder && status == 0) {
             recorder->Finish(scene);

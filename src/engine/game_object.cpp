@@ -102,7 +102,7 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
         localScale_ = {parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y};
     }
-    ++transformVersion_;
+    TransformWritten();
     scene_->RefreshLifecycle(*this);
     scene_->physics.HierarchyChanged(*this);
 }
@@ -121,7 +121,7 @@ Vec2 GameObject::Position() const {
 void GameObject::SetPosition(Vec2 world) {
     const GameObject* parent = ParentObject();
     localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-    ++transformVersion_;
+    TransformWritten();
 }
 
 float GameObject::Rotation() const {
@@ -132,7 +132,7 @@ float GameObject::Rotation() const {
 void GameObject::SetRotation(float worldDegrees) {
     const GameObject* parent = ParentObject();
     localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
-    ++transformVersion_;
+    TransformWritten();
 }
 
 Vec2 GameObject::WorldScale() const {

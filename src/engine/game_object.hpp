@@ -70,21 +70,23 @@ public:
     Vec2 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 position) {
         localPosition_ = position;
-        ++transformVersion_;
+        TransformWritten();
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
-        ++transformVersion_;
+        TransformWritten();
     }
     Vec2 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec2 scale) {
         localScale_ = scale;
-        ++transformVersion_;
+        TransformWritten();
     }
     // Grows at every write of the local transform (and when the parent changes), so a cache of
     // something placed by this object knows when to look again.
     std::uint64_t TransformVersion() const { return transformVersion_; }
+    // Grows when the transform version of any descendant grows.
+    std::uint64_t DescendantsVersion() const { return descendantsVersion_; }
     Vec2 Position() const;
     void SetPosition(Vec2 world);
     float Rotation() const;
@@ -181,6 +183,12 @@ private:
     struct Affine; // the world transform as a 2 x 3 matrix
 
     void Attach(std::shared_ptr<Component> component);
+    void TransformWritten() {
+        ++transformVersion_;
+        for (GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+            ++ancestor->descendantsVersion_;
+        }
+    }
     Affine WorldMatrix() const;
     // Calls `visit(object)` on this object and its descendants in depth-first child order until it
     // returns false; returns false when stopped.
@@ -205,6 +213,8 @@ private:
     // A parent owns its children, so it outlives them; the scene clears this before it destroys
     // a parent and its subtree together.
     GameObject* parent_ = nullptr;
+    std::uint64_t transformVersion_ = 0; // beside parent_: the physics sync reads both
+    std::uint64_t descendantsVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
     Vec2 localPosition_;
@@ -216,7 +226,6 @@ private:
     int instantiating_ = 0;    // a template recipe is running on it: lifecycle waits
     double removeAt_ = 0.0;    // game time when a requested removal falls due
     std::uint64_t serial_ = 0; // creation order, which is the order callbacks run in
-    std::uint64_t transformVersion_ = 0;
 };
 
 } // namespace hailstone

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/collider.hpp"
+#include "engine/game_object.hpp"
 #include "engine/physics_geometry.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/vec2.hpp"
@@ -26,7 +27,8 @@ inline std::uint32_t GenerationOf(std::uint64_t handle) {
 }
 
 struct BodyRecord {
-    RigidBody* component = nullptr; // null: free slot
+    RigidBody* component = nullptr;     // null: free slot
+    const GameObject* object = nullptr; // the component's, kept here for the collider sync
     std::uint32_t generation = 1;
     b2Body* body = nullptr;
     bool enabled = false;
@@ -80,6 +82,9 @@ struct ColliderRecord {
     ShapeGeometry geometry;
     ColliderInputs inputs; // what `geometry` and the fixture were made from, when inputsKnown
     bool inputsKnown = false;
+    // The carrier object's descendants version when `inputs.chainVersion` was summed: while it
+    // stays, no object on the chain was moved and the sum need not be taken again.
+    std::uint64_t carrierDescendantsVersion = 0;
 };
 
 // The live record a handle names, or nullptr for a freed or reused slot.

@@ -61,9 +61,17 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) {
         return;
     }
-    impl_->SyncBodies(seconds);
-    impl_->SyncColliders();
-    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    FrameProfile* profile = scene_->profile;
+    {
+        const PhaseTimer timer(profile, FramePhase::BodySync);
+        impl_->SyncBodies(seconds);
+        impl_->SyncColliders();
+    }
+    {
+        const PhaseTimer timer(profile, FramePhase::Box2DStep);
+        impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    }
+    const PhaseTimer timer(profile, FramePhase::AfterStep);
     impl_->WriteBackBodies(seconds);
     impl_->FindTriggerOverlaps();
 }
@@ -122,6 +130,10 @@ std::size_t PhysicsWorld::FixtureCount() const {
         }
     }
     return count;
+}
+
+std::size_t PhysicsWorld::ContactCount() const {
+    return static_cast<std::size_t>(impl_->world.GetContactCount());
 }
 
 void PhysicsWorld::BodyEnabled(RigidBody& body) {

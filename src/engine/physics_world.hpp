@@ -88,6 +88,8 @@ public:
     // with no body above them) and fixtures that exist now.
     std::size_t BodyCount() const;
     std::size_t FixtureCount() const;
+    // Contacts Box2D keeps between touching (or nearly touching) solid fixtures; for benchmarks.
+    std::size_t ContactCount() const;
 
 private:
     friend class RigidBody;

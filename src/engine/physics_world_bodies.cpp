@@ -42,6 +42,7 @@ void PhysicsWorld::Impl::CreateBody(RigidBody& component) {
     record.type = component.type;
     record.gravityScale = component.gravityScale;
     GameObject& object = component.Object();
+    record.object = &object;
     record.lastPosition = object.Position();
     record.lastRotation = object.Rotation();
     b2BodyDef definition;
@@ -165,13 +166,7 @@ void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
     if (own == INFINITY || travel < own) {
         return; // the common case: the other colliders need not be looked at
     }
-    float thinnest = INFINITY; // the thinnest solid collider it may meet
-    for (const ColliderRecord& collider : colliders) {
-        if (collider.fixture != nullptr && !collider.trigger &&
-            collider.fixture->GetBody() != record.body) {
-            thinnest = std::min(thinnest, collider.geometry.HalfThickness());
-        }
-    }
+    const float thinnest = ThinnestSolidOffBody(record.body); // the thinnest it may meet
     if (travel < own + thinnest) {
         return;
     }
@@ -182,8 +177,36 @@ void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
                ") together; it may pass through what it meets (reported once)");
 }
 
+float PhysicsWorld::Impl::ThinnestSolidOffBody(const b2Body* body) {
+    ThinnestSolids& found = thinnestSolids;
+    if (!found.known) {
+        // The thinnest of all, and the thinnest of those on other bodies than that one's: one
+        // pass serves every fast body of the step.
+        found = {
+            .known = true, .thinnest = INFINITY, .on = nullptr, .thinnestOffThatBody = INFINITY};
+        for (const ColliderRecord& collider : colliders) {
+            if (collider.fixture == nullptr || collider.trigger) {
+                continue;
+            }
+            const float half = collider.geometry.HalfThickness();
+            const b2Body* on = collider.fixture->GetBody();
+            if (half < found.thinnest) {
+                if (on != found.on) {
+                    found.thinnestOffThatBody = found.thinnest;
+                }
+                found.thinnest = half;
+                found.on = on;
+            } else if (on != found.on) {
+                found.thinnestOffThatBody = std::min(found.thinnestOffThatBody, half);
+            }
+        }
+    }
+    return body != found.on ? found.thinnest : found.thinnestOffThatBody;
+}
+
 // Dynamic bodies, and kinematic ones with a velocity of their own, move their objects.
 void PhysicsWorld::Impl::WriteBackBodies(float seconds) {
+    thinnestSolids.known = false;
     for (BodyRecord& record : bodies) {
         if (record.component == nullptr || !record.enabled) {
             continue;

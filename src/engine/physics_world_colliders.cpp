@@ -158,19 +158,25 @@ bool PhysicsWorld::Impl::PlacementOnCarrier(const ColliderRecord& record, const 
 }
 
 // What the collider's fixture on `carrier` would be made from; false as PlacementOnCarrier.
-bool PhysicsWorld::Impl::InputsOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                          ColliderInputs& inputs) {
-    const GameObject* carrierObject = &carrier.component->Object();
-    std::uint64_t chainVersion = 0;
-    for (const GameObject* object = &record.component->Object(); object != carrierObject;
-         object = object->ParentObject()) {
-        if (object == nullptr) {
-            return false;
+    const GameObject* carrierObject = carrier.object;
+    const std::uint64_t below = carrierObject->DescendantsVersion();
+    if (record.inputsKnown && below == record.carrierDescendantsVersion) {
+        inputs.chainVersion = record.inputs.chainVersion;
+    } else {
+        std::uint64_t chainVersion = 0;
+        for (const GameObject* object = &record.component->Object(); object != carrierObject;
+             object = object->ParentObject()) {
+            if (object == nullptr) {
+                return false;
+            }
+            chainVersion += object->TransformVersion();
         }
-        chainVersion += object->TransformVersion();
+        inputs.chainVersion = chainVersion;
+        record.carrierDescendantsVersion = below;
     }
     const Collider& collider = *record.component;
-    inputs.chainVersion = chainVersion;
     inputs.carrierScale = carrier.worldScale;
     if (record.kind == ShapeKind::Box) {
         inputs.size = static_cast<const BoxCollider&>(collider).size;

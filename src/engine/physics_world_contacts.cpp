@@ -19,7 +19,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     b2Fixture* fixtureB = contact->GetFixtureB();
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
-    PendingContact pending;
+    PendingContact& pending = contacts.emplace_back();
     pending.a = fixtureA->GetUserData().pointer;
     pending.b = fixtureB->GetUserData().pointer;
     pending.objectA = ObjectOf(pending.a);
@@ -28,7 +28,6 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     if (contact->GetManifold()->pointCount > 0) {
         pending.point = FromBox2D(manifold.points[0]);
     }
-    contacts.push_back(pending);
 }
 
 void PhysicsWorld::Impl::DispatchContacts() {

@@ -94,6 +94,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Logs, once per body, a dynamic body whose speed takes it, in one step, as far as its own
     // half thickness and the thinnest other solid's together. Walks the colliders only then.
     void CheckTravel(BodyRecord& record, float seconds);
+    // The thinnest solid collider not on `body`, found once per step for all bodies.
+    float ThinnestSolidOffBody(const b2Body* body);
+    struct ThinnestSolids {
+        bool known = false;
+        float thinnest = 0.0f;
+        const b2Body* on = nullptr; // the body carrying the thinnest
+        float thinnestOffThatBody = 0.0f;
+    } thinnestSolids; // forgotten at every step
 
     // --- colliders --------------------------------------------------------------------------
 
@@ -106,7 +114,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
                             Placement& placement) const;
-    static bool InputsOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
+    static bool InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                 ColliderInputs& inputs);
     void SyncColliders();
     void SyncCollider(ColliderRecord& record);

@@ -80,13 +80,12 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
     std::set_difference(overlaps.begin(), overlaps.end(), previousOverlaps.begin(),
                         previousOverlaps.end(), std::back_inserter(begun));
     for (const auto& [a, b] : begun) {
-        PendingContact pending;
+        PendingContact& pending = contacts.emplace_back();
         pending.a = a;
         pending.b = b;
         pending.objectA = ObjectOf(a);
         pending.objectB = ObjectOf(b);
         pending.trigger = true;
-        contacts.push_back(pending);
     }
     std::swap(overlaps, previousOverlaps);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/log.hpp"
 #include "engine/utc_time.hpp"
+#include "engine/wal_checkpointer.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -292,6 +293,9 @@ Preferences::Preferences(Connection connection, std::filesystem::path filePath)
     prepare(kDeleteOne, deleteOne_);
     prepare(kDeleteEvery, deleteEvery_);
     LoadCache();
+    if (!filePath_.empty()) {
+        checkpointer_ = std::make_unique<WalCheckpointer>(db, filePath_);
+    }
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;

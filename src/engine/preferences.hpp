@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace hailstone {
 
+class WalCheckpointer;
+
 // A stored value keeps its type: an integer key never reads back as a string, nor the reverse.
 using PreferenceValue = std::variant<std::int32_t, std::string>;
 
@@ -32,7 +34,8 @@ struct PreferenceEntry {
 // everything it wrote; only an operating-system crash or a power loss can undo the last writes.
 // Reads come from a copy in memory loaded at open, and a write of the value a key already holds
 // touches nothing. One open store per file at a time: writes by another connection made while
-// this one is open are not seen by it. Main thread only.
+// this one is open are not seen by it. Main thread only; a store on a file copies its log into
+// the database on a thread of its own, so no write waits for the disk.
 //
 // A write that the database refuses (disk full, file gone read-only) is logged as an error; the
 // value still reads back for the rest of the run, as callers treat a write as unable to fail.
@@ -129,6 +132,8 @@ private:
     std::set<std::string, std::less<>> unsaved_; // keys whose last write was refused
     std::set<std::string, std::less<>> writtenInTransaction_;
     bool refusedTransaction_ = false; // the last transaction failed
+    // Last, so it stops before the connection it serves closes.
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 } // namespace hailstone

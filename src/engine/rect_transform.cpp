@@ -5,11 +5,20 @@
 
 namespace hailstone {
 
+const RectTransform* RectTransform::ParentRectTransform() const {
+    const std::uint64_t version = GetScene().HierarchyVersion();
+    if (parentFoundAt_ != version) {
+        const GameObject* parent = Object().ParentObject();
+        parentRect_ =
+            parent != nullptr ? parent->GetComponentInParent<RectTransform>(true) : nullptr;
+        parentFoundAt_ = version;
+    }
+    return parentRect_;
+}
+
 Rect RectTransform::ParentRect() const {
-    if (const GameObject* parent = Object().ParentObject()) {
-        if (const auto* parentRect = parent->GetComponentInParent<RectTransform>(true)) {
-            return parentRect->CanvasRect();
-        }
+    if (const RectTransform* parentRect = ParentRectTransform()) {
+        return parentRect->CanvasRect();
     }
     return {Vec2{}, GetScene().ui.CanvasSize()};
 }

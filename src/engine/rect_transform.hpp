@@ -5,6 +5,8 @@
 #include "engine/component.hpp"
 #include "engine/vec2.hpp"
 
+#include <cstdint>
+
 namespace hailstone {
 
 struct Rect {
@@ -40,6 +42,13 @@ public:
     void SetSize(Vec2 size);
     // The parent widget's rectangle, or the canvas.
     Rect ParentRect() const;
+
+private:
+    // The nearest RectTransform above this object (null: the canvas), found again when the
+    // hierarchy changed: a parent's components live as long as this object does.
+    const RectTransform* ParentRectTransform() const;
+    mutable const RectTransform* parentRect_ = nullptr;
+    mutable std::uint64_t parentFoundAt_ = 0; // the hierarchy version then; 0: never
 };
 
 } // namespace hailstone

@@ -74,6 +74,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     if (parent != nullptr && parent->destroying_) {
         throw std::logic_error("an object that is being removed cannot take new children");
     }
+    ++hierarchyVersion_;
     if (GameObject* old = child.ParentObject()) {
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
@@ -152,6 +153,7 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    ++hierarchyVersion_;
     ui.ComponentAttached(component);
     AddCaller(component);
     GameObject& object = component.Object();
@@ -360,6 +362,7 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunFixedStep() {
     {
+        const PhaseTimer timer(profile, FramePhase::FixedStepCalls);
         const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
         CallEveryStarted("OnFixedStep", Component::kSkipsFixedStep,
                          [](Component& component) { component.OnFixedStep(); });
@@ -368,6 +371,7 @@ void Scene::RunFixedStep() {
     // step "in the frame of the contact", and steps by the frame from then on.
     try {
         physics.Step(time.fixedDeltaTime);
+        const PhaseTimer timer(profile, FramePhase::Contacts);
         physics.DispatchContacts();
     } catch (const std::exception& failure) {
         Log::Error(std::string("physics step failed: ") + failure.what());
@@ -453,7 +457,10 @@ void Scene::Frame(float realDeltaSeconds) {
     ++time.frameCount;
     camera.SetScreenSize(input.ScreenSize());
 
-    RunPendingStarts();
+    {
+        const PhaseTimer timer(profile, FramePhase::Starts);
+        RunPendingStarts();
+    }
 
     if (time.fixedDeltaTime > 0.0f) {
         fixedAccumulator_ += time.deltaTime;
@@ -470,16 +477,26 @@ void Scene::Frame(float realDeltaSeconds) {
     }
 
     try {
+        const PhaseTimer timer(profile, FramePhase::Pointer);
         pointer_.Process();
     } catch (const std::exception& failure) {
         Log::Error(std::string("pointer events failed: ") + failure.what());
     }
-    CallEveryStarted("OnFrame", Component::kSkipsFrame,
-                     [](Component& component) { component.OnFrame(); });
-    routines_.ResumeFrameWaits();
-    routines_.ResumeEndOfFrameWaits();
-    FlushRemovals();
-    routines_.Sweep();
+    {
+        const PhaseTimer timer(profile, FramePhase::FrameCalls);
+        CallEveryStarted("OnFrame", Component::kSkipsFrame,
+                         [](Component& component) { component.OnFrame(); });
+    }
+    {
+        const PhaseTimer timer(profile, FramePhase::Routines);
+        routines_.ResumeFrameWaits();
+        routines_.ResumeEndOfFrameWaits();
+    }
+    {
+        const PhaseTimer timer(profile, FramePhase::Removals);
+        FlushRemovals();
+        routines_.Sweep();
+    }
     input.EndFrame();
 }
 
@@ -499,11 +516,12 @@ void Scene::SendApplicationQuit() {
 
 void Scene::SendToComponents(GameObject& object, std::string_view what,
                              const std::function<void(Component&)>& call) {
-    const std::shared_ptr<GameObject> keep = object.shared_from_this();
+    // Objects and components are destroyed only in the removal flush, so the object and each
+    // component outlive their call; the list is indexed afresh because a call may grow it.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        const std::shared_ptr<Component> component = object.components_[i];
-        if (component->live_ && component->enabled) {
-            Call(*component, what, [&] { call(*component); });
+        Component& component = *object.components_[i];
+        if (component.live_ && component.enabled) {
+            Call(component, what, [&] { call(component); });
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
 #include "engine/display_settings.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/game_object.hpp"
 #include "engine/game_time.hpp"
 #include "engine/http_client.hpp"
@@ -74,6 +75,8 @@ public:
     HttpClient http;
     // The frame rate the front end should aim for.
     int targetFrameRate = 60;
+    // When set, every frame adds the time of each of its phases here; the caller owns it.
+    FrameProfile* profile = nullptr;
     // The player's display and sound settings; the app loads them from the store.
     DisplaySettings display;
 
@@ -140,6 +143,9 @@ public:
     // True when `a` comes after `b` in hierarchy order (drawn later, so on top): a descendant
     // after its ancestors, a later sibling after an earlier one and all its descendants.
     bool DrawsAfter(const GameObject& a, const GameObject& b) const;
+    // Grows whenever an object changes parent or gains a component, so what was found by
+    // walking the hierarchy can be kept until it changes.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
@@ -206,6 +212,7 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::uint64_t nextObjectSerial_ = 0;
+    std::uint64_t hierarchyVersion_ = 1;
     // The components that may want OnFixedStep or OnFrame, in callback order (object creation
     // order, then the order on the object). Each is called once before it is known to skip a
     // call; those that skip both leave the list. The scene destroys components only in the

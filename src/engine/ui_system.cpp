@@ -12,37 +12,30 @@
 
 namespace hailstone {
 
-namespace {
-
-bool TakesPointer(const GameObject& object) {
-    const auto* button = object.GetComponent<Button>();
-    const auto* slider = object.GetComponent<Slider>();
-    if ((button != nullptr && button->enabled) || (slider != nullptr && slider->enabled)) {
-        return true;
-    }
-    for (const UiImage* image : object.GetComponents<UiImage>()) {
-        if (image->enabled && image->raycastTarget) {
-            return true;
-        }
-    }
-    for (const UiText* text : object.GetComponents<UiText>()) {
-        if (text->enabled && text->raycastTarget) {
+bool UiSystem::PointerTarget::TakesPointer() const {
+    for (const Taker& taker : takers) {
+        if (taker.widget->enabled && (taker.raycastTarget == nullptr || *taker.raycastTarget)) {
             return true;
         }
     }
     return false;
 }
 
-} // namespace
-
 float UiSystem::CanvasScale() const {
     const Vec2 screen = scene_->input.ScreenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) {
         return 1.0f;
     }
-    const float byWidth = std::log(screen.x / referenceSize.x);
-    const float byHeight = std::log(screen.y / referenceSize.y);
-    return std::exp(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+    if (screen != scaleScreen_ || referenceSize != scaleReference_ ||
+        matchWidthOrHeight != scaleMatch_) {
+        const float byWidth = std::log(screen.x / referenceSize.x);
+        const float byHeight = std::log(screen.y / referenceSize.y);
+        scale_ = std::exp(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+        scaleScreen_ = screen;
+        scaleReference_ = referenceSize;
+        scaleMatch_ = matchWidthOrHeight;
+    }
+    return scale_;
 }
 
 Vec2 UiSystem::CanvasSize() const {
@@ -70,20 +63,31 @@ void UiSystem::ComponentAttached(Component& component) {
         return;
     }
     GameObject& object = component.Object();
-    const auto* rect = object.GetComponent<RectTransform>();
-    const bool mayTakePointer =
-        object.GetComponent<Button>() != nullptr || object.GetComponent<Slider>() != nullptr ||
-        object.GetComponent<UiImage>() != nullptr || object.GetComponent<UiText>() != nullptr;
-    if (rect == nullptr || !mayTakePointer) {
+    PointerTarget target;
+    target.object = object.SelfRef();
+    target.rect = object.GetComponent<RectTransform>();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& widget = object.ComponentAt(i);
+        if (const auto* image = dynamic_cast<const UiImage*>(&widget)) {
+            target.takers.push_back({image, &image->raycastTarget});
+        } else if (const auto* text = dynamic_cast<const UiText*>(&widget)) {
+            target.takers.push_back({text, &text->raycastTarget});
+        } else if (dynamic_cast<const Button*>(&widget) != nullptr ||
+                   dynamic_cast<const Slider*>(&widget) != nullptr) {
+            target.takers.push_back({&widget, nullptr});
+        }
+    }
+    if (target.rect == nullptr || target.takers.empty()) {
         return;
     }
     // Usually the object was just made: its entry, if any, is the last one.
     for (auto entry = pointerTargets_.rbegin(); entry != pointerTargets_.rend(); ++entry) {
         if (entry->object.Is(object)) {
+            *entry = std::move(target);
             return;
         }
     }
-    pointerTargets_.push_back({object.SelfRef(), rect});
+    pointerTargets_.push_back(std::move(target));
 }
 
 Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
@@ -96,8 +100,8 @@ Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
             anyRemoved = true;
             continue;
         }
-        if (object->ActiveInHierarchy() && target.rect->CanvasRect().Contains(point) &&
-            TakesPointer(*object) && !ScrollView::ClipsAway(*object, point) &&
+        if (target.TakesPointer() && object->ActiveInHierarchy() &&
+            target.rect->CanvasRect().Contains(point) && !ScrollView::ClipsAway(*object, point) &&
             (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
             topmost = object;
         }

@@ -50,12 +50,27 @@ private:
     // flags, its activation) is asked at each test; objects that can never take it are not here,
     // so the test does not walk the scene.
     struct PointerTarget {
+        // A widget that takes the pointer while enabled and, for images and texts, while its
+        // raycast flag is on.
+        struct Taker {
+            const Component* widget = nullptr;
+            const bool* raycastTarget = nullptr; // null: always, for buttons and sliders
+        };
         Ref<GameObject> object;
-        // A component lives as long as its object, and components are never detached.
+        // Components live as long as their object, and are never detached.
         const RectTransform* rect = nullptr;
+        std::vector<Taker> takers;
+
+        bool TakesPointer() const;
     };
 
     Scene* scene_; // the scene owns the canvas
+    // The scale is asked for by every rectangle; it is worked out again only when what it
+    // depends on changed.
+    mutable Vec2 scaleScreen_;
+    mutable Vec2 scaleReference_;
+    mutable float scaleMatch_ = -1.0f;
+    mutable float scale_ = 1.0f;
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
 };

@@ -181,6 +181,58 @@ private:
     bool narrow_;
 };
 
+// The exact quotient's decimals in one step, when there is one that fits: the remainder over a
+// divisor of 64 bits or fewer ends after k decimals exactly when the divisor is 2^p * 5^q * m
+// with m dividing the remainder, and then k = max(p, q) decimals, shortened by their trailing
+// zeros, are remainder / m * 2^(k - p) * 5^(k - q): no division, and no zeros to strip from
+// the whole coefficient (as the long division would, one 128-bit division per zero). Appends
+// them and returns true; false leaves everything as it was, for the long division.
+bool ExactDecimals(const Divider& divider, U128& quotient, U128& remainder, int& scale) {
+    const U128 wideDivisor = divider.Value();
+    if ((wideDivisor >> 64) != 0) {
+        return false;
+    }
+    const auto divisor = static_cast<uint64_t>(wideDivisor);
+    const int twos = __builtin_ctzll(divisor);
+    uint64_t rest = divisor >> twos;
+    int fives = 0;
+    while (rest % 5 == 0) {
+        rest /= 5;
+        ++fives;
+    }
+    const auto small = static_cast<uint64_t>(remainder); // below the divisor
+    if (small % rest != 0) {
+        return false; // the decimals never end
+    }
+    int digits = std::max(twos, fives);
+    if (digits > kMaxDigitsPerStep || scale + digits > kMaxScale) {
+        return false;
+    }
+    // Below 10^digits, so within 64 bits.
+    uint64_t decimals = small / rest;
+    for (int i = twos; i < digits; ++i) {
+        decimals *= 2;
+    }
+    for (int i = fives; i < digits; ++i) {
+        decimals *= 5;
+    }
+    while (decimals % 10 == 0) {
+        decimals /= 10;
+        --digits;
+    }
+    if (quotient > kMaxBeforeShift[digits]) {
+        return false;
+    }
+    const U128 shifted = quotient * kPow10[digits] + decimals;
+    if (shifted > kMaxCoefficient) {
+        return false;
+    }
+    quotient = shifted;
+    remainder = 0;
+    scale += digits;
+    return true;
+}
+
 // Writes the text form into `out` (at least 32 characters) and returns its length.
 int WriteText(Decimal value, char* out) {
     char digits[40];
@@ -405,6 +457,10 @@ Decimal operator/(Decimal a, Decimal b) {
         }
     }
     const int startScale = scale;
+
+    if (remainder != 0 && ExactDecimals(divider, quotient, remainder, scale)) {
+        return Decimal(quotient, scale, negative);
+    }
 
     // Further decimals only while a remainder is left, up to 28 or as many as 96 bits hold.
     while (remainder != 0 && scale < kMaxScale) {

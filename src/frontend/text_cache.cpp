@@ -33,6 +33,7 @@ const TextImage& TextCache::Get(std::string_view text, float pixelSize, LineAlig
     Key key{std::string(text), size, static_cast<int>(alignment), wrap, bold};
     auto found = entries_.find(key);
     if (found == entries_.end()) {
+        ++misses_;
         Entry entry;
         entry.image.pixelSize = size;
         if (SurfacePtr surface = fonts_->Render(text, size, bold, alignment, wrap)) {

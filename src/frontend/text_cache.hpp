@@ -34,6 +34,8 @@ public:
     void EndFrame();
 
     std::size_t Size() const { return entries_.size(); }
+    // Texts rendered anew since the cache was made.
+    std::size_t Misses() const { return misses_; }
 
     // The ladder step used for a wanted size; for tests.
     static int LadderSize(float pixelSize);
@@ -51,6 +53,7 @@ private:
     FontSet* fonts_;
     std::map<Key, Entry, std::less<>> entries_;
     std::uint64_t frame_ = 0;
+    std::size_t misses_ = 0;
 };
 
 } // namespace hailstone

@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 #include "engine/shape_names.hpp"
 #include "frontend/font_set.hpp"
+#include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"
 #include "frontend/input_feeder.hpp"
 #include "frontend/picture_book.hpp"
@@ -19,7 +20,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace hailstone {
@@ -169,7 +172,41 @@ void Close(Scene& scene, InputFeeder& feeder, const WindowOptions& options) {
 
 } // namespace
 
+namespace {
+
+// The video subsystem a successful display check opened, kept for the window that follows so
+// that video does not start twice; `forDisplay` names what it was opened for.
+struct KeptVideo {
+    bool open = false;
+    std::string forDisplay;
+};
+
+KeptVideo& Kept() {
+    static KeptVideo kept;
+    return kept;
+}
+
+std::string DisplayIdentity() {
+    std::string identity;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        identity += value != nullptr ? value : "";
+        identity += '\n';
+    }
+    return identity;
+}
+
+} // namespace
+
 bool DisplayAvailable() {
+    KeptVideo& kept = Kept();
+    if (kept.open) {
+        if (kept.forDisplay == DisplayIdentity()) {
+            return true;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        kept.open = false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
@@ -179,9 +216,13 @@ bool DisplayAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const bool available = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return available;
+    if (SDL_GetNumVideoDisplays() <= 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    kept.open = true;
+    kept.forDisplay = DisplayIdentity();
+    return true;
 }
 
 int RunWindow(Scene& scene, const WindowOptions& options) {
@@ -207,6 +248,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (!video.Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());
         return 1;
+    }
+    // The window's own session now holds video; the check's may go without stopping it.
+    if (Kept().open) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Kept().open = false;
     }
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -242,6 +288,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     StopSignalWatch signals;
     const bool wantsScreenshot = !options.screenshotPath.empty();
     const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
+    std::optional<FrameLog> frameLog;
+    if (!options.profilePath.empty()) {
+        frameLog.emplace(options.profilePath, std::cerr);
+    }
 
     while (true) {
         const float realDelta =
@@ -267,7 +317,21 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
         }
 
+        FrameTimes times;
+        const std::size_t missesBefore = texts.Misses();
+        double mark = frameLog ? ThreadCpuSeconds() : 0.0;
+        // The CPU time since the last mark, in milliseconds, when the frames are logged.
+        const auto lap = [&] {
+            if (!frameLog) {
+                return 0.0;
+            }
+            const double now = ThreadCpuSeconds();
+            const double milliseconds = (now - mark) * 1e3;
+            mark = now;
+            return milliseconds;
+        };
         scene.Frame(realDelta);
+        times.sceneMs = lap();
         if (scene.QuitRequested()) {
             scene.SendApplicationQuit();
             return 0;
@@ -289,6 +353,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             if (options.showFps) {
                 DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
             }
+            times.drawMs = lap();
             // Game time stands still while the game is frozen (a level-up panel waits for the
             // player); a screenshot due then would never come, so real time counts instead.
             const bool frozen = scene.time.timeScale <= 0;
@@ -300,7 +365,12 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                 return written ? 0 : 1;
             }
             SDL_RenderPresent(renderer.get());
+            times.presentMs = lap();
             texts.EndFrame();
+        }
+        if (frameLog) {
+            times.textMisses = texts.Misses() - missesBefore;
+            frameLog->Add(times);
         }
         // A minimised window needs no frames at full speed; the game goes on at a calm pace.
         const int target = scene.display.CappedFrameRate(scene.targetFrameRate);

@@ -5,6 +5,7 @@
 #include "engine/input_event.hpp"
 #include "engine/scene.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,8 @@ struct WindowOptions {
     std::string screenshotPath;
     // Game seconds (real seconds while the game is frozen at time scale 0); then quit.
     float screenshotAtSeconds = -1;
+    // Where each frame's CPU times go as CSV; empty: not measured.
+    std::filesystem::path profilePath;
     // When set, called once a frame with everything the scene received in it, just before the
     // frame runs, and a last time with the quit frame: a recording of the session.
     std::function<void(const FrameInput&)> recordFrame;

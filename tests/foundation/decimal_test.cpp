@@ -202,6 +202,28 @@ TEST(DecimalArithmetic, QuotientsKeepOnlyTheDecimalsTheyNeed) {
     });
 }
 
+TEST(DecimalArithmetic, ExactQuotientsEndWhereTheirDecimalsEnd) {
+    CheckArithmetic({
+        // Halved prices, wide and narrow, odd and even.
+        {"12345678901234567890123", Op::divide, "2", "6172839450617283945061.5"},
+        {"12345678901234567890122", Op::divide, "2", "6172839450617283945061"},
+        {"1.5", Op::divide, "2", "0.75"},
+        // The offline formula's division by 40, and other divisors of only twos and fives.
+        {"7", Op::divide, "40", "0.175"},
+        {"1", Op::divide, "1024", "0.0009765625"},
+        {"2", Op::divide, "4", "0.5"},
+        {"30", Op::divide, "16", "1.875"},
+        // A divisor with another factor that divides the remainder.
+        {"3", Op::divide, "6", "0.5"},
+        {"21", Op::divide, "12", "1.75"},
+        {"1", Op::divide, "6", "0.1666666666666666666666666667"},
+        // More decimals than 28: rounded like any other quotient.
+        {"1", Op::divide, "1073741824", "0.0000000009313225746154785156"},
+        {"1", Op::divide, "0.0000000000000000000000000016", "625000000000000000000000000"},
+        {"0.0000000000000000000000000001", Op::divide, "8", "0.0000000000000000000000000000"},
+    });
+}
+
 TEST(DecimalArithmetic, QuotientsStopWhereTheCoefficientIsFull) {
     CheckArithmetic({
         // 29 digits fit below 2^96 when they start with 3, so the decimals shrink.
