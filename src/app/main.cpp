@@ -106,8 +106,8 @@ int Play(hailstone::CommandLine line) {
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
             const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
-            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
-                             progress);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress), progress,
+                             line.timeServer);
         }
         const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::UseTimeServer(scene, line.timeServer, false);
@@ -115,6 +115,9 @@ int Play(hailstone::CommandLine line) {
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
                 recorder->Frame(frame);
+            };
+            scene.http.onAnswer = [&recorder](const hailstone::RecordedAnswer& answer) {
+                recorder->Answer(answer);
             };
         }
         window.width = line.width;

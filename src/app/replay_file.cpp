@@ -20,6 +20,8 @@ using Json = nlohmann::json;
 
 constexpr int kFormat = 1;
 constexpr int64_t kFlushEvery = 300; // frames
+constexpr int64_t kMostPolls = 1'000'000'000;
+constexpr std::size_t kLongestAnswerText = 1024;
 
 struct KindName {
     InputEvent::Kind kind;
@@ -169,6 +171,39 @@ void ReadHeader(const Json& json, Replay& replay) {
     Require(language.has_value(), "\"language\" must be \"ko\", \"ja\" or \"en\"");
     replay.language = *language;
     replay.progress = ReadProgress(json.value("progress", Json::object()));
+    if (json.contains("timeServer")) {
+        Require(json["timeServer"].is_string() &&
+                    json["timeServer"].get<std::string>().size() <= kMaxUrlLength,
+                "\"timeServer\" must be a text of at most 2048 bytes");
+        replay.timeServer = json["timeServer"].get<std::string>();
+    }
+}
+
+RecordedAnswer ReadAnswer(const Json& json) {
+    Require(json.is_object(), "\"httpAnswer\" must be an object");
+    RecordedAnswer recorded;
+    Require(json.contains("polls") && json["polls"].is_number_integer() &&
+                json["polls"].get<int64_t>() >= 1 && json["polls"].get<int64_t>() <= kMostPolls,
+            "\"polls\" is 1 to 10^9");
+    recorded.polls = json["polls"].get<int>();
+    Require(json.value("ok", Json()).is_boolean(), "\"ok\" must be true or false");
+    recorded.answer.ok = json["ok"].get<bool>();
+    const Json status = json.value("status", Json(0));
+    Require(status.is_number_integer() && status.get<int64_t>() >= 0 &&
+                status.get<int64_t>() <= 999,
+            "\"status\" is 0 to 999");
+    recorded.answer.status = status.get<long>();
+    for (const char* text : {"date", "failure"}) {
+        Require(!json.contains(text) ||
+                    (json[text].is_string() &&
+                     json[text].get<std::string>().size() <= kLongestAnswerText),
+                std::string("\"") + text + "\" must be a text of at most 1024 bytes");
+    }
+    if (json.contains("date")) {
+        recorded.answer.date = json["date"].get<std::string>();
+    }
+    recorded.answer.failure = json.value("failure", std::string());
+    return recorded;
 }
 
 FrameInput ReadFrame(const Json& json, int64_t expected) {
@@ -222,7 +257,8 @@ Language StartingLanguage(const std::vector<PreferenceEntry>& progress) {
 }
 
 ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
-                               const std::vector<PreferenceEntry>& progress)
+                               const std::vector<PreferenceEntry>& progress,
+                               const std::optional<std::string>& timeServer)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
     if (!out_) {
         throw std::runtime_error("cannot write the recording " + path.string());
@@ -232,6 +268,9 @@ ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed,
     header["version"] = HAILSTONE_VERSION;
     header["seed"] = seed;
     header["language"] = LanguageCode(language);
+    if (timeServer) {
+        header["timeServer"] = *timeServer;
+    }
     header["progress"] = ProgressJson(progress);
     WriteLine(header.dump());
 }
@@ -255,6 +294,20 @@ void ReplayRecorder::Frame(const FrameInput& frame) {
     if (frame.quit || frames_ % kFlushEvery == 0) {
         out_.flush();
     }
+}
+
+void ReplayRecorder::Answer(const RecordedAnswer& recorded) {
+    nlohmann::ordered_json answer;
+    answer["polls"] = recorded.polls;
+    answer["ok"] = recorded.answer.ok;
+    answer["status"] = recorded.answer.status;
+    if (recorded.answer.date) {
+        answer["date"] = *recorded.answer.date;
+    }
+    answer["failure"] = recorded.answer.failure;
+    nlohmann::ordered_json line;
+    line["httpAnswer"] = std::move(answer);
+    WriteLine(line.dump());
 }
 
 void ReplayRecorder::Finish(const Scene& scene) {
@@ -297,6 +350,10 @@ ReplayReading ReadReplay(const std::filesystem::path& path) {
                 Require(json.contains("stateHash") && json["stateHash"].is_string(),
                         "the end line needs \"stateHash\"");
                 replay.stateHash = json["stateHash"].get<std::string>();
+                continue;
+            }
+            if (json.is_object() && json.contains("httpAnswer")) {
+                replay.httpAnswers.push_back(ReadAnswer(json["httpAnswer"]));
                 continue;
             }
             Require(!quitSeen, "no frame may follow the quit frame");

@@ -5,14 +5,17 @@
 //   {"f":1,"dt":0.0166,"e":[["screen",540,960],["down",100,200],["move",110,210]]}
 //   {"f":2,"dt":0.0170}
 //   ...
+//   {"httpAnswer":{"polls":3,"ok":true,"status":200,"date":"Wed, 23 Dec 2026 ...","failure":""}}
 //   {"f":901,"quit":true}
 //   {"end":901,"stateHash":"9f3c..."}
 //
 // Events: ["down"|"move"|"up", x, y], ["back"], ["screen", width, height], ["pause"], ["resume"],
 // ["touches", [[finger, phase, x, y], ...]] (phase: 0 began, 1 moved, 2 stationary, 3 ended,
-// 4 cancelled). Positions are pixels from the bottom-left corner.
+// 4 cancelled). Positions are pixels from the bottom-left corner. An "httpAnswer" line records how
+// an exchange with the time server ended, in the order the exchanges began.
 #pragma once
 
+#include "engine/http_client.hpp"
 #include "engine/input_event.hpp"
 #include "engine/preferences.hpp"
 #include "foundation/system_language.hpp"
@@ -34,6 +37,10 @@ struct Replay {
     Language language = Language::English;
     std::vector<PreferenceEntry> progress;
     std::vector<FrameInput> frames; // the last one is the quit frame when the session closed
+    std::deque<RecordedAnswer> httpAnswers;
+    // The time server the session's command line named (it is stored at the start); the
+    // replay stores it too, and asks it nothing.
+    std::optional<std::string> timeServer;
     // The state hash the recording ended in; empty when it was cut short.
     std::optional<std::string> stateHash;
 };
@@ -50,9 +57,11 @@ class ReplayRecorder {
 public:
     // Starts `path` afresh with the header. Throws std::runtime_error when it cannot be written.
     ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
-                   const std::vector<PreferenceEntry>& progress);
+                   const std::vector<PreferenceEntry>& progress,
+                   const std::optional<std::string>& timeServer = std::nullopt);
 
     void Frame(const FrameInput& frame);
+    void Answer(const RecordedAnswer& answer);
     // Writes the end line with the scene's state hash, after the quit frame.
     void Finish(const Scene& scene);
 

@@ -66,6 +66,8 @@ ReplayResult RunReplay(const Replay& replay) {
     {
         Scene scene;
         const GameFolder lock = SetUpGame(scene, folder.Path(), replay.seed);
+        UseTimeServer(scene, replay.timeServer, true);
+        scene.http.Replay(replay.httpAnswers);
         bool closed = false;
         for (const FrameInput& frame : replay.frames) {
             PlayFrame(scene, frame);

@@ -99,7 +99,11 @@ void Level::ShowProgressAndLock() {
 }
 
 void Level::OnFrame() {
+    CheckProgress();
     ShowProgressAndLock();
+}
+
+void Level::CheckProgress() {
     if (!isUnlocked) {
         progression = 0;
         if (PlayerLevel() >= levelToUnlock) {

@@ -71,6 +71,7 @@ public:
     static std::string CollectedKey(int32_t id);
 
 private:
+    void CheckProgress();
     void ShowProgressAndLock();
 };
 

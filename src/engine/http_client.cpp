@@ -1,5 +1,6 @@
 #include "engine/http_client.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <mutex>
@@ -180,6 +181,24 @@ HttpExchange& HttpExchange::operator=(HttpExchange&&) noexcept = default;
 HttpExchange::~HttpExchange() = default;
 
 bool HttpExchange::Poll() {
+    if (replayedPolls_ > 0) {
+        return --replayedPolls_ == 0;
+    }
+    if (concluded_) {
+        return true;
+    }
+    ++polls_;
+    if (!PollTransfer()) {
+        return false;
+    }
+    concluded_ = true;
+    if (onAnswer_) {
+        onAnswer_(polls_, answer_);
+    }
+    return true;
+}
+
+bool HttpExchange::PollTransfer() {
     while (transfer_ != nullptr) {
         int running = 0;
         if (const CURLMcode code = curl_multi_perform(transfer_->multi, &running);
@@ -222,7 +241,32 @@ void HttpExchange::Conclude(int resultCode) {
     transfer_.reset();
 }
 
+void HttpClient::Replay(std::deque<RecordedAnswer> answers) {
+    replaying_ = true;
+    replayed_ = std::move(answers);
+}
+
 HttpExchange HttpClient::GetRoot(std::string_view url) const {
+    if (replaying_) {
+        if (replayed_.empty()) {
+            return HttpExchange("the recorded session asked no more of the network");
+        }
+        HttpExchange replayed(replayed_.front().answer.failure);
+        replayed.answer_ = replayed_.front().answer;
+        replayed.replayedPolls_ = std::max(1, replayed_.front().polls);
+        replayed_.pop_front();
+        return replayed;
+    }
+    HttpExchange exchange = Start(url);
+    if (onAnswer) {
+        exchange.onAnswer_ = [record = onAnswer](int polls, const HttpAnswer& answer) {
+            record({polls, answer});
+        };
+    }
+    return exchange;
+}
+
+HttpExchange HttpClient::Start(std::string_view url) const {
     if (mode == HttpMode::Off) {
         return HttpExchange("the network is off for this run");
     }

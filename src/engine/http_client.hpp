@@ -3,6 +3,8 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +61,7 @@ public:
     // Advances the exchange (waiting for its end when it was made in HttpMode::WaitForAnswer);
     // true once it has finished, successfully or not. Call it once a frame.
     bool Poll();
-    bool Finished() const { return transfer_ == nullptr; }
+    bool Finished() const { return transfer_ == nullptr && replayedPolls_ == 0; }
     // How it ended; meaningful once Finished().
     const HttpAnswer& Answer() const { return answer_; }
 
@@ -68,10 +70,28 @@ private:
     struct Transfer;
 
     HttpExchange(std::unique_ptr<Transfer> transfer);
+    bool PollTransfer();
     void Conclude(int resultCode);
 
     std::unique_ptr<Transfer> transfer_;
     HttpAnswer answer_;
+    // A replayed exchange finishes at the Poll call its recording finished at.
+    int replayedPolls_ = 0;
+    int polls_ = 0;
+    bool concluded_ = false;
+    std::function<void(int, const HttpAnswer&)> onAnswer_;
+};
+
+// How one exchange of a recorded session ended, and after how many Poll calls.
+struct RecordedAnswer {
+    int polls = 1;
+    HttpAnswer answer;
+
+    bool operator==(const RecordedAnswer& other) const {
+        return polls == other.polls && answer.ok == other.answer.ok &&
+               answer.status == other.answer.status && answer.date == other.answer.date &&
+               answer.failure == other.answer.failure;
+    }
 };
 
 // Main thread only: exchanges are advanced by their Poll calls.
@@ -82,7 +102,21 @@ public:
 
     // Starts a GET of `url`'s root page ("/"; any path, query or fragment in `url` is dropped).
     // A refused URL (see UrlRefusal) or HttpMode::Off gives an exchange that has already failed.
+    // While replaying, the next recorded answer instead, whatever the URL and mode.
     HttpExchange GetRoot(std::string_view url) const;
+
+    // Recording a session: called with every exchange's answer once it has finished, with the
+    // number of Poll calls it took, so a replay can give the same answer at the same moment.
+    std::function<void(const RecordedAnswer&)> onAnswer;
+    // Replaying one: the answers of the session in the order its exchanges began. No server is
+    // asked; an exchange beyond the last recorded one fails at once.
+    void Replay(std::deque<RecordedAnswer> answers);
+
+private:
+    HttpExchange Start(std::string_view url) const;
+
+    bool replaying_ = false;
+    mutable std::deque<RecordedAnswer> replayed_;
 };
 
 } // namespace hailstone

@@ -80,31 +80,19 @@ std::optional<int64_t> Finish(const Cursor& cursor, const UtcDateTime& when) {
     return UnixSeconds(when);
 }
 
-// ", 06 Nov 1994 08:49:37 GMT", after a short day name.
-std::optional<int64_t> ReadPreferred(Cursor& cursor) {
+// ", 06 Nov 1994 08:49:37 GMT" after a short day name (`separator` " ", four-digit year), or
+// ", 06-Nov-94 08:49:37 GMT" after a long one ("-", two digits: 70 .. 99 are 19xx, the rest 20xx).
+std::optional<int64_t> ReadGmtForm(Cursor& cursor, std::string_view separator, int yearDigits) {
     UtcDateTime when;
     cursor.Literal(", ");
     when.day = cursor.Number(2);
-    cursor.Literal(" ");
+    cursor.Literal(separator);
     when.month = cursor.OneOf(kMonths) + 1;
-    cursor.Literal(" ");
-    when.year = cursor.Number(4);
-    cursor.Literal(" ");
-    ReadTimeOfDay(cursor, when);
-    cursor.Literal(" GMT");
-    return Finish(cursor, when);
-}
-
-// ", 06-Nov-94 08:49:37 GMT", after a long day name.
-std::optional<int64_t> ReadObsolete(Cursor& cursor) {
-    UtcDateTime when;
-    cursor.Literal(", ");
-    when.day = cursor.Number(2);
-    cursor.Literal("-");
-    when.month = cursor.OneOf(kMonths) + 1;
-    cursor.Literal("-");
-    const int year = cursor.Number(2);
-    when.year = year >= 70 ? 1900 + year : 2000 + year;
+    cursor.Literal(separator);
+    when.year = cursor.Number(yearDigits);
+    if (yearDigits == 2) {
+        when.year += when.year >= 70 ? 1900 : 2000;
+    }
     cursor.Literal(" ");
     ReadTimeOfDay(cursor, when);
     cursor.Literal(" GMT");
@@ -137,14 +125,14 @@ std::optional<int64_t> ParseHttpDate(std::string_view text) {
     Cursor longForm(text);
     longForm.OneOf(kLongDays);
     if (longForm.Ok()) {
-        return ReadObsolete(longForm);
+        return ReadGmtForm(longForm, "-", 2);
     }
     Cursor cursor(text);
     cursor.OneOf(kShortDays);
     if (!cursor.Ok()) {
         return std::nullopt;
     }
-    return cursor.Peek() == ',' ? ReadPreferred(cursor) : ReadAsctime(cursor);
+    return cursor.Peek() == ',' ? ReadGmtForm(cursor, " ", 4) : ReadAsctime(cursor);
 }
 
 } // namespace hailstone

@@ -44,6 +44,10 @@ void LanguageMgr::OnCreate() {
     }
     current = RefTo<LanguageMgr>();
     chosenLanguage = StoredLanguage(GetScene().preferences);
+    // Labels on widgets shown before the game woke up found no catalogue yet.
+    for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {
+        label->Apply();
+    }
 }
 
 std::string LanguageMgr::GetMsg(int32_t iIndex) const {

@@ -11,6 +11,9 @@
 #include "foundation/shown.hpp"
 #include "offers/ads.hpp"
 #include "scene/layout.hpp"
+#include "scene/offline_income_panel.hpp"
+#include "scene/panel_builders.hpp"
+#include "scene/quests_screen.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/sound_manager.hpp"
@@ -28,41 +31,11 @@ using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
 
-constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.94f};
-constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
-constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
-
-UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded) {
-    auto& image = object.AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
-                 const std::string& text, float fontSize, Color color = Color::White(),
-                 TextAlignment alignment = TextAlignment::Center) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    auto& label = object.AddComponent<UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.alignment = alignment;
-    return label.RefTo<UiText>();
-}
-
-// A button whose caption is a child text; returns the caption.
-Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                              Vec2 size, const std::string& caption, Color color,
-                              std::function<void()> onClick) {
-    GameObject& object = CornerWidget(scene, name, parent, min, size);
-    Image(object, color);
-    object.AddComponent<Button>().AddClickHandler(std::move(onClick));
-    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
-                Color::Black());
-}
+constexpr Color kPanelColor = panel_colors::kPanel;
+constexpr Color kCellColor = panel_colors::kCell;
+constexpr Color kGold = panel_colors::kGold;
+constexpr Color kDimText = panel_colors::kDimText;
+constexpr Color kOverlay = panel_colors::kOverlay;
 
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
 // the buy button carrying the price label.
@@ -221,7 +194,7 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
                     {80.0f, 60.0f}, {300.0f, 110.0f}, "COLLECT");
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
-                      "DOUBLE", Color{0.45f, 0.85f, 0.45f, 1.0f}, [bar] {
+                      "DOUBLE", panel_colors::kGreen, [bar] {
                           if (LevelBar* target = bar.Get()) {
                               target->DoubleMoney();
                           }
@@ -245,66 +218,6 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
                     {200.0f, 80.0f}, {400.0f, 120.0f}, "TRY AGAIN");
 }
 
-// The quests: goals that count what the play field reports. Kept in a hidden panel until the
-// quests screen exists.
-struct QuestSetting {
-    int32_t id;
-    Type type;
-    int32_t levelToUnlock;
-    int32_t allProgression;
-    const char* description;
-};
-
-constexpr std::array<QuestSetting, 4> kQuests{{
-    {0, Type::destroyBlock, 0, 500, "Destroy 500 blocks"}, // reachable in the first levels
-    {1, Type::completeLevel, 0, 3, "Complete 3 LEVELS"},   // a goal for the first session
-    {2, Type::perfectWave, 2, 100, "Do 100 PERFECT WAVE"}, // rewards clean play later on
-    {3, Type::tapLevel, 3, 20, "TAP DAMAGE level 20"},     // pulls toward the tap track
-}};
-
-void BuildQuests(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel =
-        CornerWidget(scene, "QuestsPanel", canvas, {40.0f, 500.0f}, {1000.0f, 1100.0f});
-    Image(panel, kPanelColor);
-    float y = 1100.0f - 260.0f;
-    for (const QuestSetting& setting : kQuests) {
-        GameObject& row = CornerWidget(scene, "Quest" + std::to_string(setting.id), panel,
-                                       {20.0f, y}, {960.0f, 240.0f});
-        Image(row, kCellColor);
-        Text(scene, "QuestDescription", row, {20.0f, 170.0f}, {920.0f, 50.0f}, setting.description,
-             36.0f);
-        GameObject& barObject =
-            CornerWidget(scene, "QuestBar", row, {20.0f, 110.0f}, {920.0f, 40.0f});
-        auto& bar = Image(barObject, kGold, shapes::kSquare);
-        bar.fillMethod = FillMethod::Horizontal;
-        bar.fillAmount = 0.0f;
-        GameObject& reward =
-            CornerWidget(scene, "QuestRewardButton", row, {620.0f, 20.0f}, {320.0f, 80.0f});
-        Image(reward, kGold);
-        auto& button = reward.AddComponent<Button>();
-        reward.SetActive(false);
-        GameObject& done =
-            CornerWidget(scene, "QuestCompleted", row, {20.0f, 20.0f}, {300.0f, 80.0f});
-        done.AddComponent<UiText>().text = "COMPLETE";
-        done.SetActive(false);
-        GameObject& lock = StretchedWidget(scene, "QuestLocked", row);
-        Image(lock, kOverlay, shapes::kSquare);
-
-        auto& quest = row.AddComponent<Level>();
-        quest.id = setting.id;
-        quest.type = setting.type;
-        quest.levelToUnlock = setting.levelToUnlock;
-        quest.allProgression = setting.allProgression;
-        quest.fillBar = bar.RefTo<UiImage>();
-        quest.button = button.RefTo<Button>();
-        quest.completedIndicator = done.SelfRef();
-        quest.locked = lock.SelfRef();
-        wallet.levels.push_back(quest.RefTo<Level>());
-        y -= 260.0f;
-    }
-    panel.SetActive(false);
-}
-
 } // namespace
 
 void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
@@ -319,12 +232,10 @@ void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
 
     BuildTopBar(scene, canvas, wallet, levelBar);
     BuildUpgradePanel(scene, canvas, wallet);
-    BuildQuests(scene, canvas, wallet);
+    BuildQuestsScreen(scene, canvas, wallet);
     BuildLevelUpPanel(scene, canvas, levelBar);
     BuildGameOverPanel(scene, canvas, levelBar);
-    wallet.offlineIncomeText =
-        Text(scene, "OfflineIncomeText", canvas, {140.0f, 900.0f}, {800.0f, 100.0f}, "", 60.0f);
-    wallet.offlineIncomeText->Object().SetActive(false);
+    BuildOfflineIncomePanel(scene, canvas, wallet);
 }
 
 } // namespace hailstone

@@ -7,6 +7,8 @@
 #include "engine/data_dir.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/decimal.hpp"
+#include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -81,12 +83,19 @@ std::vector<FrameInput> ScriptedSession(int frames) {
 
 // Plays `session` as the window would, from the progress in `dataDir`, recording it to `file`.
 void RecordSession(const std::filesystem::path& dataDir, const std::filesystem::path& file,
-                   const std::vector<FrameInput>& session, uint64_t seed) {
+                   const std::vector<FrameInput>& session, uint64_t seed,
+                   const std::optional<std::string>& timeServer = std::nullopt) {
     const auto progress = ProgressBeforePlay(dataDir);
-    ReplayRecorder recorder(file, seed, StartingLanguage(progress), progress);
+    ReplayRecorder recorder(file, seed, StartingLanguage(progress), progress, timeServer);
     {
         Scene scene;
         const GameFolder folder = SetUpGame(scene, dataDir, seed);
+        if (timeServer) {
+            UseTimeServer(scene, timeServer, false); // as the window does
+        }
+        scene.http.onAnswer = [&recorder](const RecordedAnswer& answer) {
+            recorder.Answer(answer);
+        };
         for (const FrameInput& frame : session) {
             recorder.Frame(frame);
             PlayFrame(scene, frame);
@@ -124,6 +133,10 @@ TEST_F(ReplayTest, TheFileKeepsTheSeedTheProgressAndEveryInputExactly) {
               (std::vector<PreferenceEntry>{
                   {"BALLDAMAGE", 4}, {"FIRST_LAUNCH", 1}, {"MONEY", std::string("5000")}}));
     EXPECT_EQ(replay.frames, session);
+    // No time server: the exchange failed at once, and the replay fails it the same way.
+    ASSERT_EQ(replay.httpAnswers.size(), 1u);
+    EXPECT_FALSE(replay.httpAnswers[0].answer.ok);
+    EXPECT_EQ(replay.httpAnswers[0].polls, 1);
     EXPECT_TRUE(replay.stateHash.has_value());
 }
 
@@ -145,6 +158,28 @@ TEST_F(ReplayTest, AChangedInputOrSeedEndsElsewhere) {
     Replay reseeded = Read(files_ / "session.replay");
     reseeded.seed = 6;
     EXPECT_FALSE(RunReplay(reseeded).matched);
+}
+
+TEST_F(ReplayTest, TheTimeServersAnswerIsReplayedWithoutAskingIt) {
+    constexpr int64_t kDecember23 = 1798042282; // 2026-12-23T16:11:22Z
+    {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(data_.Path()));
+        store.SetInt("OFFLINE", 3);
+        store.SetString("OLD_LOGIN_TIME", "2026-12-23T16:11:22Z");
+    }
+    {
+        testing_support::DateServer server;
+        server.AnswerWithTime(kDecember23 + 2 * 3600);
+        RecordSession(data_.Path(), files_ / "session.replay", ScriptedSession(900), 5,
+                      server.Url());
+        EXPECT_EQ(server.Requests(), 1);
+    }
+    const Replay replay = Read(files_ / "session.replay");
+    ASSERT_EQ(replay.httpAnswers.size(), 1u);
+    EXPECT_TRUE(replay.httpAnswers[0].answer.ok);
+    const ReplayResult result = RunReplay(replay); // the server is gone by now
+    EXPECT_TRUE(result.matched);
+    EXPECT_GT(Decimal::Parse(result.money), Decimal(5000)) << "two hours away were paid for";
 }
 
 TEST_F(ReplayTest, ARecordingCutShortReplaysButCannotMatch) {
@@ -191,7 +226,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // records it again): aiming, taps on blocks,
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
-constexpr std::string_view kGoldenSessionHash = "69c925b8ba7d1868";
+constexpr std::string_view kGoldenSessionHash = "8f34998b806700ee";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

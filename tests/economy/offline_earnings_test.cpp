@@ -3,6 +3,7 @@
 #include "economy/economy_scene_fixture.hpp"
 #include "engine/log_capture.hpp"
 #include "engine/utc_time.hpp"
+#include "foundation/language_mgr.hpp"
 #include "offers/ads.hpp"
 #include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
@@ -60,7 +61,14 @@ std::string StoredTime(EconomyScene& game) {
     return game.Store().GetString("OLD_LOGIN_TIME", "absent");
 }
 
-TEST(OfflineEarningsTest, TheWorkedExamplePaysTwiceTheShownAmountAndSetsTheOffer) {
+// The panel's texts are checked in English, whatever the machine's language.
+class OfflineEarningsTest : public ::testing::Test {
+protected:
+    OfflineEarningsTest() { LanguageMgr::commandLineLanguage = Language::English; }
+    ~OfflineEarningsTest() override { LanguageMgr::commandLineLanguage.reset(); }
+};
+
+TEST_F(OfflineEarningsTest, TheWorkedExamplePaysTwiceTheShownAmountAndSetsTheOffer) {
     DateServer server;
     server.AnswerWithTime(kNow);
     LogCapture log;
@@ -71,6 +79,13 @@ TEST(OfflineEarningsTest, TheWorkedExamplePaysTwiceTheShownAmountAndSetsTheOffer
     EXPECT_EQ(game.Wallet().money.ToString(), "13124");
     EXPECT_EQ(game.Wallet().offlineIncomeText->text, GetSuffix(Decimal(6562)));
     EXPECT_EQ(ADs::_instance->moneyToAdd.ToString(), "6562");
+    EXPECT_TRUE(game.Shown("OfflineIncomePanel"));
+    EXPECT_EQ(game.TextOf("OfflineIncomeTitle"), "OFFLINE INCOME");
+    EXPECT_EQ(game.TextOf("OfflineAwayText"), "Away for 2 h 5 min");
+    EXPECT_EQ(game.TextOf("OfflineCreditedText"), "125 minutes credited");
+    EXPECT_FALSE(game.Shown("OfflineLimitText"));
+    game.Press("OfflineIncomeCloseButton");
+    EXPECT_FALSE(game.Shown("OfflineIncomePanel"));
     EXPECT_NE(log.Text().find("OFFLINE REWARD 125"), std::string::npos) << log.Text();
     // The payment and the time it was measured to are stored at once, together.
     EXPECT_EQ(StoredTime(game), "2026-12-23T16:11:22Z");
@@ -78,7 +93,7 @@ TEST(OfflineEarningsTest, TheWorkedExamplePaysTwiceTheShownAmountAndSetsTheOffer
     EXPECT_EQ(server.Requests(), 1);
 }
 
-TEST(OfflineEarningsTest, NothingHappensBeforeTheTwoSecondsAfterTheAnswer) {
+TEST_F(OfflineEarningsTest, NothingHappensBeforeTheTwoSecondsAfterTheAnswer) {
     DateServer server;
     server.AnswerWithTime(kNow);
     EconomyScene game(StoreWith({}, server.Url()));
@@ -89,7 +104,7 @@ TEST(OfflineEarningsTest, NothingHappensBeforeTheTwoSecondsAfterTheAnswer) {
     EXPECT_EQ(game.Wallet().money.ToString(), "13124");
 }
 
-TEST(OfflineEarningsTest, TheTimeAwayDecidesThePaymentAndTheCaps) {
+TEST_F(OfflineEarningsTest, TheTimeAwayDecidesThePaymentAndTheCaps) {
     struct Case {
         const char* what;
         int64_t secondsAway;
@@ -116,10 +131,16 @@ TEST(OfflineEarningsTest, TheTimeAwayDecidesThePaymentAndTheCaps) {
         EXPECT_EQ(game.Wallet().money.ToString(), c.credited);
         EXPECT_EQ(ADs::_instance->moneyToAdd.ToString(), c.offer);
         EXPECT_EQ(StoredTime(game), c.storedTimeRewritten ? FormatIso8601Utc(kNow) : before);
+        EXPECT_EQ(game.Shown("OfflineIncomePanel"), c.storedTimeRewritten);
+        if (c.secondsAway >= 720 * 60) {
+            EXPECT_TRUE(game.Shown("OfflineLimitText"));
+            EXPECT_EQ(game.TextOf("OfflineLimitText"), "12-hour limit reached");
+            EXPECT_EQ(game.TextOf("OfflineCreditedText"), "720 minutes credited");
+        }
     }
 }
 
-TEST(OfflineEarningsTest, ShortRestartsAddUpTowardTheNextPayment) {
+TEST_F(OfflineEarningsTest, ShortRestartsAddUpTowardTheNextPayment) {
     DateServer server;
     TempFolder folder;
     {
@@ -141,7 +162,7 @@ TEST(OfflineEarningsTest, ShortRestartsAddUpTowardTheNextPayment) {
     }
 }
 
-TEST(OfflineEarningsTest, FirstStartLevelZeroAndOfflineLevelZero) {
+TEST_F(OfflineEarningsTest, FirstStartLevelZeroAndOfflineLevelZero) {
     DateServer server;
     server.AnswerWithTime(kNow);
     struct Case {
@@ -168,7 +189,7 @@ TEST(OfflineEarningsTest, FirstStartLevelZeroAndOfflineLevelZero) {
     }
 }
 
-TEST(OfflineEarningsTest, AnUnreadableStoredTimeIsReplacedAtOnceAndPaysNothing) {
+TEST_F(OfflineEarningsTest, AnUnreadableStoredTimeIsReplacedAtOnceAndPaysNothing) {
     DateServer server;
     server.AnswerWithTime(kNow);
     LogCapture log;
@@ -182,7 +203,7 @@ TEST(OfflineEarningsTest, AnUnreadableStoredTimeIsReplacedAtOnceAndPaysNothing) 
         << log.Text();
 }
 
-TEST(OfflineEarningsTest, WithoutAUsableAnswerNothingIsPaidAndTheStoredTimeStays) {
+TEST_F(OfflineEarningsTest, WithoutAUsableAnswerNothingIsPaidAndTheStoredTimeStays) {
     DateServer server;
     struct Case {
         const char* what;
@@ -206,7 +227,7 @@ TEST(OfflineEarningsTest, WithoutAUsableAnswerNothingIsPaidAndTheStoredTimeStays
     }
 }
 
-TEST(OfflineEarningsTest, WithoutNetworkNothingIsPaidAndTheNextStartPaysTheWholeInterval) {
+TEST_F(OfflineEarningsTest, WithoutNetworkNothingIsPaidAndTheNextStartPaysTheWholeInterval) {
     TempFolder folder;
     {
         Preferences store = Preferences::OpenFile(folder / "progress.db");
@@ -231,7 +252,7 @@ TEST(OfflineEarningsTest, WithoutNetworkNothingIsPaidAndTheNextStartPaysTheWhole
     EXPECT_EQ(game.Wallet().money.ToString(), "13124");
 }
 
-TEST(OfflineEarningsTest, AServerThatNeverAnswersHoldsUpNoFrameAndTheGameClosesPromptly) {
+TEST_F(OfflineEarningsTest, AServerThatNeverAnswersHoldsUpNoFrameAndTheGameClosesPromptly) {
     SilentServer server;
     const auto started = std::chrono::steady_clock::now();
     {
@@ -245,7 +266,7 @@ TEST(OfflineEarningsTest, AServerThatNeverAnswersHoldsUpNoFrameAndTheGameClosesP
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
-TEST(OfflineEarningsTest, AStoredTimeServerThatIsRefusedFallsBackToTheDefaultWithALogLine) {
+TEST_F(OfflineEarningsTest, AStoredTimeServerThatIsRefusedFallsBackToTheDefaultWithALogLine) {
     LogCapture log;
     EconomyScene game(StoreWith({}, "http://example.com/"));
     StartAndWait(game, HttpMode::Off);
@@ -254,7 +275,7 @@ TEST(OfflineEarningsTest, AStoredTimeServerThatIsRefusedFallsBackToTheDefaultWit
 }
 
 // Killed right after the payment, before the periodic save of the money: the next start has it.
-TEST(OfflineEarningsTest, PaymentKeptWhenKilledBeforeThePeriodicSave) {
+TEST_F(OfflineEarningsTest, PaymentKeptWhenKilledBeforeThePeriodicSave) {
     DateServer server;
     server.AnswerWithTime(kNow);
     TempFolder folder;

@@ -1,0 +1,54 @@
+#include "scene/panel_builders.hpp"
+
+#include "engine/game_object.hpp"
+#include "foundation/languaage_settext.hpp"
+#include "scene/widget_builders.hpp"
+
+namespace hailstone {
+
+UiImage& Image(GameObject& object, Color color, std::string_view sprite) {
+    auto& image = object.AddComponent<UiImage>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
+                 const std::string& text, float fontSize, Color color, TextAlignment alignment) {
+    GameObject& object = CornerWidget(scene, name, parent, min, size);
+    auto& label = object.AddComponent<UiText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = alignment;
+    return label.RefTo<UiText>();
+}
+
+Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
+                              Vec2 size, const std::string& caption, Color color,
+                              std::function<void()> onClick) {
+    GameObject& object = CornerWidget(scene, name, parent, min, size);
+    Image(object, color);
+    object.AddComponent<Button>().AddClickHandler(std::move(onClick));
+    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
+                Color::Black());
+}
+
+void ShowCatalogueRow(const Ref<UiText>& label, int32_t row) {
+    if (UiText* text = label.Get()) {
+        // Added to an active object it has already run its creation: show the row now.
+        auto& setter = text->Object().AddComponent<LanguaageSettext>();
+        setter.index = row;
+        setter.Apply();
+    }
+}
+
+void ShowLabel(const Ref<UiText>& label, std::string_view name) {
+    if (UiText* text = label.Get()) {
+        auto& setter = text->Object().AddComponent<LanguaageSettext>();
+        setter.label = std::string(name);
+        setter.Apply();
+    }
+}
+
+} // namespace hailstone

@@ -1,0 +1,51 @@
+// The pieces the interface panels are made of: their colours, pictures, texts and captioned
+// buttons, so every panel of the scene looks alike.
+#pragma once
+
+#include "economy/statistics.hpp"
+#include "engine/color.hpp"
+#include "engine/ref.hpp"
+#include "engine/shape_names.hpp"
+#include "engine/text_alignment.hpp"
+#include "engine/vec2.hpp"
+#include "engine/widgets.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hailstone {
+
+class GameObject;
+class Scene;
+
+namespace panel_colors {
+
+inline constexpr Color kPanel{0.11f, 0.12f, 0.18f, 0.94f};
+inline constexpr Color kCell{0.18f, 0.20f, 0.28f, 1.0f};
+inline constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
+inline constexpr Color kGreen{0.45f, 0.85f, 0.45f, 1.0f};
+inline constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
+inline constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
+
+} // namespace panel_colors
+
+UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded);
+
+// A text widget pinned by its bottom-left corner at `min` of `parent`.
+Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
+                 const std::string& text, float fontSize, Color color = Color::White(),
+                 TextAlignment alignment = TextAlignment::Center);
+
+// A button whose caption is a child text; returns the caption.
+Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
+                              Vec2 size, const std::string& caption, Color color,
+                              std::function<void()> onClick);
+
+// Shows catalogue row `row` in `label`, in the player's language, again after each change of it.
+void ShowCatalogueRow(const Ref<UiText>& label, int32_t row);
+// The same for one of our own labels.
+void ShowLabel(const Ref<UiText>& label, std::string_view name);
+
+} // namespace hailstone
