@@ -140,9 +140,12 @@ bool Bot::TakeBoostersStep() {
         const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
         switch (step.kind) {
         case Step::Kind::Open:
+            if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
+                return true;
+            }
+            break;
         case Step::Kind::Close:
-            if (open != (step.kind == Step::Kind::Open) &&
-                ClickWidget(widget_names::kBoostersTabButton)) {
+            if (open && ClickWidget(widget_names::TabButton(widget_names::kUpgradesTab))) {
                 return true;
             }
             break;

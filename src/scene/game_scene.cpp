@@ -3,6 +3,7 @@
 #include "engine/scene.hpp"
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
@@ -10,6 +11,7 @@
 #include "scene/layout.hpp"
 #include "scene/offers_scene.hpp"
 #include "scene/playfield_scene.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/shooter_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
@@ -39,6 +41,9 @@ void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
 } // namespace
 
 void BuildGameScene(Scene& scene) {
+    // The catalogue first and awake from the start, so every label finds it when it is made,
+    // those shown before the game wakes too.
+    scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
     scene.camera.size = layout::kCameraSize;
     // The field keeps its width on every screen shape; the bottom edge stays put, so the cannon and
     // the upgrade panel keep their places and a taller screen shows more of the sky.
@@ -54,8 +59,10 @@ void BuildGameScene(Scene& scene) {
 
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
-    BuildEconomyScene(scene, game, canvas);
-    BuildOffersScene(scene, game, BuildStandInBoostersTab(scene, canvas));
+    const TabPanels tabs = BuildTabRow(scene, canvas);
+    BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
+    BuildShellScene(scene, game, canvas, tabs);
+    BuildOffersScene(scene, game, tabs.boostersBody);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

@@ -1,19 +1,14 @@
 #include "scene/offers_scene.hpp"
 
 #include "engine/widgets.hpp"
-#include "foundation/languaage_settext.hpp"
-#include "foundation/shown.hpp"
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
-#include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
-#include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,12 +16,9 @@ namespace hailstone {
 
 namespace {
 
-using layout::kCanvasWidth;
-using layout::kUpgradePanelHeight;
 using panel_colors::kCell;
 using panel_colors::kDimText;
 using panel_colors::kGold;
-using panel_colors::kPanel;
 
 struct OfferSetting {
     std::string_view name;                          // "Money": "MoneyOffer", "WatchMoneyButton"
@@ -102,37 +94,6 @@ void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPa
             ads.adMoneyText = line;
         }
     }
-}
-
-GameObject& BuildStandInBoostersTab(Scene& scene, GameObject& canvas) {
-    GameObject& panel = CornerWidget(scene, std::string(scene_names::kBoostersPanel), canvas,
-                                     {0.0f, 0.0f}, {kCanvasWidth, kUpgradePanelHeight});
-    Image(panel, kPanel, shapes::kSquare);
-    panel.SetActive(false);
-
-    const Ref<GameObject> upgrades = scene.FindObject("UpgradePanel");
-    const Ref<GameObject> shown = panel.SelfRef();
-    constexpr Vec2 kSize{300.0f, 70.0f}; // at the left, clear of the quests' opener
-    // The caption names where the tab leads: "BOOSTERS" (row 2) or "UPGRADES" (row 0).
-    auto caption = std::make_shared<Ref<UiText>>();
-    *caption = ButtonWithCaption(
-        scene, std::string(widget_names::kBoostersTabButton), canvas,
-        {20.0f, kUpgradePanelHeight + 10.0f}, kSize, "BOOSTERS", kGold, [upgrades, shown, caption] {
-            GameObject* boosters = shown.Get();
-            if (boosters == nullptr) {
-                return;
-            }
-            const bool open = !boosters->ActiveSelf();
-            boosters->SetActive(open);
-            SetShown(upgrades, !open);
-            if (UiText* text = caption->Get()) {
-                auto* setter = text->Object().GetComponent<LanguaageSettext>();
-                setter->index = open ? 0 : 2;
-                setter->Apply();
-            }
-        });
-    ShowCatalogueRow(*caption, 2);
-    return panel;
 }
 
 } // namespace hailstone

@@ -11,8 +11,4 @@ namespace hailstone {
 // texts come from the catalogue when it is first shown), with the three offers side by side.
 void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel);
 
-// Until the tab row is in the scene: an empty boosters panel in the place of the upgrade panel,
-// hidden, and a tab above the bottom band that switches between the two. Returns the panel.
-GameObject& BuildStandInBoostersTab(Scene& scene, GameObject& canvas);
-
 } // namespace hailstone

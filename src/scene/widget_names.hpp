@@ -12,9 +12,14 @@ namespace hailstone::widget_names {
 inline constexpr std::string_view kLevelUpContinueButton = "LevelUpContinueButton";
 inline constexpr std::string_view kGameOverTryAgainButton = "GameOverTryAgainButton";
 
-// The tab that opens the boosters screen, and its three offers, each with a watch button:
-// "WatchMoneyOfferButton".
-inline constexpr std::string_view kBoostersTabButton = "BoostersTabButton";
+// The tab row's buttons, from the left: "Tab0" upgrades, "Tab1" quests, "Tab2" boosters.
+inline std::string TabButton(int index) {
+    return "Tab" + std::to_string(index);
+}
+inline constexpr int kUpgradesTab = 0;
+inline constexpr int kBoostersTab = 2;
+
+// The boosters screen's three offers, each with a watch button: "WatchMoneyOfferButton".
 inline constexpr std::string_view kMoneyOffer = "MoneyOffer";
 inline constexpr std::string_view kBoostOffer = "BoostOffer";
 inline constexpr std::string_view kTapOffer = "TapOffer";

@@ -6,6 +6,7 @@
 #include "engine/preferences.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/offers_scene.hpp"
 #include "scene/widget_builders.hpp"
@@ -26,10 +27,15 @@ public:
     explicit EconomyScene(Preferences store = Preferences::OpenInMemory()) {
         scene.preferences = std::move(store);
         scene.random.Seed(1234);
+        scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
         GameObject& gameRoot = scene.CreateObject("Game");
         GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);
-        BuildOffersScene(scene, gameRoot, BuildStandInBoostersTab(scene, canvas));
+        // The boosters screen in a hidden container of its own, as the tab row would hold it.
+        GameObject& boosters =
+            CornerWidget(scene, "BoostersPanel", canvas, {0.0f, 0.0f}, {1080.0f, 300.0f});
+        boosters.SetActive(false);
+        BuildOffersScene(scene, gameRoot, boosters);
     }
 
     void Frames(int count) {

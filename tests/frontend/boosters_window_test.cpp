@@ -8,6 +8,7 @@
 #include "frontend/windowed_game.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/toast.hpp"
 
@@ -88,7 +89,8 @@ protected:
 
 TEST_P(BoostersWindow, AWatchedBreakStartsTheBoostAndTheScreenShowsItsSecondsLeft) {
     const std::string boostButton = widget_names::WatchButton(widget_names::kBoostOffer);
-    clicker->clicks = {{3.2f, std::string(widget_names::kBoostersTabButton)}, {3.4f, boostButton}};
+    clicker->clicks = {{3.2f, widget_names::TabButton(widget_names::kBoostersTab)},
+                       {3.4f, boostButton}};
     // The loading screen covers everything until 3.0 s; the break runs for a second of real time
     // from 3.4 s (the screenshot waits for its end), and the game goes on after it.
     const auto shot = Play(4.6f);
@@ -107,7 +109,8 @@ TEST_P(BoostersWindow, AWatchedBreakStartsTheBoostAndTheScreenShowsItsSecondsLef
     EXPECT_EQ(TextOf("TapOfferLine"), "");
     EXPECT_EQ(TextOf(boostButton + "Caption"), catalogue.GetLabel("offers.watch"));
     EXPECT_TRUE(Toast::instance->isShowing) << "the boost's toast";
-    EXPECT_FALSE(scene.FindObject("UpgradePanel")) << "the boosters screen is in its place";
+    EXPECT_FALSE(scene.FindObject(scene_names::kUpgradesPanel))
+        << "the boosters screen is in its place";
 
     // The three watch buttons in the gold of every buy button.
     for (const std::string_view offer :
