@@ -146,6 +146,13 @@ protected:
         return count;
     }
 
+    // A press on a shown button, as a player's click.
+    void Press(const std::string& name) {
+        const Ref<GameObject> button = scene.FindObject(name);
+        ASSERT_TRUE(button) << name << " is not shown";
+        button->GetComponent<Button>()->Click();
+    }
+
     // An object by name, shown or not.
     GameObject& AnyObject(const std::string& name) {
         GameObject* found = nullptr;
@@ -294,9 +301,7 @@ TEST_F(OffersTest, TheOfflinePanelsDoublePaysTheOfferTheOfflineEarningsSet) {
     Offers().moneyToAdd = Decimal(6562);
     AnyObject("OfflineIncomePanel").SetActive(true);
     const Decimal moneyBefore = Wallet().money;
-    const Ref<GameObject> doubleButton = scene.FindObject("OfflineIncomeDoubleButton");
-    ASSERT_TRUE(doubleButton);
-    doubleButton->GetComponent<Button>()->Click();
+    Press("OfflineIncomeDoubleButton");
     Frame();
     EXPECT_EQ(Wallet().money, moneyBefore + Decimal(6562));
     EXPECT_EQ(Toasts(), std::vector<std::string>{"13.1K collected"});
@@ -322,9 +327,7 @@ TEST_F(OffersTest, TheDoublingAfterALevelUpPaysTheBonusOfTheLevelBeforeAndToasts
     const Decimal afterBonus = Wallet().money;
 
     // The panel's DOUBLE asks for the money video; its outcome arrives while play is frozen.
-    const Ref<GameObject> doubleButton = scene.FindObject("LevelUpDoubleButton");
-    ASSERT_TRUE(doubleButton);
-    doubleButton->GetComponent<Button>()->Click();
+    Press("LevelUpDoubleButton");
     Frame();
     EXPECT_EQ(Wallet().money, afterBonus + Decimal(13600));
     EXPECT_EQ(Toasts(), std::vector<std::string>{"27.2K collected"});
