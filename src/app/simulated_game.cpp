@@ -24,8 +24,9 @@ GameSample TakeSample(int64_t minute) {
     }
     if (const Statistics* wallet = Statistics::_instance.Get()) {
         sample.money = wallet->money.ToString();
-        sample.trackLevels = {wallet->maxBallNumLevel, wallet->damageLevel,  wallet->tapDamageLevel,
-                              wallet->ballSpeedLevel,  wallet->offlineLevel, wallet->fireRateLevel};
+        for (size_t track = 0; track < kUpgradeTracks.size(); ++track) {
+            sample.trackLevels[track] = wallet->*kUpgradeTracks[track].level;
+        }
     } else {
         sample.money = "0";
     }
