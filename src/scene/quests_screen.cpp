@@ -196,13 +196,13 @@ void BuildQuestsScreen(Scene& scene, GameObject& canvas, Statistics& wallet) {
     constexpr Vec2 kOpenButtonSize{210.0f, 70.0f};
     constexpr float kBottom = kUpgradePanelHeight + 10.0f + kOpenButtonSize.y + 10.0f;
     const Vec2 size{kCanvasWidth - 2 * kMargin, kCanvasHeight - kTopBarHeight - kBottom - kMargin};
-    GameObject& panel = CornerWidget(scene, "QuestsPanel", canvas, {kMargin, kBottom}, size);
+    GameObject& panel = CornerWidget(scene, "QuestsScreen", canvas, {kMargin, kBottom}, size);
     Image(panel, Color{kPanel.r, kPanel.g, kPanel.b, 1.0f}, shapes::kSquare);
-    ShowCatalogueRow(Text(scene, "QuestsTitle", panel, {kInset, size.y - kTitleHeight},
+    ShowCatalogueRow(Text(scene, "QuestsScreenTitle", panel, {kInset, size.y - kTitleHeight},
                           {size.x / 2, kTitleHeight}, "", 56.0f, kGold, TextAlignment::Left),
                      1);
     const Ref<GameObject> shown = panel.SelfRef();
-    ShowCatalogueRow(ButtonWithCaption(scene, "QuestsCloseButton", panel,
+    ShowCatalogueRow(ButtonWithCaption(scene, "QuestsScreenCloseButton", panel,
                                        {size.x - kInset - 220.0f, size.y - kTitleHeight + 20.0f},
                                        {220.0f, 80.0f}, "", kGold,
                                        [shown] { SetShown(shown, false); }),
