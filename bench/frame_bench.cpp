@@ -145,11 +145,25 @@ struct BareField {
     }
 
     // The same motion the scene's groups make: down at the group speed, back on top at the end.
+    // A group's body is driven as the scene drives it (the velocity that reaches the group's new
+    // place within the step), so both worlds play the very same game.
     void Step() {
         for (Group& group : groups) {
             const float next = NextGroupY(group.y);
             const bool wrapped = next > group.y;
             group.y = next;
+            if (group.body != nullptr) {
+                const b2Vec2 from = group.body->GetPosition();
+                const b2Vec2 to(0.0f, next);
+                if ((to - from).Length() > PhysicsWorld::kMaxDrivenStep) {
+                    group.body->SetTransform(to, 0.0f);
+                    group.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+                } else {
+                    group.body->SetLinearVelocity(
+                        b2Vec2((to.x - from.x) / kStep, (to.y - from.y) / kStep));
+                }
+                continue;
+            }
             for (b2Body* body : GroupBodies(group)) {
                 if (wrapped) {
                     body->SetTransform(body->GetPosition() + b2Vec2(0.0f, kGroupSpan * kGroups),
@@ -176,6 +190,11 @@ struct BareField {
         return {first, first + kRows * kColumns};
     }
 
+    struct SolidOnly final : b2ContactFilter {
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            return !a->IsSensor() && !b->IsSensor() && b2ContactFilter::ShouldCollide(a, b);
+        }
+    } solidOnly;
     b2World world;
     std::vector<b2Body*> kinematic;
     std::vector<Group> groups;

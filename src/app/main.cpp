@@ -106,8 +106,8 @@ int Play(hailstone::CommandLine line) {
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
             const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
-            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress), progress,
-                             line.timeServer);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
+                             progress, line.timeServer);
         }
         const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
         hailstone::UseTimeServer(scene, line.timeServer, false);

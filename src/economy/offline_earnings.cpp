@@ -8,11 +8,14 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/utc_time.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/shared/ads.hpp"
 #include "foundation/shown.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -88,8 +91,9 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
         panel->SetActive(true);
     }
     const Decimal amount = OfflineAmount(wallet, minutesAway, kPaidMinutesCap);
-    wallet.AddMoney(amount * Decimal(2));
-    ShowText(wallet.offlineIncomeText, GetSuffix(amount));
+    wallet.AddOfflineMoney(amount * Decimal(2));
+    LifetimeStats::Add(StatCount::SecondsAway, std::min(minutesAway, kPaidMinutesCap) * 60);
+    ShowText(wallet.offlineIncomeText, ShowNumber(amount));
     if (panel != nullptr) {
         if (auto* account = panel->GetComponent<OfflinePanel>()) {
             account->Show(minutesAway, std::min(minutesAway, kPaidMinutesCap),

@@ -156,6 +156,17 @@ void Statistics::SaveMoneyAndBlocksNow() {
 }
 
 void Statistics::AddMoney(const Decimal& m) {
+    // Money earned in play; what is spent is not.
+    LifetimeStats::Add(StatAmount::MoneyOnline, m);
+    Credit(m);
+}
+
+void Statistics::AddOfflineMoney(const Decimal& m) {
+    LifetimeStats::Add(StatAmount::MoneyOffline, m);
+    Credit(m);
+}
+
+void Statistics::Credit(const Decimal& m) {
     try {
         money = money + m;
     } catch (const std::overflow_error&) {
@@ -163,8 +174,6 @@ void Statistics::AddMoney(const Decimal& m) {
         // there lets the hit or the level-up that pays go on instead of failing half way.
         money = m.IsNegative() ? Decimal::MinValue : Decimal::MaxValue;
     }
-    // Money earned in play; what is spent or paid for time away is not.
-    LifetimeStats::Add(StatAmount::MoneyOnline, m);
     moneyString = money.ToString();
     ShowText(moneyText, GroupedMoneyText(moneyString));
     ShowText(moneySuffixText, ShowNumber(money));

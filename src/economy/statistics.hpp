@@ -98,8 +98,10 @@ public:
     void OnApplicationQuit() override;
 
     // Adds m unchanged (negative to pay) and refreshes both money labels. A sum beyond the
-    // largest Decimal stays at the largest.
+    // largest Decimal stays at the largest. What it adds counts as money earned in play.
     void AddMoney(const Decimal& m);
+    // The same for the pay for time away, which counts as money earned offline.
+    void AddOfflineMoney(const Decimal& m);
 
     // Each buys one level of its track when money covers the price and the track is below its
     // highest level; otherwise nothing at all happens.
@@ -147,6 +149,8 @@ public:
     static Decimal DMax(const Decimal& d1, const Decimal& d2) { return hailstone::DMax(d1, d2); }
 
 private:
+    void Credit(const Decimal& m);
+
     // Buys one level of a track below its highest level: pays, raises the level, refreshes the
     // track and stores the level with the money left.
     bool Buy(const UpgradeTrack& track);

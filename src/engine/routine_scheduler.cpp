@@ -86,6 +86,7 @@ void RoutineScheduler::Resume(std::size_t index) {
     }
     slot.suspendedInFrame = scene_->time.frameCount;
     slot.sequence = nextSequence_++;
+    slot.wait = promise.wait;
     if (promise.wait == WaitKind::Seconds) {
         slot.wakeTime = scene_->time.time + std::max(0.0f, promise.waitSeconds);
     }
@@ -96,7 +97,7 @@ bool RoutineScheduler::Due(const Slot& slot) const {
     if (slot.suspendedInFrame >= time.frameCount) {
         return false;
     }
-    switch (slot.routine.GetHandle().promise().wait) {
+    switch (slot.wait) {
     case WaitKind::Seconds:
         return time.time + kTimeTolerance >= slot.wakeTime;
     case WaitKind::EndOfFrame:
@@ -144,7 +145,7 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
     for (std::size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
         if (slot.stopped || slot.running || slot.owner.expired() || slot.sequence >= phaseStart ||
-            slot.routine.GetHandle().promise().wait != WaitKind::EndOfFrame) {
+            slot.wait != WaitKind::EndOfFrame) {
             continue;
         }
         Resume(i);

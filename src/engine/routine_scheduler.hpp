@@ -47,6 +47,9 @@ private:
         double wakeTime = 0.0;
         std::int64_t suspendedInFrame = 0;
         std::uint64_t sequence = 0; // order of suspension, to skip waits made during a phase
+        // What it waits for, copied from its promise when it suspended: the walks of every
+        // frame read the slot, not the routine's own frame.
+        WaitKind wait = WaitKind::None;
         bool running = false;
         bool stopped = false;
     };

@@ -44,6 +44,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     routines_.Clear();
+    removalsRequested_.clear();
     // Moved out first, so a component destructor that looks at the scene finds it empty rather
     // than half destroyed.
     std::vector<std::shared_ptr<GameObject>> doomed = std::move(objects_);
@@ -148,8 +149,10 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
     if (!object.removalRequested_ || due < object.removeAt_) {
         object.removeAt_ = due;
     }
+    if (!object.removalRequested_) {
+        removalsRequested_.push_back(&object);
+    }
     object.removalRequested_ = true;
-    anyRemovalRequested_ = true;
 }
 
 void Scene::ComponentAttached(Component& component) {
@@ -379,19 +382,17 @@ void Scene::RunFixedStep() {
 }
 
 void Scene::FlushRemovals() {
-    for (int round = 0; round < kMaxRounds && anyRemovalRequested_; ++round) {
-        anyRemovalRequested_ = false;
+    for (int round = 0; round < kMaxRounds && !removalsRequested_.empty(); ++round) {
+        // In creation order, the order in which everything else walks the objects.
+        std::sort(removalsRequested_.begin(), removalsRequested_.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
         std::vector<std::shared_ptr<GameObject>> doomed;
-        for (const auto& object : objects_) {
-            if (!object->removalRequested_ || object->destroying_) {
-                continue;
-            }
-            if (object->removeAt_ > time.time + kTimeTolerance) {
-                anyRemovalRequested_ = true; // still waiting for its delay
-                continue;
+        for (GameObject* object : removalsRequested_) {
+            if (object->destroying_ || object->removeAt_ > time.time + kTimeTolerance) {
+                continue; // gone with an ancestor, or still waiting for its delay
             }
             const std::size_t first = doomed.size();
-            CollectSubtree(object, doomed);
+            CollectSubtree(object->shared_from_this(), doomed);
             for (std::size_t i = first; i < doomed.size(); ++i) {
                 doomed[i]->destroying_ = true;
             }
@@ -399,6 +400,8 @@ void Scene::FlushRemovals() {
         if (doomed.empty()) {
             return;
         }
+        std::erase_if(removalsRequested_,
+                      [](const GameObject* object) { return object->destroying_; });
         Destroy(doomed);
     }
 }

@@ -228,7 +228,9 @@ private:
     PointerRouter pointer_{*this};
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;
-    bool anyRemovalRequested_ = false;
+    // Objects whose removal was asked for, not yet destroyed; the flush takes each out before
+    // it destroys it, so the pointers never dangle.
+    std::vector<GameObject*> removalsRequested_;
     bool quitRequested_ = false;
 };
 

@@ -76,8 +76,12 @@ std::optional<int64_t> UnixSeconds(const UtcDateTime& when) {
         when.second > 60) {
         return std::nullopt;
     }
-    return DaysFromCivil(when.year, when.month, when.day) * kSecondsPerDay + when.hour * 3600 +
-           when.minute * 60 + when.second;
+    const int64_t seconds = DaysFromCivil(when.year, when.month, when.day) * kSecondsPerDay +
+                            when.hour * 3600 + when.minute * 60 + when.second;
+    // A leap second at the very end of the last year falls in the year after it, which the text
+    // form cannot hold.
+    const int64_t lastSecond = DaysFromCivil(kLatestYear, 12, 31) * kSecondsPerDay + 86399;
+    return seconds <= lastSecond ? std::optional<int64_t>(seconds) : std::nullopt;
 }
 
 std::string FormatIso8601Utc(int64_t seconds) {

@@ -130,17 +130,22 @@ struct Entry {
     float corner; // nine-slice corners for faces; 0 for pictures drawn whole
 };
 
-const std::array<Entry, 12>& Entries() {
-    static const std::array<Entry, 12> entries{{
-        {art::kBlockFaces[0], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.5f); },
-         0.25f},
-        {art::kBlockFaces[1], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.9f); },
-         0.45f},
-        {art::kBlockFaces[2], [](float x, float y) { return InCutBox(x, y, kHalf, kHalf * 0.55f); }, 0.3f},
-        {art::kBlockFaces[3], [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.14f); },
-         0.1f},
+const std::array<Entry, 13>& Entries() {
+    static const std::array<Entry, 13> entries{{
+        // Corners of a twentieth of the panel's shorter side: 48 units on a 960-wide dialog.
+        {art::kPanel, [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.1f); },
+         0.05f},
+        {art::kBlockFaces[0],
+         [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.5f); }, 0.25f},
+        {art::kBlockFaces[1],
+         [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.9f); }, 0.45f},
+        {art::kBlockFaces[2], [](float x, float y) { return InCutBox(x, y, kHalf, kHalf * 0.55f); },
+         0.3f},
+        {art::kBlockFaces[3],
+         [](float x, float y) { return InRoundedBox(x, y, kHalf, kHalf * 0.14f); }, 0.1f},
         {art::kSpark, [](float x, float y) { return InStar(x, y, 4, 14, kHalf); }, 0},
-        {art::kShard, [](float x, float y) { return std::abs(x) * 1.6f + std::abs(y) <= kHalf; }, 0},
+        {art::kShard, [](float x, float y) { return std::abs(x) * 1.6f + std::abs(y) <= kHalf; },
+         0},
         {art::kSoundOnIcon, [](float x, float y) { return InSpeaker(x, y) || InSoundWaves(x, y); },
          0},
         {art::kSoundOffIcon, [](float x, float y) { return InSpeaker(x, y) || InCross(x, y); }, 0},

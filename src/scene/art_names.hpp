@@ -15,6 +15,8 @@ inline constexpr std::array<std::string_view, 5> kBackgrounds{
 // ones, cut corners, nearly square ones.
 inline constexpr std::array<std::string_view, 4> kBlockFaces{"face-soft", "face-round", "face-cut",
                                                              "face-sharp"};
+// Large panels and dialog boxes: a rounded rectangle whose corners stay small on any size.
+inline constexpr std::string_view kPanel = "panel";
 // Explosion particles: a four-pointed star and a diamond.
 inline constexpr std::string_view kSpark = "spark";
 inline constexpr std::string_view kShard = "shard";

@@ -7,17 +7,17 @@
 #include "engine/color.hpp"
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
-#include "foundation/language_mgr.hpp"
+#include "foundation/catalogue_rows.hpp"
 #include "foundation/shown.hpp"
 #include "offers/ads.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/offline_income_panel.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/quests_screen.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
-#include "shell/sound_manager.hpp"
-#include "shell/toast.hpp"
+#include "shell/random_sprite.hpp"
 
 #include <array>
 #include <functional>
@@ -37,6 +37,25 @@ constexpr Color kGold = panel_colors::kGold;
 constexpr Color kDimText = panel_colors::kDimText;
 constexpr Color kOverlay = panel_colors::kOverlay;
 
+// The catalogue rows this part shows.
+constexpr int kBlockSpeedRow = 3;
+constexpr int kLevelUpRow = 23;
+constexpr int kBonusRewardRow = 24;
+constexpr int kCollectRow = 25;
+constexpr int kDoubleRow = 26;
+constexpr int kOutOfPointsRow = 51;
+constexpr int kTryAgainRow = 52;
+
+// The catalogue row whose English text is the track's title ("Ball Damage" is row 5).
+int32_t TitleRow(const UpgradeTrack& track) {
+    for (std::size_t row = 0; row < kCatalogueRows.size(); ++row) {
+        if (kCatalogueRows[row].english == track.title) {
+            return static_cast<int32_t>(row);
+        }
+    }
+    return -1;
+}
+
 // One cell of the upgrade panel: the track's name, its value with the level label below it, and
 // the buy button carrying the price label.
 struct UpgradeCell {
@@ -51,31 +70,35 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
     Image(cell, kCellColor);
     const float w = size.x;
     const float h = size.y;
-    Text(scene, name + "Name", cell, {14.0f, h - 40.0f}, {w - 28.0f, 34.0f},
-         std::string(track.title), 30.0f, kDimText, TextAlignment::Left);
+    const Ref<UiText> title =
+        Text(scene, name + "Name", cell, {14.0f, h - 36.0f}, {w - 28.0f, 32.0f},
+             std::string(track.title), 28.0f, kDimText, TextAlignment::Left);
+    if (const int32_t row = TitleRow(track); row >= 0) {
+        ShowCatalogueRow(title, row);
+    }
     UpgradeCell made;
-    made.value = Text(scene, name + "Value", cell, {14.0f, 68.0f}, {w - 28.0f, 40.0f}, "", 36.0f,
+    made.value = Text(scene, name + "Value", cell, {14.0f, 54.0f}, {w - 28.0f, 34.0f}, "", 32.0f,
                       Color::White(), TextAlignment::Left);
     // The level label lies below the value label's object, where the wallet looks for it; it
     // shares the value's line, on the right.
-    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 40.0f}, "0 lv",
-         28.0f, kDimText, TextAlignment::Right);
-    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {14.0f, 8.0f},
-                                   {w - 28.0f, 54.0f}, "", kGold, std::move(buy));
+    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 34.0f}, "0 lv",
+         26.0f, kDimText, TextAlignment::Right);
+    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {10.0f, 6.0f},
+                                   {w - 20.0f, 48.0f}, "", kGold, std::move(buy));
     return made;
 }
 
-void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
-    GameObject& panel = CornerWidget(scene, "UpgradePanel", canvas, {0.0f, 0.0f},
-                                     {kCanvasWidth, kUpgradePanelHeight});
+// The upgrade panel fills `panel`, the tab row's upgrades panel.
+void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
     Image(panel, kPanelColor, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
+    const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
     // A strip for the block-speed slider on top, then two rows of three cells.
-    constexpr float kSliderStrip = 56.0f;
+    constexpr float kSliderStrip = 44.0f;
     constexpr float kGap = 8.0f;
     const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
-    const float cellHeight = (kUpgradePanelHeight - kSliderStrip - 3 * kGap) / 2;
+    const float cellHeight = (panelHeight - kSliderStrip - 3 * kGap) / 2;
     auto cellAt = [&](int column, int row) {
         return Vec2{kGap + column * (cellWidth + kGap), kGap + (1 - row) * (cellHeight + kGap)};
     };
@@ -99,11 +122,12 @@ void BuildUpgradePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
         wallet.*track.priceLabel = made.price;
     }
 
-    const float stripY = kUpgradePanelHeight - kSliderStrip;
-    Text(scene, "BlockSpeedLabel", panel, {kGap, stripY}, {300.0f, kSliderStrip}, "Block Speed",
-         30.0f, kDimText, TextAlignment::Left);
+    const float stripY = panelHeight - kSliderStrip;
+    ShowCatalogueRow(Text(scene, "BlockSpeedLabel", panel, {kGap + 8.0f, stripY},
+                          {300.0f, kSliderStrip}, "", 28.0f, kDimText, TextAlignment::Left),
+                     kBlockSpeedRow);
     GameObject& sliderObject =
-        CornerWidget(scene, "BlockSpeedSlider", panel, {320.0f, stripY + 12.0f}, {720.0f, 32.0f});
+        CornerWidget(scene, "BlockSpeedSlider", panel, {330.0f, stripY + 10.0f}, {710.0f, 26.0f});
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.fillColor = kGold;
     // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
@@ -158,47 +182,58 @@ FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::str
     Image(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    Image(box, kPanelColor);
+    Image(box, kPanelColor, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
 
 // The control that closes a freezing panel and lets play run again.
 void AddResumeButton(Scene& scene, const FreezingPanel& panel, LevelBar& levelBar,
-                     const std::string& name, Vec2 min, Vec2 size, const std::string& caption) {
+                     const std::string& name, Vec2 min, Vec2 size, int32_t captionRow) {
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
     const Ref<GameObject> overlay = panel.overlay.SelfRef();
     const Ref<GameObject> effect = panel.effect.SelfRef();
-    ButtonWithCaption(scene, name, panel.box, min, size, caption, kGold, [bar, overlay, effect] {
-        SetShown(overlay, false);
-        SetShown(effect, false);
-        if (LevelBar* target = bar.Get()) {
-            target->SetTimeScaleBack();
-        }
-    });
+    const Ref<UiText> caption =
+        ButtonWithCaption(scene, name, panel.box, min, size, "", kGold, [bar, overlay, effect] {
+            SetShown(overlay, false);
+            SetShown(effect, false);
+            if (LevelBar* target = bar.Get()) {
+                target->SetTimeScaleBack();
+            }
+        });
+    ShowCatalogueRow(caption, captionRow);
 }
 
 void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "LevelUp", Color{kGold.r, kGold.g, kGold.b, 0.25f});
-    Text(scene, "LevelUpTitle", panel.box, {0.0f, 470.0f}, {800.0f, 90.0f}, "LEVEL UP!", 80.0f,
-         kGold);
-    Text(scene, "LevelUpBonusCaption", panel.box, {0.0f, 380.0f}, {800.0f, 60.0f}, "Bonus reward",
-         44.0f, kDimText);
+    ShowCatalogueRow(
+        Text(scene, "LevelUpTitle", panel.box, {0.0f, 430.0f}, {800.0f, 90.0f}, "", 80.0f, kGold),
+        kLevelUpRow);
+    ShowCatalogueRow(Text(scene, "LevelUpBonusCaption", panel.box, {0.0f, 350.0f}, {800.0f, 60.0f},
+                          "", 44.0f, kDimText),
+                     kBonusRewardRow);
     levelBar.upgradeBonus =
-        Text(scene, "LevelUpBonusText", panel.box, {0.0f, 270.0f}, {800.0f, 100.0f}, "", 90.0f);
+        Text(scene, "LevelUpBonusText", panel.box, {0.0f, 240.0f}, {800.0f, 100.0f}, "", 90.0f);
+    // A picture over the box's top edge, another one each time the panel opens.
+    GameObject& badge = AnchoredWidget(scene, "LevelUpBadge", panel.box, {0.5f, 1.0f},
+                                       {0.0f, 20.0f}, {170.0f, 170.0f});
+    Image(badge, kGold, art::kBadges[0]).raycastTarget = false;
+    badge.AddComponent<RandomSprite>().sprites.assign(art::kBadges.begin(), art::kBadges.end());
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
 
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kLevelUpContinueButton),
-                    {80.0f, 60.0f}, {300.0f, 110.0f}, "COLLECT");
+                    {80.0f, 60.0f}, {300.0f, 110.0f}, kCollectRow);
     const Ref<LevelBar> bar = levelBar.RefTo<LevelBar>();
-    ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f}, {300.0f, 110.0f},
-                      "DOUBLE", panel_colors::kGreen, [bar] {
-                          if (LevelBar* target = bar.Get()) {
-                              target->DoubleMoney();
-                          }
-                      });
+    ShowCatalogueRow(ButtonWithCaption(scene, "LevelUpDoubleButton", panel.box, {420.0f, 60.0f},
+                                       {300.0f, 110.0f}, "", panel_colors::kGreen,
+                                       [bar] {
+                                           if (LevelBar* target = bar.Get()) {
+                                               target->DoubleMoney();
+                                           }
+                                       }),
+                     kDoubleRow);
 
     // Nothing in this scene switches the gate on: the count starts again from 0 at each
     // level-up, so a second level-up cannot follow while the panel is open.
@@ -210,28 +245,52 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
-    Text(scene, "GameOverTitle", panel.box, {0.0f, 380.0f}, {800.0f, 120.0f},
-         "You ran out of points", 60.0f);
+    ShowCatalogueRow(
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f}, "", 60.0f),
+        kOutOfPointsRow);
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, "TRY AGAIN");
+                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace
 
-void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+namespace {
+
+// The parts every way of building share; the wallet, for the quests.
+Statistics& BuildWalletAndPanels(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                                 GameObject& upgradesPanel, LevelBar*& levelBarOut) {
     // The small single instances first, so the wallet and the level bar find them.
-    scene.CreateObject("LanguageMgr", gameRoot.SelfRef()).AddComponent<LanguageMgr>();
-    scene.CreateObject("SoundManager", gameRoot.SelfRef()).AddComponent<SoundManager>();
-    scene.CreateObject("Toast", gameRoot.SelfRef()).AddComponent<Toast>();
     scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
     auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
     auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();
+    levelBarOut = &levelBar;
 
     BuildTopBar(scene, canvas, wallet, levelBar);
-    BuildUpgradePanel(scene, canvas, wallet);
+    BuildUpgradePanel(scene, upgradesPanel, wallet);
+    return wallet;
+}
+
+} // namespace
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas,
+                       GameObject& upgradesPanel, GameObject& questsList) {
+    LevelBar* levelBar = nullptr;
+    Statistics& wallet = BuildWalletAndPanels(scene, gameRoot, canvas, upgradesPanel, levelBar);
+    BuildQuestList(scene, questsList, wallet);
+    BuildLevelUpPanel(scene, canvas, *levelBar);
+    BuildGameOverPanel(scene, canvas, *levelBar);
+    BuildOfflineIncomePanel(scene, canvas, wallet);
+}
+
+void BuildEconomyScene(Scene& scene, GameObject& gameRoot, GameObject& canvas) {
+    GameObject& upgrades = CornerWidget(scene, "UpgradesPanel", canvas, {0.0f, 0.0f},
+                                        {kCanvasWidth, kUpgradePanelHeight});
+    LevelBar* levelBarRef = nullptr;
+    Statistics& wallet = BuildWalletAndPanels(scene, gameRoot, canvas, upgrades, levelBarRef);
+    LevelBar& levelBar = *levelBarRef;
     BuildQuestsScreen(scene, canvas, wallet);
     BuildLevelUpPanel(scene, canvas, levelBar);
     BuildGameOverPanel(scene, canvas, levelBar);

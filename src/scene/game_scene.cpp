@@ -3,12 +3,14 @@
 #include "engine/scene.hpp"
 #include "engine/shape_names.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/shooter_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
@@ -38,6 +40,9 @@ void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
 } // namespace
 
 void BuildGameScene(Scene& scene) {
+    // The catalogue first and awake from the start, so every label finds it when it is made,
+    // those shown before the game wakes too.
+    scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
     scene.camera.size = layout::kCameraSize;
     // The field keeps its width on every screen shape; the bottom edge stays put, so the cannon and
     // the upgrade panel keep their places and a taller screen shows more of the sky.
@@ -53,7 +58,9 @@ void BuildGameScene(Scene& scene) {
 
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
-    BuildEconomyScene(scene, game, canvas);
+    const TabPanels tabs = BuildTabRow(scene, canvas);
+    BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
+    BuildShellScene(scene, game, canvas, tabs);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

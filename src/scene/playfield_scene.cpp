@@ -22,6 +22,8 @@
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
 #include "scene/widget_builders.hpp"
+#include "shell/lerpos.hpp"
+#include "shell/rand_block.hpp"
 
 #include <array>
 #include <string>
@@ -47,8 +49,9 @@ constexpr int kEffectOrder = 30;
 struct BlockLook {
     std::string_view shape;
     Color color;
-    Color fadeColor; // the tint at zero hit points
-    int particleNum; // its explosion in the wave director's list
+    Color fadeColor;         // the tint at zero hit points
+    int particleNum;         // its explosion in the wave director's list
+    bool randomFace = false; // wears one of the block faces, each with its own explosion
 };
 
 constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
@@ -97,26 +100,32 @@ Template BlockTemplate(BlockLook look) {
         block.fadeColor = look.fadeColor;
         block.sp = wash.GetComponentRef<SpriteRenderer>();
         block.ParticleNum = look.particleNum;
+        if (look.randomFace) {
+            auto& face = object.AddComponent<RandBlock>();
+            face.imageArray.assign(art::kBlockFaces.begin(), art::kBlockFaces.end());
+        }
     };
 }
 
-// The three block kinds: the ordinary tile and two rarer looks, each with its own explosion.
+// The three block kinds: the ordinary tile, which wears one of four faces (explosions 0 to 3),
+// and two rarer looks, each with its own explosion.
 const BlockLook kOrdinaryLook{
-    shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0};
-const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 1};
-const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 2};
+    shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0, true};
+const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 4};
+const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 5};
 // Boss blocks stand out in red and gold.
-const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 3};
+const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 6};
 
-Template ExplosionTemplate(Color color, int count) {
-    return [color, count](GameObject& object) {
+Template ExplosionTemplate(Color color, int count, std::string_view particle = shapes::kCircle) {
+    return [color, count, particle](GameObject& object) {
         object.name = "Explosion";
         auto& burst = object.AddComponent<ParticleEffect>();
+        burst.sprite = std::string(particle);
         burst.color = color;
         burst.count = count;
         burst.lifetime = 0.6f; // gone well before the effect object's 1 s removal
         burst.speed = 2.5f;
-        burst.size = 0.12f;
+        burst.size = particle == shapes::kCircle ? 0.12f : 0.17f; // shapes need room to read
         burst.playOnEnable = true;
     };
 }
@@ -289,6 +298,15 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     background.SetPosition({0.0f, (backgroundBottom + backgroundTop) / 2.0f});
     AddSprite(background, art::kBackgrounds[0], Color::White(), kBackgroundOrder,
               {kFieldWidth + 0.4f, backgroundTop - backgroundBottom});
+    // A soft shade where the waves come into view, just under the top bar: how high that is
+    // depends on the screen's height (the camera keeps the bottom edge), from y = 3.3 on the
+    // shortest screens to 4.5 on the tallest.
+    GameObject& shade = scene.CreateObject("EntryShade", gameRoot.SelfRef());
+    AddSprite(shade, shapes::kGlow, {1.0f, 1.0f, 1.0f, 0.18f}, kBackgroundOrder + 1,
+              {kFieldWidth * 1.6f, 0.9f});
+    auto& place = shade.AddComponent<Lerpos>();
+    place.min = 3.3f;
+    place.max = 4.5f;
 
     // Side walls reach far above the view, so balls stay in the field while waves enter; the top
     // wall closes the view, so every ball comes back down.
@@ -313,12 +331,10 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     // Tutorial: the catalogue's first-launch hint, over the empty field.
     GameObject& tutorial = AnchoredWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
                                           {0.0f, 120.0f}, {960.0f, 520.0f});
-    auto& hint = tutorial.AddComponent<UiText>();
-    hint.text = "Touch to aim and shoot or Tap on the blocks to pop them\n"
-                "Upgrade your stats and use BOOSTERS to reach higher levels\n"
-                "Don't let the blocks to reach the bottom!";
-    hint.fontSize = 44.0f;
     tutorial.SetActive(false);
+    constexpr int kTutorialRow = 28;
+    // Regular type, so the row's bold word stands out.
+    AddCatalogueText(tutorial, {kTutorialRow}, 44.0f, Color::White()).bold = false;
 
     // The penalty texts appear about 140 to 167 canvas units above the bottom zone's screen
     // height, spread across the middle of the field.
@@ -355,9 +371,14 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     gm.blockMaps = {BossMapTemplate("FortressBoss", FortressCells()),
                     BossMapTemplate("DiamondBoss", DiamondCells())};
     gm.blocksPerWave = 61; // the mean size of a drawn wave; nothing reads it
-    gm.explosionPrefab = {
-        ExplosionTemplate(kOrdinaryLook.color, 18), ExplosionTemplate(kGemLook.color, 18),
-        ExplosionTemplate(kCrateLook.color, 18), ExplosionTemplate(kBossLook.color, 32)};
+    // Entries 0 to 3 go with the ordinary block's four faces (soft, round, cut, sharp).
+    gm.explosionPrefab = {ExplosionTemplate(kOrdinaryLook.color, 18, shapes::kRounded),
+                          ExplosionTemplate(kOrdinaryLook.color, 18, shapes::kCircle),
+                          ExplosionTemplate(kOrdinaryLook.color, 16, art::kShard),
+                          ExplosionTemplate(kOrdinaryLook.color, 16, art::kSpark),
+                          ExplosionTemplate(kGemLook.color, 18),
+                          ExplosionTemplate(kCrateLook.color, 18, shapes::kSquare),
+                          ExplosionTemplate(kBossLook.color, 32, art::kSpark)};
     gm.bgs.assign(art::kBackgrounds.begin(), art::kBackgrounds.end());
     gm.bg = background.SelfRef();
     gm.minusText = PenaltyTextTemplate();

@@ -4,7 +4,9 @@
 #include "engine/widgets.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "playfield/game_manager.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/back_button.hpp"
 #include "shell/button_group.hpp"
@@ -27,17 +29,18 @@ namespace {
 using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
+using panel_colors::kCalmButton;
+using panel_colors::kDimText;
+using panel_colors::kGold;
+using panel_colors::kInk;
+using panel_colors::kOverlay;
+constexpr Color kPanelColor = panel_colors::kPanel;
+constexpr Color kCellColor = panel_colors::kCell;
+constexpr Color kTabRowColor = panel_colors::kTabRow;
 
-constexpr Color kPanelColor{0.11f, 0.12f, 0.18f, 0.97f};
-constexpr Color kCellColor{0.18f, 0.20f, 0.28f, 1.0f};
-constexpr Color kGold{240.0f / 255.0f, 207.0f / 255.0f, 34.0f / 255.0f, 1.0f};
-constexpr Color kCalmButton{0.55f, 0.62f, 0.78f, 1.0f};
-constexpr Color kInk{0.08f, 0.09f, 0.14f, 1.0f}; // captions on light buttons
-constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};
-
-// The tab row sits in the lowest strip of the interface band; its panels fill the rest of it.
-constexpr float kTabRowHeight = 84.0f;
+// The tab row sits on top of the interface band, like folder tabs over their panels, which fill
+// the rest of the band.
+constexpr float kTabRowHeight = 72.0f;
 constexpr float kTabPanelHeight = kUpgradePanelHeight - kTabRowHeight;
 
 // Catalogue rows and labels the shell shows.
@@ -55,39 +58,17 @@ constexpr int kYesRow = 49;
 constexpr int kNoRow = 50;
 constexpr int kCloseRow = 60;
 
-UiImage& Image(GameObject& object, Color color, const std::string& sprite = "rounded") {
-    auto& image = object.AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-// A text from the catalogue (row >= 0) or our own labels, set when the game wakes.
-UiText& CatalogueText(GameObject& object, SettingsRows::Caption caption, float fontSize,
-                      Color color, TextAlignment alignment = TextAlignment::Center) {
-    auto& text = object.AddComponent<UiText>();
-    text.fontSize = fontSize;
-    text.color = color;
-    text.alignment = alignment;
-    auto& setText = object.AddComponent<LanguaageSettext>();
-    if (caption.row >= 0) {
-        setText.index = caption.row;
-    } else {
-        setText.label = std::string(caption.label);
-    }
-    return text;
-}
-
 // A button filled with `color` and a caption over all of it.
 GameObject& CaptionedButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 min,
-                            Vec2 size, SettingsRows::Caption caption, Color color,
-                            std::function<void()> onClick, Color ink = kInk) {
+                            Vec2 size, TextSource caption, Color color,
+                            std::function<void()> onClick, float fontSize = 0.0f) {
     GameObject& button = CornerWidget(scene, name, parent, min, size);
-    Image(button, color);
+    AddImage(button, color);
     button.AddComponent<Button>().AddClickHandler(std::move(onClick));
     GameObject& label =
         CornerWidget(scene, name + "Caption", button, {16.0f, 0.0f}, {size.x - 32.0f, size.y});
-    CatalogueText(label, caption, std::min(44.0f, size.y * 0.42f), ink);
+    AddCatalogueText(label, caption, fontSize > 0 ? fontSize : std::min(44.0f, size.y * 0.42f),
+                     kInk);
     return button;
 }
 
@@ -95,10 +76,10 @@ GameObject& CaptionedButton(Scene& scene, const std::string& name, GameObject& p
 std::pair<GameObject&, GameObject&> Dialog(Scene& scene, GameObject& canvas,
                                            const std::string& name, Vec2 boxSize) {
     GameObject& overlay = StretchedWidget(scene, name, canvas);
-    Image(overlay, kOverlay, "square");
+    AddImage(overlay, kOverlay, shapes::kSquare);
     GameObject& box =
         AnchoredWidget(scene, name + "Box", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
-    Image(box, kPanelColor);
+    AddImage(box, kPanelColor, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box};
 }
@@ -115,25 +96,32 @@ std::function<void()> OnWaveDirector(void (GameManager::*operation)()) {
 } // namespace
 
 TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
-    GameObject& row =
-        CornerWidget(scene, "TabRow", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTabRowHeight});
-    Image(row, kPanelColor, "square");
+    GameObject& row = CornerWidget(scene, "TabRow", canvas, {0.0f, kTabPanelHeight},
+                                   {kCanvasWidth, kTabRowHeight});
+    AddImage(row, kTabRowColor, shapes::kSquare);
     auto panelAt = [&](std::string_view name) -> GameObject& {
-        return CornerWidget(scene, std::string(name), canvas, {0.0f, kTabRowHeight},
+        return CornerWidget(scene, std::string(name), canvas, {0.0f, 0.0f},
                             {kCanvasWidth, kTabPanelHeight});
     };
     auto& group = row.AddComponent<buttonGroup>();
-    TabPanels panels{panelAt(scene_names::kUpgradesPanel), panelAt(scene_names::kQuestsPanel),
-                     panelAt(scene_names::kBoostersPanel), group};
-    // Until their parts fill them, the quests and boosters panels show their title.
-    for (auto [panel, titleRow] :
-         {std::pair{&panels.quests, kQuestsRow}, std::pair{&panels.boosters, kBoostersRow}}) {
-        Image(*panel, kPanelColor, "square");
-        GameObject& title = CornerWidget(scene, panel->name + "Title", *panel,
-                                         {0.0f, kTabPanelHeight - 70.0f}, {kCanvasWidth, 60.0f});
-        CatalogueText(title, {titleRow}, 44.0f, kDimText);
-        panel->SetActive(false);
-    }
+    GameObject& upgrades = panelAt(scene_names::kUpgradesPanel);
+    GameObject& quests = panelAt(scene_names::kQuestsPanel);
+    GameObject& boosters = panelAt(scene_names::kBoostersPanel);
+    // The quests and boosters panels carry their title over a body their parts fill.
+    constexpr float kTitleHeight = 56.0f;
+    auto titled = [&](GameObject& panel, int titleRow) -> GameObject& {
+        AddImage(panel, kPanelColor, shapes::kSquare);
+        GameObject& title =
+            CornerWidget(scene, panel.name + "Title", panel, {0.0f, kTabPanelHeight - kTitleHeight},
+                         {kCanvasWidth, kTitleHeight});
+        AddCatalogueText(title, {titleRow}, 40.0f, kDimText);
+        panel.SetActive(false);
+        return CornerWidget(scene, panel.name + "Body", panel, {0.0f, 0.0f},
+                            {kCanvasWidth, kTabPanelHeight - kTitleHeight});
+    };
+    GameObject& questsBody = titled(quests, kQuestsRow);
+    GameObject& boostersBody = titled(boosters, kBoostersRow);
+    TabPanels panels{upgrades, quests, boosters, group, questsBody, boostersBody};
 
     group.colorChange = true;
     group.color1 = kCalmButton;
@@ -141,26 +129,27 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
     constexpr float kGap = 8.0f;
     const float width = (kCanvasWidth - 4 * kGap) / 3;
     group.smallWidth = width;
+    // The selected tab stands taller, out of the row.
     group.smallHeight = kTabRowHeight - 2 * kGap;
     group.bigWidth = width;
-    group.bigHeight = kTabRowHeight - kGap; // the selected tab reaches up to its panel
+    group.bigHeight = kTabRowHeight - kGap / 2;
     const std::array<std::pair<GameObject*, int>, 3> tabs{{{&panels.upgrades, kUpgradesRow},
                                                            {&panels.quests, kQuestsRow},
                                                            {&panels.boosters, kBoostersRow}}};
     std::vector<Ref<GameObject>> all{panels.upgrades.SelfRef(), panels.quests.SelfRef(),
                                      panels.boosters.SelfRef()};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        const Ref<GameObject> shows = tabs[i].first->SelfRef();
+        auto show = [all, shows = tabs[i].first->SelfRef()] {
+            for (const Ref<GameObject>& panel : all) {
+                if (panel) {
+                    panel->SetActive(panel == shows);
+                }
+            }
+        };
         GameObject& tab = CaptionedButton(scene, "Tab" + std::to_string(i), row,
-                                          {kGap + static_cast<float>(i) * (width + kGap), kGap},
+                                          {kGap + static_cast<float>(i) * (width + kGap), 0.0f},
                                           {width, group.smallHeight}, {tabs[i].second}, kCalmButton,
-                                          [all, shows] {
-                                              for (const Ref<GameObject>& panel : all) {
-                                                  if (panel) {
-                                                      panel->SetActive(panel == shows);
-                                                  }
-                                              }
-                                          });
+                                          std::move(show), 34.0f);
         group.buttons.push_back(tab.SelfRef());
     }
     return panels;
@@ -169,18 +158,22 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
 SettingsRows::SettingsRows(Scene& scene, GameObject& box, float top, float width)
     : scene_(scene), box_(box), next_(top), width_(width) {}
 
+float SettingsRows::Bottom() const {
+    return next_;
+}
+
 float SettingsRows::ControlsWidth() const {
     return width_ * 0.62f;
 }
 
-GameObject& SettingsRows::Row(const std::string& name, Caption caption, float height) {
+GameObject& SettingsRows::Row(const std::string& name, TextSource caption, float height) {
     next_ -= height;
     GameObject& row = CornerWidget(scene_, name, box_, {kGap * 2, next_}, {width_, height});
-    Image(row, kCellColor);
+    AddImage(row, kCellColor);
     const float captionWidth = width_ - ControlsWidth() - kGap * 2;
     GameObject& label =
         CornerWidget(scene_, name + "Caption", row, {kGap * 1.5f, 0.0f}, {captionWidth, height});
-    CatalogueText(label, caption, 38.0f, Color::White(), TextAlignment::Left);
+    AddCatalogueText(label, caption, 38.0f, Color::White(), TextAlignment::Left);
     GameObject& controls =
         CornerWidget(scene_, name + "Controls", row, {width_ - ControlsWidth() - kGap, 0.0f},
                      {ControlsWidth(), height});
@@ -188,7 +181,7 @@ GameObject& SettingsRows::Row(const std::string& name, Caption caption, float he
     return controls;
 }
 
-GameObject& SettingsRows::ButtonRow(const std::string& name, Caption caption,
+GameObject& SettingsRows::ButtonRow(const std::string& name, TextSource caption,
                                     std::function<void()> onClick, float height) {
     next_ -= height;
     GameObject& button = CaptionedButton(scene_, name, box_, {kGap * 2, next_}, {width_, height},
@@ -205,7 +198,7 @@ void AddSoundRow(Scene& scene, SettingsRows& rows, SoundManager& sound) {
     const float height = SettingsRows::kRowHeight - 20.0f;
     GameObject& button =
         CornerWidget(scene, "SoundButton", controls, {0.0f, 10.0f}, {rows.ControlsWidth(), height});
-    Image(button, kCalmButton);
+    AddImage(button, kCalmButton);
     const Ref<SoundManager> switchRef = sound.RefTo<SoundManager>();
     button.AddComponent<Button>().AddClickHandler([switchRef] {
         if (switchRef) {
@@ -214,14 +207,14 @@ void AddSoundRow(Scene& scene, SettingsRows& rows, SoundManager& sound) {
     });
     GameObject& icon =
         CornerWidget(scene, "SoundIcon", button, {18.0f, 8.0f}, {height - 16.0f, height - 16.0f});
-    UiImage& iconImage = Image(icon, kInk, "icon-sound-on");
+    UiImage& iconImage = AddImage(icon, kInk, art::kSoundOnIcon);
     iconImage.raycastTarget = false;
     GameObject& label = CornerWidget(scene, "SoundCaption", button, {height + 10.0f, 0.0f},
                                      {rows.ControlsWidth() - height - 30.0f, height});
-    CatalogueText(label, {kSoundOnRow}, 36.0f, kInk, TextAlignment::Left);
+    AddCatalogueText(label, {kSoundOnRow}, 36.0f, kInk, TextAlignment::Left);
     sound.soundImage = iconImage.RefTo<UiImage>();
-    sound.spSound = "icon-sound-on";
-    sound.spNoSound = "icon-sound-off";
+    sound.spSound = std::string(art::kSoundOnIcon);
+    sound.spNoSound = std::string(art::kSoundOffIcon);
     sound.soundLabel = label.GetComponentRef<LanguaageSettext>();
 }
 
@@ -244,11 +237,11 @@ void AddLanguageRow(Scene& scene, SettingsRows& rows) {
     constexpr float kGap = 8.0f;
     const float width = (rows.ControlsWidth() - 3 * kGap) / 4;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        GameObject& button = CaptionedButton(scene, "Language" + std::to_string(i), controls,
-                                             {static_cast<float>(i) * (width + kGap), 12.0f},
-                                             {width, SettingsRows::kRowHeight - 24.0f},
-                                             {-1, options[i].label}, kCalmButton, [] {});
-        button.GetComponentInChildren<UiText>()->fontSize = 28.0f;
+        GameObject& button = CaptionedButton(
+            scene, "Language" + std::to_string(i), controls,
+            {static_cast<float>(i) * (width + kGap), 12.0f},
+            {width, SettingsRows::kRowHeight - 24.0f}, {-1, options[i].label}, kCalmButton, [] {},
+            28.0f);
         group.buttons.push_back(button.SelfRef());
         choice.choices.push_back({button.SelfRef(), options[i].language});
     }
@@ -264,7 +257,7 @@ void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& na
     const float height = kDisplayRowHeight - 20.0f;
     GameObject& button = CornerWidget(scene, name + "Button", controls, {0.0f, 10.0f},
                                       {rows.ControlsWidth(), height});
-    Image(button, kCalmButton);
+    AddImage(button, kCalmButton);
     GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
                                      {rows.ControlsWidth() - 32.0f, height});
     auto& text = label.AddComponent<UiText>();
@@ -301,17 +294,17 @@ GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
     auto& screen = overlay.AddComponent<StatisticsScreen>();
     GameObject& title = CornerWidget(scene, "StatisticsTitle", box, {40.0f, kBoxSize.y - 130.0f},
                                      {kBoxSize.x - 80.0f, 100.0f});
-    CatalogueText(title, {-1, "stats.title"}, 72.0f, kGold, TextAlignment::Left);
+    AddCatalogueText(title, {-1, "stats.title"}, 72.0f, kGold, TextAlignment::Left);
     const auto& lines = StatisticsLines();
     for (std::size_t i = 0; i < kStatisticsLines; ++i) {
         const float y = kBoxSize.y - 170.0f - static_cast<float>(i + 1) * kLineHeight;
         const std::string name = "StatisticsLine" + std::to_string(i);
         GameObject& line =
             CornerWidget(scene, name, box, {36.0f, y}, {kBoxSize.x - 72.0f, kLineHeight - 8.0f});
-        Image(line, kCellColor);
+        AddImage(line, kCellColor);
         GameObject& label =
             CornerWidget(scene, name + "Label", line, {20.0f, 0.0f}, {560.0f, kLineHeight - 8.0f});
-        CatalogueText(label, {-1, lines[i].label}, 32.0f, kDimText, TextAlignment::Left);
+        AddCatalogueText(label, {-1, lines[i].label}, 32.0f, kDimText, TextAlignment::Left);
         GameObject& value = CornerWidget(scene, name + "Value", line, {580.0f, 0.0f},
                                          {kBoxSize.x - 72.0f - 600.0f, kLineHeight - 8.0f});
         auto& text = value.AddComponent<UiText>();
@@ -357,31 +350,41 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
 }
 
 void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundManager& sound) {
-    constexpr Vec2 kBoxSize{960.0f, 1400.0f};
-    auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
-    // Opened from the panel, so it covers the panel.
-    GameObject& statistics = BuildStatisticsScreen(scene, canvas);
-    // Play stands still while the panel is open, whichever control closes it.
-    overlay.AddComponent<PauseWhileShown>();
-
     auto& settings = game.AddComponent<SettingsButton>();
-    settings.holder = overlay.SelfRef();
     const Ref<SettingsButton> toggle = settings.RefTo<SettingsButton>();
     auto changeState = [toggle] {
         if (toggle) {
             toggle->ChangeState();
         }
     };
+    // The gear below the top bar's right end, under the panel when it is open.
+    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
+                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
+    AddImage(gear, kPanelColor, shapes::kCircle);
+    gear.AddComponent<Button>().AddClickHandler(changeState);
+    GameObject& gearIcon =
+        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
+    AddImage(gearIcon, Color::White(), art::kSettingsIcon).raycastTarget = false;
+
+    // Room for a dozen rows; what the rows leave unused is taken off at the end.
+    constexpr Vec2 kBoxSize{960.0f, 1640.0f};
+    constexpr float kCloseArea = 180.0f;
+    auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
+    // Opened from the panel, so it covers the panel.
+    GameObject& statistics = BuildStatisticsScreen(scene, canvas);
+    // Play stands still while the panel is open, whichever control closes it.
+    overlay.AddComponent<PauseWhileShown>();
+    settings.holder = overlay.SelfRef();
 
     GameObject& title =
         CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
-    CatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
+    AddCatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
     GameObject& paused = CornerWidget(scene, "SettingsPaused", box,
                                       {kBoxSize.x - 300.0f, kBoxSize.y - 112.0f}, {260.0f, 64.0f});
-    Image(paused, kCellColor, "pill");
+    AddImage(paused, kCellColor, shapes::kPill);
     GameObject& pausedText =
         CornerWidget(scene, "SettingsPausedText", paused, {0.0f, 0.0f}, {260.0f, 64.0f});
-    CatalogueText(pausedText, {kPauseRow}, 34.0f, kDimText);
+    AddCatalogueText(pausedText, {kPauseRow}, 34.0f, kDimText);
 
     const float width = kBoxSize.x - 4 * SettingsRows::kGap;
     SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
@@ -390,14 +393,17 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     CaptionedButton(scene, "SettingsCloseButton", box, {(kBoxSize.x - 420.0f) / 2, 40.0f},
                     {420.0f, 110.0f}, {kCloseRow}, kGold, changeState);
 
-    // The gear below the top bar's right end.
-    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
-    Image(gear, kPanelColor, "circle");
-    gear.AddComponent<Button>().AddClickHandler(changeState);
-    GameObject& gearIcon =
-        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
-    Image(gearIcon, Color::White(), "icon-settings").raycastTarget = false;
+    // The panel is as tall as its rows: the room left between the last row and the close button
+    // goes, and the box stays centred.
+    const float spare = rows.Bottom() - kCloseArea;
+    if (spare > 0) {
+        for (const Ref<GameObject>& child : box.Children()) {
+            if (child->name != "SettingsCloseButton") {
+                child->GetComponent<RectTransform>()->anchoredPosition.y -= spare;
+            }
+        }
+        box.GetComponent<RectTransform>()->SetSize({kBoxSize.x, kBoxSize.y - spare});
+    }
 }
 
 void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {
@@ -407,7 +413,7 @@ void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {
     back.OpenWindow = overlay.SelfRef();
     GameObject& question =
         CornerWidget(scene, "ExitQuestion", box, {50.0f, 230.0f}, {kBoxSize.x - 100.0f, 260.0f});
-    CatalogueText(question, {kExitQuestionRow}, 60.0f, Color::White());
+    AddCatalogueText(question, {kExitQuestionRow}, 60.0f, Color::White());
     const Ref<BackButton> backRef = back.RefTo<BackButton>();
     const Ref<GameObject> dialog = overlay.SelfRef();
     CaptionedButton(scene, "ExitYesButton", box, {70.0f, 60.0f}, {350.0f, 120.0f}, {kYesRow}, kGold,
@@ -429,7 +435,7 @@ void BuildToastBox(Scene& scene, GameObject& canvas) {
     GameObject& box = AnchoredWidget(scene, "Toast", canvas, {0.5f, 1.0f},
                                      {0.0f, -kTopBarHeight - 190.0f}, {780.0f, 110.0f});
     box.SetActive(false);
-    Image(box, Color{0.07f, 0.08f, 0.12f, 0.92f}, "pill").raycastTarget = false;
+    AddImage(box, Color{0.07f, 0.08f, 0.12f, 0.92f}, shapes::kPill).raycastTarget = false;
     GameObject& message = CornerWidget(scene, "ToastMessage", box, {40.0f, 0.0f}, {700.0f, 110.0f});
     auto& text = message.AddComponent<UiText>();
     text.fontSize = 44.0f;

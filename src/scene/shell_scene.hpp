@@ -2,6 +2,8 @@
 // panel, the exit dialog behind the back key, the sound switch and the toast box.
 #pragma once
 
+#include "scene/widget_builders.hpp"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ struct TabPanels {
     GameObject& quests;
     GameObject& boosters;
     buttonGroup& tabs; // the row's looks: tab 0 upgrades, 1 quests, 2 boosters
+    // The empty areas under the quests and boosters panels' titles, for their parts to fill.
+    GameObject& questsBody;
+    GameObject& boostersBody;
 };
 
 // The tab row (UPGRADES / QUESTS / BOOSTERS) at the bottom of the canvas and its three panel
@@ -36,20 +41,17 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas);
 // BuildSettingsRows (shell_scene.cpp). A row's caption is a catalogue row or a label of our own.
 class SettingsRows {
 public:
-    struct Caption {
-        int row = -1;           // a catalogue row, or
-        std::string_view label; // a label of labels.cpp when row is -1
-    };
-
     SettingsRows(Scene& scene, GameObject& box, float top, float width);
 
     // A row with its caption on the left; returns the area on its right for the row's controls
     // (its own width: ControlsWidth()).
-    GameObject& Row(const std::string& name, Caption caption, float height = kRowHeight);
+    GameObject& Row(const std::string& name, TextSource caption, float height = kRowHeight);
     // A row that is one wide button.
-    GameObject& ButtonRow(const std::string& name, Caption caption, std::function<void()> onClick,
-                          float height = kRowHeight);
+    GameObject& ButtonRow(const std::string& name, TextSource caption,
+                          std::function<void()> onClick, float height = kRowHeight);
     float ControlsWidth() const;
+    // Where the next row would end; the panel is shortened to its rows by this.
+    float Bottom() const;
 
     static constexpr float kRowHeight = 104.0f;
     static constexpr float kGap = 18.0f;

@@ -2,6 +2,9 @@
 
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui_image.hpp"
+#include "engine/ui_text.hpp"
+#include "foundation/languaage_settext.hpp"
 #include "scene/layout.hpp"
 
 namespace hailstone {
@@ -50,6 +53,29 @@ GameObject& AnchoredWidget(Scene& scene, const std::string& name, GameObject& pa
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
     return object;
+}
+
+UiImage& AddImage(GameObject& object, Color color, std::string_view sprite) {
+    auto& image = object.AddComponent<UiImage>();
+    image.sprite = sprite;
+    image.color = color;
+    return image;
+}
+
+UiText& AddCatalogueText(GameObject& object, TextSource source, float fontSize, Color color,
+                         TextAlignment alignment) {
+    auto& text = object.AddComponent<UiText>();
+    text.fontSize = fontSize;
+    text.color = color;
+    text.alignment = alignment;
+    if (source.row >= 0 || !source.label.empty()) {
+        auto& setText = object.AddComponent<LanguaageSettext>();
+        setText.index = source.row;
+        setText.label = std::string(source.label);
+        // On an active object it was created with the component, before the row was set.
+        setText.Apply();
+    }
+    return text;
 }
 
 } // namespace hailstone

@@ -1,14 +1,21 @@
-// The three ways the scene places a widget in the reference canvas, and the canvas itself.
+// The three ways the scene places a widget in the reference canvas, and the canvas itself; the
+// image and the text most widgets carry.
 #pragma once
 
+#include "engine/color.hpp"
+#include "engine/shape_names.hpp"
+#include "engine/text_alignment.hpp"
 #include "engine/vec2.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace hailstone {
 
 class GameObject;
 class Scene;
+class UiImage;
+class UiText;
 
 // The interface root: a root object whose rectangle is the whole canvas.
 GameObject& MakeCanvas(Scene& scene);
@@ -23,5 +30,19 @@ GameObject& CornerWidget(Scene& scene, const std::string& name, GameObject& pare
 // A widget whose centre sits `position` away from the point `anchor` (fractions of the parent).
 GameObject& AnchoredWidget(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
                            Vec2 position, Vec2 size);
+
+// An image on the widget.
+UiImage& AddImage(GameObject& object, Color color, std::string_view sprite = shapes::kRounded);
+
+// Where a label's text comes from: a catalogue row, else one of our own labels by name; neither
+// leaves the text to code.
+struct TextSource {
+    int row = -1;
+    std::string_view label;
+};
+
+// A text on the widget, set from the catalogue in the current language when it is created.
+UiText& AddCatalogueText(GameObject& object, TextSource source, float fontSize, Color color,
+                         TextAlignment alignment = TextAlignment::Center);
 
 } // namespace hailstone

@@ -168,8 +168,7 @@ TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
 }
 
 // Every stored value at the low and at the high end of its range: play goes on without an
-// overflow (the sanitizer build reports any), and what it saves loads again. Quest progress stays
-// below its top here, as counting on from the top is for the quest counting to hold.
+// overflow (the sanitizer build reports any), and what it saves loads again.
 TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
     for (const bool high : {false, true}) {
         SCOPED_TRACE(high ? "high ends" : "low ends");
@@ -179,15 +178,16 @@ TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
             for (const SavedKey& key : kSavedKeys) {
                 const std::string name =
                     key.isPrefix ? std::string(key.name) + "0" : std::string(key.name);
-                if (key.name == saved_keys::kMoney) {
+                if (key.kind == SavedKey::Kind::Integer) {
+                    store.SetInt(name, high ? key.most : key.least);
+                } else if (key.wholeAmount) {
                     store.SetString(name, high ? Decimal::MaxValue.ToString() : "0");
                 } else if (key.name == saved_keys::kOldLoginTime) {
                     store.SetString(name, high ? std::string(key.longestText, '9') : "");
-                } else if (key.name == saved_keys::kQuestProgressionPrefix) {
-                    store.SetInt(name, high ? 2'000'000'000 : 0);
-                } else {
-                    store.SetInt(name, high ? key.most : key.least);
+                } else if (key.name == saved_keys::kLanguage) {
+                    store.SetString(name, high ? "ja" : "");
                 }
+                // The time server stays the default one: the run asks no server of its own.
             }
         }
         const RunSummary summary = Play(folder.Path(), 5, 60.0);

@@ -6,6 +6,7 @@
 #include "engine/preferences.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
+#include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,34 @@ TEST(LifetimeStatsRun, EachEventCountsOnceAndTheTotalsAddUpAcrossRestarts) {
     EXPECT_EQ(afterSecond.gameOvers, first.gameOvers + second.gameOvers);
     EXPECT_NEAR(afterSecond.secondsPlayed, 300, 2);
     EXPECT_GT(afterSecond.damage, afterFirst.damage);
+}
+
+TEST(LifetimeStatsRun, TheTimeAwayAndItsPayAreCountedAsOffline) {
+    constexpr int64_t kDecember23 = 1798042282; // 2026-12-23T16:11:22Z
+    TempFolder folder;
+    {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+        store.SetInt("OFFLINE", 3);
+        store.SetInt("CURRENT_LEVEL", 2);
+        store.SetInt("FIRST_LAUNCH", 1);
+        store.SetString("OLD_LOGIN_TIME", "2026-12-23T16:11:22Z");
+    }
+    testing_support::DateServer server;
+    server.AnswerWithTime(kDecember23 + 2 * 3600 + 30);
+    HeadlessOptions options;
+    options.seconds = 10.0;
+    options.dataDir = folder.Path();
+    options.bot = false;
+    options.timeServer = server.Url();
+    std::ostringstream progress;
+    const RunSummary run = RunHeadless(options, progress);
+    const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
+    EXPECT_EQ(store.GetInt(saved_keys::kStatSecondsAway), 2 * 3600);
+    const Decimal offline = Decimal::Parse(store.GetString(saved_keys::kStatMoneyOffline, "0"));
+    const Decimal online = Decimal::Parse(store.GetString(saved_keys::kStatMoneyOnline, "0"));
+    EXPECT_GT(offline, Decimal(0));
+    // Without the player nothing is spent: the money is the pay for the time away and the play.
+    EXPECT_EQ(Decimal::Parse(run.money), offline + online);
 }
 
 TEST(LifetimeStatsRun, TheTotalsTravelWithAnExportAndImport) {

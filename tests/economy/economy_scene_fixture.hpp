@@ -6,6 +6,7 @@
 #include "engine/preferences.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/widget_builders.hpp"
 
@@ -25,6 +26,7 @@ public:
     explicit EconomyScene(Preferences store = Preferences::OpenInMemory()) {
         scene.preferences = std::move(store);
         scene.random.Seed(1234);
+        scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
         GameObject& gameRoot = scene.CreateObject("Game");
         GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);

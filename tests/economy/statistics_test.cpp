@@ -3,6 +3,7 @@
 #include "engine/color.hpp"
 #include "engine/log_capture.hpp"
 #include "foundation/saved_keys.hpp"
+#include "scene/shell_scene.hpp"
 #include "support/temp_folder.hpp"
 
 #include <climits>
@@ -506,11 +507,11 @@ TEST(StatisticsTest, BuyButtonsAreTintedByAffordabilityWhileThePanelIsOn) {
     EXPECT_EQ(tint("MaxBallNum"), grey);
 
     // A closed panel keeps the tint of the last check.
-    game.Object("UpgradePanel").SetActive(false);
+    game.Object(std::string(scene_names::kUpgradesPanel)).SetActive(false);
     game.Wallet().AddMoney(Decimal(1000));
     game.Seconds(1.0f);
     EXPECT_EQ(tint("FireRate"), grey);
-    game.Object("UpgradePanel").SetActive(true);
+    game.Object(std::string(scene_names::kUpgradesPanel)).SetActive(true);
     game.Seconds(0.55f);
     EXPECT_EQ(tint("FireRate"), gold);
 }

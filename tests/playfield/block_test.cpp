@@ -23,9 +23,9 @@ protected:
         object.SetLocalScale({0.55f, 0.55f});
         auto& block = *object.GetComponent<Block>();
         block.hp = Decimal(hp);
-        block.ParticleNum = particleNum;
         field.Director().blocks.push_back(object.SelfRef());
-        field.Frames(1); // the block initialises itself
+        field.Frames(1); // the block initialises itself, and its face picks an explosion
+        block.ParticleNum = particleNum;
         return block;
     }
 
@@ -191,8 +191,8 @@ TEST_F(BlockTest, BottomContactDuringAPendingGameOverOnlyUnlists) {
 
 TEST_F(BlockTest, ExplosionOnlyForAnIndexInsideTheEffectList) {
     const std::size_t effects = field.Director().explosionPrefab.size();
-    ASSERT_EQ(effects, 4u);
-    const std::pair<int32_t, bool> cases[] = {{0, true},     {3, true},   {4, false},
+    ASSERT_EQ(effects, 7u);
+    const std::pair<int32_t, bool> cases[] = {{0, true},     {6, true},   {7, false},
                                               {1000, false}, {-1, false}, {INT32_MIN, false}};
     for (const auto& [index, shown] : cases) {
         SCOPED_TRACE(::testing::Message() << "ParticleNum " << index);

@@ -8,6 +8,7 @@
 #include "engine/preferences.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
@@ -37,6 +38,7 @@ public:
         if (!firstLaunch) {
             scene.preferences.SetInt(saved_keys::kFirstLaunch, 1);
         }
+        scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
         gameRoot = &scene.CreateObject("Game");
         canvas = &MakeCanvas(scene);
         BuildEconomyScene(scene, *gameRoot, *canvas);

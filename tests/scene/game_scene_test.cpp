@@ -8,6 +8,7 @@
 #include "scene/game_scene.hpp"
 #include "shell/loading_screen.hpp"
 #include "shooter/player.hpp"
+#include "support/widget_click.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,17 +33,7 @@ protected:
         }
     }
 
-    // A click as a person makes it: press on the widget's centre in one frame, release in the next.
-    void Click(const std::string& widgetName) {
-        Ref<GameObject> widget = scene.FindObject(widgetName);
-        ASSERT_TRUE(widget) << widgetName << " is not shown";
-        const Vec2 centre =
-            scene.ui.CanvasToScreen(widget->GetComponent<RectTransform>()->CanvasRect().Center());
-        scene.input.PressPointer(centre);
-        scene.Frame(kFrame);
-        scene.input.ReleasePointer(centre);
-        scene.Frame(kFrame);
-    }
+    void Click(const std::string& widgetName) { testing_support::ClickWidget(scene, widgetName); }
 
     bool Shown(const std::string& name) { return static_cast<bool>(scene.FindObject(name)); }
 

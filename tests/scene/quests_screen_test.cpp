@@ -161,7 +161,7 @@ TEST(QuestsInGameTest, ABoostQuestStartsTheTwoMinuteIncomeBoost) {
     for (int i = 0; i < 240; ++i) { // past the loading screen
         scene.Frame(kFrame);
     }
-    scene.FindObject("QuestsOpenButton")->GetComponent<Button>()->Click();
+    scene.FindObject("Tab1")->GetComponent<Button>()->Click(); // the quests tab
     AdvanceQuests(Type::perfectWave, 100);
     scene.Frame(kFrame);
     Ref<GameObject> reward = scene.FindObject("Quest2RewardButton");

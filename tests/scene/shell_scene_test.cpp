@@ -1,0 +1,169 @@
+// The shell in the whole game scene, as a player uses it: the back key and the exit dialog, the
+// settings panel with its sound switch and language row, the tab row, the block faces.
+#include "economy/statistics.hpp"
+#include "engine/scene.hpp"
+#include "engine/sprite_renderer.hpp"
+#include "engine/widgets.hpp"
+#include "foundation/language_environment.hpp"
+#include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
+#include "playfield/block.hpp"
+#include "playfield/game_manager.hpp"
+#include "scene/art_names.hpp"
+#include "scene/game_scene.hpp"
+#include "scene/shell_scene.hpp"
+#include "shell/sound_manager.hpp"
+#include "support/temp_folder.hpp"
+#include "support/widget_click.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace hailstone {
+namespace {
+
+using testing_support::LanguageEnvironment;
+using testing_support::TempFolder;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One start of the game on the store in `folder`, played past the loading screen.
+struct Game {
+    Scene scene;
+
+    explicit Game(const TempFolder& folder) {
+        scene.preferences = Preferences::OpenFile(folder.Path() / "prefs.db");
+        scene.random.Seed(5);
+        scene.preferences.SetInt(saved_keys::kFirstLaunch, 1); // no tutorial
+        BuildGameScene(scene);
+        PlayFor(3.5f);
+    }
+
+    void PlayFor(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            scene.Frame(kFrame);
+        }
+    }
+
+    void Click(const std::string& name) { testing_support::ClickWidget(scene, name); }
+
+    void PressBack() {
+        scene.input.PressBack();
+        scene.Frame(kFrame);
+    }
+
+    bool Shown(std::string_view name) const { return static_cast<bool>(scene.FindObject(name)); }
+    std::string TextOf(const std::string& name) const {
+        return scene.FindObject(name)->GetComponent<UiText>()->text;
+    }
+};
+
+class ShellSceneTest : public ::testing::Test {
+protected:
+    LanguageEnvironment english{};
+    TempFolder folder;
+};
+
+TEST_F(ShellSceneTest, TheBackKeyOpensAndClosesTheExitDialogWhilePlayGoesOn) {
+    Game game(folder);
+    game.PressBack();
+    EXPECT_TRUE(game.Shown("ExitDialog"));
+    EXPECT_EQ(game.TextOf("ExitQuestion"), "Do you want to exit the game?");
+    const double before = game.scene.time.time;
+    game.PlayFor(1.0f);
+    EXPECT_GT(game.scene.time.time, before + 0.9);
+    EXPECT_FALSE(GameManager::_instance->isPaused);
+    game.PressBack();
+    EXPECT_FALSE(game.Shown("ExitDialog"));
+
+    // "No" hides it too.
+    game.PressBack();
+    game.Click("ExitNoButton");
+    EXPECT_FALSE(game.Shown("ExitDialog"));
+    EXPECT_FALSE(game.scene.QuitRequested());
+}
+
+TEST_F(ShellSceneTest, YesQuitsAndTheMoneyAndBlockCountAreWrittenOnTheWayOut) {
+    Game game(folder);
+    Statistics::_instance->money = Decimal(4321);
+    game.PressBack();
+    game.Click("ExitYesButton");
+    ASSERT_TRUE(game.scene.QuitRequested());
+    // What the window and the runner do when asked to quit, as when the window is closed.
+    game.scene.SendApplicationQuit();
+    EXPECT_EQ(game.scene.preferences.GetString(saved_keys::kMoney), "4321");
+    EXPECT_TRUE(game.scene.preferences.HasKey(saved_keys::kDestroyedBlocks));
+}
+
+TEST_F(ShellSceneTest, TheSettingsPanelPausesPlayWhileItIsOpen) {
+    Game game(folder);
+    game.Click("SettingsButton");
+    ASSERT_TRUE(game.Shown(scene_names::kSettingsPanel));
+    EXPECT_TRUE(GameManager::_instance->isPaused);
+    EXPECT_EQ(game.TextOf("SettingsTitle"), "SETTINGS");
+    game.Click("SettingsCloseButton");
+    EXPECT_FALSE(game.Shown(scene_names::kSettingsPanel));
+    EXPECT_FALSE(GameManager::_instance->isPaused);
+}
+
+TEST_F(ShellSceneTest, TheSoundSwitchIsRememberedAcrossRestarts) {
+    {
+        Game game(folder);
+        EXPECT_FALSE(game.scene.preferences.HasKey(saved_keys::kSound));
+        game.Click("SettingsButton");
+        game.Click("SoundButton");
+        EXPECT_FALSE(SoundManager::_instance->hasSound);
+        EXPECT_TRUE(game.scene.audio.paused);
+        EXPECT_EQ(game.TextOf("SoundCaption"), "SOUND OFF");
+    }
+    Game again(folder);
+    EXPECT_FALSE(SoundManager::_instance->hasSound);
+    EXPECT_TRUE(again.scene.audio.paused);
+    EXPECT_EQ(SoundManager::_instance->soundImage->sprite, art::kSoundOffIcon);
+}
+
+TEST_F(ShellSceneTest, PickingALanguageRelabelsTheGameAtOnceAndIsRemembered) {
+    {
+        Game game(folder);
+        EXPECT_EQ(game.TextOf("Tab0Caption"), "UPGRADES");
+        game.Click("SettingsButton");
+        game.Click("Language2"); // 日本語
+        EXPECT_EQ(game.TextOf("Tab0Caption"), "アップグレード");
+        EXPECT_EQ(game.TextOf("SettingsTitle"), "設定");
+        EXPECT_EQ(game.scene.preferences.GetString(saved_keys::kLanguage), "ja");
+    }
+    Game again(folder);
+    EXPECT_EQ(again.TextOf("Tab1Caption"), "クエスト");
+}
+
+TEST_F(ShellSceneTest, EachTabShowsItsPanelAndHidesTheOthers) {
+    Game game(folder);
+    const std::string_view panels[] = {scene_names::kUpgradesPanel, scene_names::kQuestsPanel,
+                                       scene_names::kBoostersPanel};
+    for (int tab : {1, 2, 0}) {
+        game.Click("Tab" + std::to_string(tab));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(game.Shown(panels[i]), i == tab) << "tab " << tab << ", panel " << i;
+        }
+    }
+}
+
+TEST_F(ShellSceneTest, AnOrdinaryBlockExplodesWithTheEffectOfItsFace) {
+    Game game(folder);
+    game.PlayFor(2.0f);
+    int ordinary = 0;
+    for (const Ref<GameObject>& object : game.scene.FindObjectsWithTag("Block")) {
+        const auto* face = object->GetComponent<SpriteRenderer>();
+        const auto* block = object->GetComponent<Block>();
+        for (std::size_t i = 0; i < art::kBlockFaces.size(); ++i) {
+            if (face->sprite == art::kBlockFaces[i]) {
+                EXPECT_EQ(block->ParticleNum, static_cast<int32_t>(i));
+                ++ordinary;
+            }
+        }
+    }
+    EXPECT_GT(ordinary, 10);
+}
+
+} // namespace
+} // namespace hailstone
