@@ -165,7 +165,10 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
 } // namespace
 
 void BuildQuestList(Scene& scene, GameObject& container, Statistics& wallet) {
-    GameObject& viewport = StretchedWidget(scene, "QuestList", container);
+    constexpr float kSide = 16.0f; // rows clear of the panel's edges
+    const Vec2 area = container.GetComponent<RectTransform>()->Size();
+    GameObject& viewport =
+        CornerWidget(scene, "QuestList", container, {kSide, 0.0f}, {area.x - 2 * kSide, area.y});
     Image(viewport, Color{0.0f, 0.0f, 0.0f, 0.0f}, shapes::kSquare); // takes the drags between rows
     auto& view = viewport.AddComponent<ScrollView>();
     const float width = viewport.GetComponent<RectTransform>()->Size().x;
