@@ -31,11 +31,7 @@ using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
 
-constexpr Color kPanelColor = panel_colors::kPanel;
-constexpr Color kCellColor = panel_colors::kCell;
-constexpr Color kGold = panel_colors::kGold;
-constexpr Color kDimText = panel_colors::kDimText;
-constexpr Color kOverlay = panel_colors::kOverlay;
+using namespace panel_colors;
 
 // The catalogue rows this part shows.
 constexpr int kBlockSpeedRow = 3;
@@ -67,7 +63,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
                             Vec2 size, std::function<void()> buy) {
     const std::string name(track.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    AddImage(cell, kCellColor);
+    AddImage(cell, kCell);
     const float w = size.x;
     const float h = size.y;
     const Ref<UiText> title =
@@ -90,7 +86,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
 
 // The upgrade panel fills `panel`, the tab row's upgrades panel.
 void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
-    AddImage(panel, kPanelColor, shapes::kSquare);
+    AddImage(panel, kPanel, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
     const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
@@ -149,7 +145,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
     barRect.pivot = {0.0f, 1.0f};
-    AddImage(bar, kPanelColor, shapes::kSquare);
+    AddImage(bar, kPanel, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);
     wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
@@ -182,7 +178,7 @@ FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::str
     AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    AddImage(box, kPanelColor, art::kPanel);
+    AddImage(box, kPanel, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
