@@ -30,11 +30,7 @@ using layout::kCanvasWidth;
 using layout::kTopBarHeight;
 using layout::kUpgradePanelHeight;
 
-constexpr Color kPanelColor = panel_colors::kPanel;
-constexpr Color kCellColor = panel_colors::kCell;
-constexpr Color kGold = panel_colors::kGold;
-constexpr Color kDimText = panel_colors::kDimText;
-constexpr Color kOverlay = panel_colors::kOverlay;
+using namespace panel_colors;
 
 // The catalogue rows this part shows.
 constexpr int kBlockSpeedRow = 3;
@@ -66,7 +62,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
                             Vec2 size, std::function<void()> buy) {
     const std::string name(track.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    Image(cell, kCellColor);
+    AddImage(cell, kCell);
     const float w = size.x;
     const float h = size.y;
     const Ref<UiText> title =
@@ -89,7 +85,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
 
 // The upgrade panel fills `panel`, the tab row's upgrades panel.
 void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
-    Image(panel, kPanelColor, shapes::kSquare);
+    AddImage(panel, kPanel, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
     const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
@@ -148,7 +144,7 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
     barRect.pivot = {0.0f, 1.0f};
-    Image(bar, kPanelColor, shapes::kSquare);
+    AddImage(bar, kPanel, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);
     wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
@@ -175,13 +171,13 @@ struct FreezingPanel {
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
                                 Color effectColor) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
-    Image(effect, effectColor, shapes::kSquare).raycastTarget = false;
+    AddImage(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
-    Image(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
+    AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
         CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
-    Image(box, kPanelColor, art::kPanel);
+    AddImage(box, kPanel, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
 }
@@ -217,7 +213,7 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     // A picture over the box's top edge, another one each time the panel opens.
     GameObject& badge = AnchoredWidget(scene, "LevelUpBadge", panel.box, {0.5f, 1.0f},
                                        {0.0f, 20.0f}, {170.0f, 170.0f});
-    Image(badge, kGold, art::kBadges[0]).raycastTarget = false;
+    AddImage(badge, kGold, art::kBadges[0]).raycastTarget = false;
     badge.AddComponent<RandomSprite>().sprites.assign(art::kBadges.begin(), art::kBadges.end());
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();

@@ -41,7 +41,7 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                           Vec2 size, ADs& ads) {
     const std::string name(offer.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
-    Image(cell, kCell);
+    AddImage(cell, kCell);
     const float w = size.x;
     const float h = size.y;
     // From the bottom: the button, then the line; from the top: the title; the description

@@ -22,10 +22,10 @@ constexpr int32_t kDoubleRow = 55; // "DOUBLE"
 
 void BuildOfflineIncomePanel(Scene& scene, GameObject& canvas, Statistics& wallet) {
     GameObject& panel = StretchedWidget(scene, "OfflineIncomePanel", canvas);
-    Image(panel, kOverlay, shapes::kSquare); // takes every press while it is open
+    AddImage(panel, kOverlay, shapes::kSquare); // takes every press while it is open
     constexpr Vec2 kBoxSize{860.0f, 820.0f};
     GameObject& box = CornerWidget(scene, "OfflineIncomeBox", panel, {110.0f, 560.0f}, kBoxSize);
-    Image(box, kPanel);
+    AddImage(box, kPanel);
     const float w = kBoxSize.x;
 
     ShowCatalogueRow(

@@ -6,13 +6,6 @@
 
 namespace hailstone {
 
-UiImage& Image(GameObject& object, Color color, std::string_view sprite) {
-    auto& image = object.AddComponent<UiImage>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
 Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
                  const std::string& text, float fontSize, Color color, TextAlignment alignment) {
     GameObject& object = CornerWidget(scene, name, parent, min, size);
@@ -28,7 +21,7 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
                               Vec2 size, const std::string& caption, Color color,
                               std::function<void()> onClick) {
     GameObject& object = CornerWidget(scene, name, parent, min, size);
-    Image(object, color);
+    AddImage(object, color);
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
     return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
                 Color::Black());

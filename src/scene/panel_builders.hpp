@@ -1,5 +1,5 @@
-// The pieces the interface panels are made of: their colours, pictures, texts and captioned
-// buttons, so every panel of the scene looks alike.
+// The pieces the interface panels are made of: their colours, texts and captioned buttons, so
+// every panel of the scene looks alike (pictures: AddImage in widget_builders.hpp).
 #pragma once
 
 #include "economy/statistics.hpp"
@@ -33,8 +33,6 @@ inline constexpr Color kInk{0.08f, 0.09f, 0.14f, 1.0f};        // captions on li
 inline constexpr Color kTabRow{0.07f, 0.08f, 0.12f, 0.97f};
 
 } // namespace panel_colors
-
-UiImage& Image(GameObject& object, Color color, std::string_view sprite = shapes::kRounded);
 
 // A text widget pinned by its bottom-left corner at `min` of `parent`.
 Ref<UiText> Text(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,

@@ -104,7 +104,7 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
     const std::string name = "Quest" + std::to_string(setting.id);
     GameObject& row =
         CornerWidget(scene, name, list, {0.0f, top - kRowHeight}, {width, kRowHeight});
-    Image(row, kCell);
+    AddImage(row, kCell);
     const float right = width - 24.0f;
     const float buttonWidth = 280.0f;
     const float barWidth = right - buttonWidth - 24.0f - 24.0f;
@@ -114,10 +114,10 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
                      setting.row);
     GameObject& barBack =
         CornerWidget(scene, name + "BarBack", row, {24.0f, 54.0f}, {barWidth, 36.0f});
-    Image(barBack, kBarBack);
+    AddImage(barBack, kBarBack);
     GameObject& barObject =
         CornerWidget(scene, name + "Bar", barBack, {0.0f, 0.0f}, {barWidth, 36.0f});
-    UiImage& bar = Image(barObject, kGold);
+    UiImage& bar = AddImage(barObject, kGold);
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     bar.raycastTarget = false;
@@ -145,7 +145,7 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
     done->Object().SetActive(false);
 
     GameObject& lock = StretchedWidget(scene, name + "Locked", row);
-    Image(lock, Color{0.02f, 0.02f, 0.05f, 0.78f});
+    AddImage(lock, Color{0.02f, 0.02f, 0.05f, 0.78f});
     const Ref<UiText> lockText = Text(scene, name + "LockText", lock, {0.0f, 0.0f},
                                       {width, kRowHeight}, "", 40.0f, kDimText);
 
@@ -165,8 +165,12 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
 } // namespace
 
 void BuildQuestList(Scene& scene, GameObject& container, Statistics& wallet) {
-    GameObject& viewport = StretchedWidget(scene, "QuestList", container);
-    Image(viewport, Color{0.0f, 0.0f, 0.0f, 0.0f}, shapes::kSquare); // takes the drags between rows
+    constexpr float kSide = 16.0f; // rows clear of the panel's edges
+    const Vec2 area = container.GetComponent<RectTransform>()->Size();
+    GameObject& viewport =
+        CornerWidget(scene, "QuestList", container, {kSide, 0.0f}, {area.x - 2 * kSide, area.y});
+    AddImage(viewport, Color{0.0f, 0.0f, 0.0f, 0.0f},
+             shapes::kSquare); // takes the drags between rows
     auto& view = viewport.AddComponent<ScrollView>();
     const float width = viewport.GetComponent<RectTransform>()->Size().x;
 
@@ -196,13 +200,13 @@ void BuildQuestsScreen(Scene& scene, GameObject& canvas, Statistics& wallet) {
     constexpr Vec2 kOpenButtonSize{210.0f, 70.0f};
     constexpr float kBottom = kUpgradePanelHeight + 10.0f + kOpenButtonSize.y + 10.0f;
     const Vec2 size{kCanvasWidth - 2 * kMargin, kCanvasHeight - kTopBarHeight - kBottom - kMargin};
-    GameObject& panel = CornerWidget(scene, "QuestsPanel", canvas, {kMargin, kBottom}, size);
-    Image(panel, Color{kPanel.r, kPanel.g, kPanel.b, 1.0f}, shapes::kSquare);
-    ShowCatalogueRow(Text(scene, "QuestsTitle", panel, {kInset, size.y - kTitleHeight},
+    GameObject& panel = CornerWidget(scene, "QuestsScreen", canvas, {kMargin, kBottom}, size);
+    AddImage(panel, Color{kPanel.r, kPanel.g, kPanel.b, 1.0f}, shapes::kSquare);
+    ShowCatalogueRow(Text(scene, "QuestsScreenTitle", panel, {kInset, size.y - kTitleHeight},
                           {size.x / 2, kTitleHeight}, "", 56.0f, kGold, TextAlignment::Left),
                      1);
     const Ref<GameObject> shown = panel.SelfRef();
-    ShowCatalogueRow(ButtonWithCaption(scene, "QuestsCloseButton", panel,
+    ShowCatalogueRow(ButtonWithCaption(scene, "QuestsScreenCloseButton", panel,
                                        {size.x - kInset - 220.0f, size.y - kTitleHeight + 20.0f},
                                        {220.0f, 80.0f}, "", kGold,
                                        [shown] { SetShown(shown, false); }),

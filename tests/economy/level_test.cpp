@@ -90,9 +90,12 @@ TEST(LevelTest, TakingTheRewardIsStoredForGood) {
     EXPECT_EQ(game.Store().GetInt("QUEST_COLLECTED_" + std::to_string(quest.id)), 1);
 }
 
-// The quests panel shown, as the quests screen shows it: quests run their frame check only then.
+// The quests list shown, with whatever holds it: quests run their frame check only then.
 void ShowQuests(EconomyScene& game) {
-    game.Object("QuestsPanel").SetActive(true);
+    for (GameObject* shown = &game.Object("QuestList"); shown != nullptr;
+         shown = shown->Parent().Get()) {
+        shown->SetActive(true);
+    }
 }
 
 TEST(LevelTest, ALockedQuestDiscardsProgressUntilTheLevelUnlocksIt) {

@@ -44,7 +44,7 @@ protected:
     void Open() {
         game.Seconds(1.0f);
         Tap(CentreOf("QuestsOpenButton"));
-        ASSERT_TRUE(game.Shown("QuestsPanel"));
+        ASSERT_TRUE(game.Shown("QuestList"));
     }
 
     EconomyScene game;
