@@ -497,6 +497,9 @@ void Scene::Frame(float realDeltaSeconds) {
     {
         const PhaseTimer timer(profile, FramePhase::Routines);
         routines_.ResumeFrameWaits();
+        if (ads) {
+            ads->DeliverResult();
+        }
         routines_.ResumeEndOfFrameWaits();
     }
     {
