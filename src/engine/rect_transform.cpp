@@ -24,13 +24,22 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::CanvasRect() const {
+    const std::uint64_t query = GetScene().ui.RectQuery();
+    if (query != 0 && query == rectQuery_) {
+        return rectInQuery_;
+    }
     const Rect parent = ParentRect();
     const Vec2 anchorSpan = (anchorMax - anchorMin).Scaled(parent.size);
     const Vec2 size = anchorSpan + sizeDelta;
     const Vec2 anchorPoint =
         parent.min + (anchorMin + (anchorMax - anchorMin).Scaled(pivot)).Scaled(parent.size);
     const Vec2 pivotPoint = anchorPoint + anchoredPosition;
-    return {pivotPoint - pivot.Scaled(size), size};
+    const Rect rect{pivotPoint - pivot.Scaled(size), size};
+    if (query != 0) {
+        rectInQuery_ = rect;
+        rectQuery_ = query;
+    }
+    return rect;
 }
 
 void RectTransform::SetSize(Vec2 size) {

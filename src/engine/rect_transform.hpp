@@ -49,6 +49,9 @@ private:
     const RectTransform* ParentRectTransform() const;
     mutable const RectTransform* parentRect_ = nullptr;
     mutable std::uint64_t parentFoundAt_ = 0; // the hierarchy version then; 0: never
+    // The rectangle worked out during the canvas's pointer test of this number.
+    mutable Rect rectInQuery_;
+    mutable std::uint64_t rectQuery_ = 0;
 };
 
 } // namespace hailstone

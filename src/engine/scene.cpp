@@ -75,7 +75,10 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     if (parent != nullptr && parent->destroying_) {
         throw std::logic_error("an object that is being removed cannot take new children");
     }
-    ++hierarchyVersion_;
+    // A fresh object has nothing below it whose nearest widget could change.
+    if (!child.children_.empty() || !child.components_.empty()) {
+        ++hierarchyVersion_;
+    }
     if (GameObject* old = child.ParentObject()) {
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
@@ -156,8 +159,9 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
 }
 
 void Scene::ComponentAttached(Component& component) {
-    ++hierarchyVersion_;
-    ui.ComponentAttached(component);
+    if (ui.ComponentAttached(component)) {
+        ++hierarchyVersion_; // a new rectangle may be the nearest one for what lies below
+    }
     AddCaller(component);
     GameObject& object = component.Object();
     if (!object.ActiveInHierarchy() || IsInstantiating(object) || object.destroying_) {

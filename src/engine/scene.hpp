@@ -152,8 +152,8 @@ public:
     // True when `a` comes after `b` in hierarchy order (drawn later, so on top): a descendant
     // after its ancestors, a later sibling after an earlier one and all its descendants.
     bool DrawsAfter(const GameObject& a, const GameObject& b) const;
-    // Grows whenever an object changes parent or gains a component, so what was found by
-    // walking the hierarchy can be kept until it changes.
+    // Grows whenever an object with something on or below it changes parent, or an object gains
+    // a widget rectangle, so a widget's nearest rectangle above it can be kept until then.
     std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
     // Advances one frame (see the order above). Not reentrant.

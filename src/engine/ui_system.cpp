@@ -54,13 +54,13 @@ Vec2 UiSystem::CanvasToScreen(Vec2 canvas) const {
     return canvas * CanvasScale();
 }
 
-void UiSystem::ComponentAttached(Component& component) {
-    if (dynamic_cast<RectTransform*>(&component) == nullptr &&
-        dynamic_cast<Button*>(&component) == nullptr &&
+bool UiSystem::ComponentAttached(Component& component) {
+    const bool isRect = dynamic_cast<RectTransform*>(&component) != nullptr;
+    if (!isRect && dynamic_cast<Button*>(&component) == nullptr &&
         dynamic_cast<Slider*>(&component) == nullptr &&
         dynamic_cast<UiImage*>(&component) == nullptr &&
         dynamic_cast<UiText*>(&component) == nullptr) {
-        return;
+        return false;
     }
     GameObject& object = component.Object();
     PointerTarget target;
@@ -78,20 +78,26 @@ void UiSystem::ComponentAttached(Component& component) {
         }
     }
     if (target.rect == nullptr || target.takers.empty()) {
-        return;
+        return isRect;
     }
     // Usually the object was just made: its entry, if any, is the last one.
     for (auto entry = pointerTargets_.rbegin(); entry != pointerTargets_.rend(); ++entry) {
         if (entry->object.Is(object)) {
             *entry = std::move(target);
-            return;
+            return isRect;
         }
     }
     pointerTargets_.push_back(std::move(target));
+    return isRect;
 }
 
 Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
     const Vec2 point = ScreenToCanvas(pixels);
+    struct QueryScope {
+        std::uint64_t& query;
+        ~QueryScope() { query = 0; }
+    } scope{rectQuery_};
+    rectQuery_ = ++lastRectQuery_;
     GameObject* topmost = nullptr;
     bool anyRemoved = false;
     for (const PointerTarget& target : pointerTargets_) {

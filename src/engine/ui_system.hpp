@@ -5,6 +5,7 @@
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace hailstone {
@@ -40,8 +41,12 @@ public:
     // Whether the touch with this finger is over a widget; false when there is no such touch.
     bool IsPointerOverInterface(int fingerId) const;
 
-    // The scene tells the canvas of every component attached, so that it can keep its index.
-    void ComponentAttached(Component& component);
+    // The scene tells the canvas of every component attached, so that it can keep its index;
+    // true when the component is a RectTransform.
+    bool ComponentAttached(Component& component);
+    // Non-zero while WidgetAt runs: nothing changes meanwhile, so each rectangle is worked out
+    // once per test however many widgets lie in it.
+    std::uint64_t RectQuery() const { return rectQuery_; }
     // Objects in the index of those that can take the pointer; for tests and tools.
     std::size_t PointerTargetCount() const { return pointerTargets_.size(); }
 
@@ -71,6 +76,8 @@ private:
     mutable Vec2 scaleReference_;
     mutable float scaleMatch_ = -1.0f;
     mutable float scale_ = 1.0f;
+    mutable std::uint64_t rectQuery_ = 0;
+    mutable std::uint64_t lastRectQuery_ = 0;
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
 };
