@@ -5,12 +5,16 @@
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
 #include <array>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -22,6 +26,15 @@ constexpr std::array<std::string_view, 2> kPanelButtons{widget_names::kLevelUpCo
 // How far from the cannon, along the aim, the bot holds the pointer: close enough to the cannon
 // that the press rarely starts on a block, far enough to stay out of the interface band.
 constexpr float kAimReach = 1.0f;
+
+// Worth a video: more than a tenth of the money held.
+bool MoneyOfferWorthWatching(const Decimal& offer, const Decimal& money) {
+    try {
+        return offer * Decimal(10) > money;
+    } catch (const std::overflow_error&) {
+        return offer > Decimal(0);
+    }
+}
 
 } // namespace
 
@@ -41,8 +54,15 @@ void Bot::BeforeFrame() {
         releaseNext_ = true;
         return;
     }
-    if (PressPanelButton()) {
+    if (PressPanelButton() || TakeBoostersStep()) {
         return;
+    }
+    if (clock_ >= nextBoosters_) {
+        nextBoosters_ = clock_ + kBoostersInterval;
+        PlanBoostersVisit();
+        if (TakeBoostersStep()) {
+            return;
+        }
     }
     if (clock_ >= nextShop_) {
         nextShop_ = clock_ + kShopInterval;
@@ -80,16 +100,77 @@ std::optional<Vec2> Bot::WidgetCentre(const GameObject& widget) const {
 
 bool Bot::PressPanelButton() {
     for (std::string_view name : kPanelButtons) {
-        Ref<GameObject> button = scene_->FindObject(name);
-        if (!button) {
-            continue;
-        }
-        if (auto centre = WidgetCentre(*button)) {
-            Click(*centre);
+        if (ClickWidget(name)) {
             return true;
         }
     }
     return false;
+}
+
+void Bot::PlanBoostersVisit() {
+    const Statistics* wallet = Statistics::_instance.Get();
+    const GameManager* director = GameManager::_instance.Get();
+    if (wallet == nullptr || director == nullptr) {
+        return;
+    }
+    std::vector<std::string> watch;
+    if (MoneyOfferWorthWatching(ADs::CurrentMoneyOffer(), wallet->money)) {
+        watch.push_back(widget_names::WatchButton(widget_names::kMoneyOffer));
+    }
+    if (director->boostTime <= 0) {
+        watch.push_back(widget_names::WatchButton(widget_names::kBoostOffer));
+    }
+    if (director->tapBoostTime <= 0) {
+        watch.push_back(widget_names::WatchButton(widget_names::kTapOffer));
+    }
+    if (watch.empty()) {
+        return;
+    }
+    steps_.push_back({Step::Kind::Open, {}});
+    for (std::string& button : watch) {
+        steps_.push_back({Step::Kind::Watch, std::move(button)});
+    }
+    steps_.push_back({Step::Kind::Close, {}});
+}
+
+bool Bot::TakeBoostersStep() {
+    while (!steps_.empty()) {
+        const Step step = std::move(steps_.front());
+        steps_.pop_front();
+        const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
+        switch (step.kind) {
+        case Step::Kind::Open:
+            if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
+                return true;
+            }
+            break;
+        case Step::Kind::Close:
+            if (open && ClickWidget(widget_names::TabButton(widget_names::kUpgradesTab))) {
+                return true;
+            }
+            break;
+        case Step::Kind::Watch:
+            if (ClickWidget(step.button)) {
+                ++videosAsked_;
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool Bot::ClickWidget(std::string_view name) {
+    Ref<GameObject> widget = scene_->FindObject(name);
+    if (!widget) {
+        return false;
+    }
+    const auto centre = WidgetCentre(*widget);
+    if (!centre) {
+        return false;
+    }
+    Click(*centre);
+    return true;
 }
 
 bool Bot::PressCheapestUpgrade() {
@@ -110,15 +191,9 @@ bool Bot::PressCheapestUpgrade() {
     if (cheapest == nullptr) {
         return false;
     }
-    Ref<GameObject> button = scene_->FindObject(widget_names::BuyButton(*cheapest));
-    if (!button) {
+    if (!ClickWidget(widget_names::BuyButton(*cheapest))) {
         return false;
     }
-    const auto centre = WidgetCentre(*button);
-    if (!centre) {
-        return false;
-    }
-    Click(*centre);
     ++upgradesPressed_;
     return true;
 }

@@ -1,14 +1,18 @@
 // The built-in player of headless runs. It plays through the same input a person gives: it holds
 // the pointer to aim at the lowest block, taps a block now and then, presses the price button of
-// the cheapest upgrade it can afford, and presses the continue and try-again buttons of the
-// level-up and game-over panels.
+// the cheapest upgrade it can afford, presses the continue and try-again buttons of the level-up
+// and game-over panels, and now and then opens the boosters screen to watch a video: for money
+// when the offer is worth more than a tenth of its money, for a boost when none runs.
 #pragma once
 
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace hailstone {
 
@@ -23,13 +27,25 @@ public:
     void BeforeFrame();
 
     int64_t UpgradesPressed() const { return upgradesPressed_; }
+    int64_t VideosAsked() const { return videosAsked_; }
 
     // How often the bot looks at the shop and taps a block, in game seconds (unscaled: the panels
     // stop the clock, the bot's own pace goes on).
     static constexpr double kShopInterval = 1.0;
     static constexpr double kTapInterval = 2.5;
+    static constexpr double kBoostersInterval = 60.0;
 
 private:
+    // One step of a visit to the boosters screen, looked at again when its turn comes: the screen
+    // may have been opened or closed meanwhile.
+    struct Step {
+        enum class Kind { Open, Watch, Close } kind;
+        std::string button; // the watch button
+    };
+
+    void PlanBoostersVisit();
+    bool TakeBoostersStep();
+    bool ClickWidget(std::string_view name);
     // A click is a press and a release in the next frame; a held aim is let go first.
     void Click(Vec2 screenPoint);
     bool PressPanelButton();
@@ -46,6 +62,9 @@ private:
     double nextShop_ = kShopInterval;
     double nextTap_ = kTapInterval;
     int64_t upgradesPressed_ = 0;
+    std::deque<Step> steps_;
+    double nextBoosters_ = kBoostersInterval;
+    int64_t videosAsked_ = 0;
 };
 
 } // namespace hailstone

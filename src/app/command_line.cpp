@@ -2,6 +2,7 @@
 
 #include "app/headless_run.hpp"
 #include "engine/http_client.hpp"
+#include "engine/scripted_ad_service.hpp"
 
 #include <charconv>
 #include <limits>
@@ -49,6 +50,9 @@ public:
             result_.command == Command::SaveBackups || result_.command == Command::SaveRestore;
         if (!helpOrVersion && headlessOnly_ && !headless_) {
             return {std::nullopt, "--seconds, --seed, --fps, --json and --no-bot need --headless"};
+        }
+        if (!helpOrVersion && adsGiven_ && !headless_) {
+            return {std::nullopt, "--ads needs --headless (the window shows the sponsor break)"};
         }
         if (!helpOrVersion && simulateOnly_ && result_.command != Command::Simulate) {
             return {std::nullopt, "--hours, --seeds, --jobs, --from and --out need simulate"};
@@ -185,6 +189,8 @@ private:
         } else if (option == "--fps") {
             headlessOnly_ = true;
             return NumberValue(option, result_.fps, CommandLine::kLeastFps, CommandLine::kMostFps);
+        } else if (option == "--ads") {
+            return AdsValue(option);
         } else if (option == "--screenshot") {
             if (!NextValue(option, value)) {
                 return false;
@@ -241,6 +247,20 @@ private:
         return true;
     }
 
+    bool AdsValue(const std::string& option) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        const std::optional<AdOutcome> outcome = ScriptedAdService::ParseOutcome(value);
+        if (!outcome) {
+            return Fail(option + " needs finish, skip or fail, not \"" + value + "\"");
+        }
+        result_.ads = *outcome;
+        adsGiven_ = true;
+        return true;
+    }
+
     bool ReadWords(const std::vector<std::string>& words) {
         if (wantHelp_) {
             result_.command = Command::Help;
@@ -287,6 +307,7 @@ private:
     bool wantVersion_ = false;
     bool headless_ = false;
     bool headlessOnly_ = false;
+    bool adsGiven_ = false;
     bool simulateOnly_ = false;
 };
 
@@ -322,6 +343,7 @@ std::string UsageText() {
            "  --fps F                  frames per game second, 1 to 1000 (default 60)\n"
            "  --json                   print the summary as one JSON object on stdout\n"
            "  --no-bot                 leave the built-in player out\n"
+           "  --ads finish|skip|fail   how every rewarded video ends (default finish)\n"
            "window and headless:\n"
            "  --profile FILE           write where the frame time goes to FILE (CSV) and print\n"
            "                           a summary at the end\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/simulate_options.hpp"
+#include "engine/ad_service.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
@@ -46,7 +47,8 @@ struct CommandLine {
     static constexpr int kMostFps = 1000;
     bool json = false;
     bool bot = true;
-    std::filesystem::path replayFile; // `--headless --replay FILE`
+    AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends (--ads)
+    std::filesystem::path replayFile;    // `--headless --replay FILE`
 
     // Every command.
     std::optional<std::filesystem::path> dataDir;

@@ -36,6 +36,7 @@ GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& d
     DataDirLock lock = DataDirLock::Acquire(folder);
     StartLog(folder, "game");
     scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder));
+    scene.analytics.SetDataDir(folder);
     scene.display = DisplaySettings::Load(scene.preferences);
     WriteDailyBackup(scene.preferences, folder);
     scene.random.Seed(seed);

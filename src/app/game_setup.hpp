@@ -22,10 +22,10 @@ struct GameFolder {
 };
 
 // Prepares the data directory (the chosen one, else the user's), locks it against a second
-// process, logs to its log file, opens the saved progress in it, makes the daily backup when one
-// is due (WriteDailyBackup), seeds the random source and builds the game into `scene`. Keep the
-// result while the game runs. Throws std::runtime_error when the directory is in use or the
-// directory or the store cannot be opened.
+// process, logs to its log file, opens the saved progress and records analytics in it, makes the
+// daily backup when one is due (WriteDailyBackup), seeds the random source and builds the game into
+// `scene`. Keep the result while the game runs. Throws std::runtime_error when the directory is in
+// use or the directory or the store cannot be opened.
 [[nodiscard]] GameFolder
 SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir, uint64_t seed);
 

@@ -7,6 +7,7 @@
 #include "economy/statistics.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "engine/scripted_ad_service.hpp"
 #include "foundation/play_record.hpp"
 #include "playfield/game_manager.hpp"
 
@@ -44,6 +45,7 @@ RunSummary Summarise(const Bot* bot, int64_t frames, int fps, double wallSeconds
         summary.blocksDestroyed = record->BlocksDestroyed();
         summary.levelUps = record->levelUps;
         summary.gameOvers = record->gameOvers;
+        summary.videosWatched = record->videosWatched;
     }
     summary.upgradesBought = bot != nullptr ? bot->UpgradesPressed() : 0;
     summary.frames = frames;
@@ -81,6 +83,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     }
 
     Scene scene;
+    scene.ads = std::make_shared<ScriptedAdService>(options.ads);
     FrameProfile profile;
     if (!options.profilePath.empty()) {
         scene.profile = &profile;
@@ -141,6 +144,7 @@ std::string SummaryText(const RunSummary& s) {
         << s.blocksByLaser << ", taps " << s.blocksByTap << ")\n"
         << "level-ups         " << s.levelUps << "\n"
         << "game overs        " << s.gameOvers << "\n"
+        << "videos watched    " << s.videosWatched << "\n"
         << "upgrades bought   " << s.upgradesBought << "\n"
         << "game seconds      " << s.simSeconds << "\n"
         << "frames            " << s.frames << "\n"
@@ -163,6 +167,7 @@ std::string SummaryJson(const RunSummary& s) {
     json["blocksByTap"] = s.blocksByTap;
     json["levelUps"] = s.levelUps;
     json["gameOvers"] = s.gameOvers;
+    json["videosWatched"] = s.videosWatched;
     json["upgradesBought"] = s.upgradesBought;
     json["simSeconds"] = s.simSeconds;
     json["frames"] = s.frames;

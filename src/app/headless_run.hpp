@@ -1,6 +1,8 @@
 // Plays the game without a window, at a fixed frame rate and as fast as the machine allows.
 #pragma once
 
+#include "engine/ad_service.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@ struct HeadlessOptions {
     // Where the saved progress and the log live; empty: the user's data directory.
     std::optional<std::filesystem::path> dataDir;
     bool bot = true;
+    AdOutcome ads = AdOutcome::Finished; // how every rewarded video ends
     // Where the breakdown of the run's time goes as CSV; empty: not measured.
     std::filesystem::path profilePath;
     // The web server of the trusted clock; none: the run asks no server.
@@ -39,6 +42,7 @@ struct RunSummary {
     int64_t blocksByTap = 0;
     int64_t levelUps = 0;
     int64_t gameOvers = 0;
+    int64_t videosWatched = 0; // rewarded videos watched to the end
     int64_t upgradesBought = 0;
     double simSeconds = 0.0;
     int64_t frames = 0;

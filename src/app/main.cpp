@@ -47,6 +47,7 @@ int RunHeadlessCommand(const hailstone::CommandLine& line, bool announce) {
     options.fps = line.fps;
     options.dataDir = line.dataDir;
     options.bot = line.bot;
+    options.ads = line.ads;
     options.profilePath = line.profilePath;
     options.timeServer = line.timeServer;
     options.stop = &stopRequested;

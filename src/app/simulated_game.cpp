@@ -32,9 +32,8 @@ GameSample TakeSample(int64_t minute) {
     if (const PlayRecord* record = PlayRecord::_instance.Get()) {
         sample.blocksDestroyed = record->BlocksDestroyed();
         sample.gameOvers = record->gameOvers;
+        sample.videosWatched = record->videosWatched;
     }
-    // Videos are not counted by the game yet; the column stays 0 until they are.
-    sample.videosWatched = 0;
     return sample;
 }
 

@@ -493,6 +493,9 @@ void Scene::Frame(float realDeltaSeconds) {
     {
         const PhaseTimer timer(profile, FramePhase::Routines);
         routines_.ResumeFrameWaits();
+        if (ads) {
+            ads->DeliverResult();
+        }
         routines_.ResumeEndOfFrameWaits();
     }
     {

@@ -1,6 +1,8 @@
 // The scene: it owns every object, drives the frame and holds the services the game uses.
 #pragma once
 
+#include "engine/ad_service.hpp"
+#include "engine/analytics.hpp"
 #include "engine/audio_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/component.hpp"
@@ -16,6 +18,7 @@
 #include "engine/random.hpp"
 #include "engine/ref.hpp"
 #include "engine/routine_scheduler.hpp"
+#include "engine/scripted_ad_service.hpp"
 #include "engine/ui_system.hpp"
 #include "engine/vec2.hpp"
 
@@ -42,7 +45,8 @@ namespace hailstone {
 //      Slider takes the value), else through the camera and physics.QueryPoint to the hit
 //      object's OnPointerDown; OnPointerExit when the held pointer leaves that object;
 //   5. every OnFrame;
-//   6. routines waiting one frame or seconds, then delayed calls that fell due;
+//   6. routines waiting one frame or seconds, then delayed calls that fell due, then the outcome
+//      of a video the advertising service has reported;
 //   7. routines waiting for the end of the frame;
 //   8. the removal flush: objects whose removal fell due, with their descendants, get OnDisable
 //      and OnRemoved and are destroyed; handles to them read empty from now on;
@@ -71,6 +75,11 @@ public:
     AudioSystem audio;
     // In memory until the app puts a store opened on a file here.
     Preferences preferences;
+    // Rewarded videos: every video finishes unless the runner or the window puts another
+    // service here.
+    std::shared_ptr<AdService> ads = std::make_shared<ScriptedAdService>();
+    // Records nothing to disk until the app gives it the data folder.
+    Analytics analytics;
     // Off until the app allows requests, so a scene built in a test asks no server.
     HttpClient http;
     // The frame rate the front end should aim for.

@@ -23,6 +23,8 @@ constexpr Label kLabels[] = {
     {"offline.duration.minutes", "{0}분", "{0}分", "{0} min"},
 
     // Rewarded offers.
+    {"offers.watch", "광고 보기", "動画を見る", "WATCH"},
+    {"offers.seconds_left", "{0}초 남음", "残り{0}秒", "{0} s left"},
 
     // Statistics, number formats and display settings.
     {"settings.numbers", "숫자 표시", "数字の表示", "NUMBERS"},

@@ -45,4 +45,11 @@ void PlayRecord::CountGameOver() {
     }
 }
 
+void PlayRecord::CountVideoWatched() {
+    LifetimeStats::Add(StatCount::VideosWatched);
+    if (PlayRecord* record = _instance.Get()) {
+        ++record->videosWatched;
+    }
+}
+
 } // namespace hailstone

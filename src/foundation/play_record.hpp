@@ -1,6 +1,6 @@
 // What happened in this run, counted for the summary of a headless run and for tests: blocks
-// destroyed by each kind of hit, level-ups and game overs. Nothing is saved here; the counting
-// operations also add to the lifetime statistics.
+// destroyed by each kind of hit, level-ups, game overs and rewarded videos watched to the end.
+// Nothing is saved here; the counting operations also add to the lifetime statistics.
 #pragma once
 
 #include "engine/component.hpp"
@@ -21,6 +21,7 @@ public:
     int64_t blocksByTap = 0;
     int64_t levelUps = 0;
     int64_t gameOvers = 0;
+    int64_t videosWatched = 0;
 
     int64_t BlocksDestroyed() const { return blocksByBall + blocksByLaser + blocksByTap; }
 
@@ -31,6 +32,7 @@ public:
     // `level`: the level reached.
     static void CountLevelUp(int32_t level);
     static void CountGameOver();
+    static void CountVideoWatched();
 };
 
 } // namespace hailstone

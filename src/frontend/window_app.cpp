@@ -11,6 +11,8 @@
 #include "frontend/quad_painter.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/sound_player.hpp"
+#include "frontend/sponsor_break.hpp"
+#include "frontend/sponsor_break_painter.hpp"
 #include "frontend/text_cache.hpp"
 #include "frontend/widget_painter.hpp"
 #include "frontend/world_painter.hpp"
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@ namespace hailstone {
 namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
+constexpr int kSponsorBreakFrameRate = 60;
 // Behind everything, where no background picture covers: the palette's pale sky.
 constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
 
@@ -141,6 +145,25 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
     quads.DrawTexture(image.texture, {at + Vec2{pad, size.y + pad / 2}, {size.x, 0}, {0, -size.y}},
                       Color::White());
 }
+
+// The sponsor break is the scene's advertising service while the window is open; the scene gets
+// its own back afterwards.
+class SponsorBreakInstall {
+public:
+    SponsorBreakInstall(Scene& scene, std::shared_ptr<SponsorBreak> sponsor)
+        : scene_(scene), sponsor_(sponsor), previous_(std::exchange(scene.ads, sponsor)) {}
+    ~SponsorBreakInstall() {
+        sponsor_->Abandon();
+        scene_.ads = std::move(previous_);
+    }
+    SponsorBreakInstall(const SponsorBreakInstall&) = delete;
+    SponsorBreakInstall& operator=(const SponsorBreakInstall&) = delete;
+
+private:
+    Scene& scene_;
+    std::shared_ptr<SponsorBreak> sponsor_;
+    std::shared_ptr<AdService> previous_;
+};
 
 bool WriteScreenshot(SDL_Renderer* renderer, const std::string& path) {
     const Vec2 output = OutputSize(renderer);
@@ -286,6 +309,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     feeder.SetRecording(static_cast<bool>(options.recordFrame));
     FramePacer pacer;
     StopSignalWatch signals;
+    const auto sponsor = std::make_shared<SponsorBreak>(options.sponsorBreakSeconds);
+    const SponsorBreakInstall install(scene, sponsor);
+    bool inBreak = false;
+    double loopSeconds = 0; // real time, also while the game gets no frames
     const bool wantsScreenshot = !options.screenshotPath.empty();
     const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
     std::optional<FrameLog> frameLog;
@@ -294,13 +321,17 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     }
 
     while (true) {
-        const float realDelta =
-            std::min(pacer.BeginFrame(FramePacer::Clock::now()), kLongestFrameSeconds);
+        const float sinceLastFrame = pacer.BeginFrame(FramePacer::Clock::now());
+        const float realDelta = std::min(sinceLastFrame, kLongestFrameSeconds);
+        loopSeconds += realDelta;
 
         const Vec2 windowSize = WindowSize(window.get());
         bool quit = false;
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
+            if (sponsor->Handle(event, windowSize)) {
+                continue;
+            }
             const WindowSignal signal = feeder.Handle(event, scene.input, windowSize);
             if (signal.paused) {
                 scene.SendApplicationPause(*signal.paused);
@@ -313,9 +344,6 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         }
         feeder.FeedScreenSize(scene.input, WindowSize(window.get()));
         feeder.FlushTouches(scene.input);
-        if (options.recordFrame) {
-            options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
-        }
 
         FrameTimes times;
         const std::size_t missesBefore = texts.Misses();
@@ -330,14 +358,35 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             mark = now;
             return milliseconds;
         };
-        scene.Frame(realDelta);
+        if (sponsor->Visible()) {
+            if (!inBreak) {
+                inBreak = true;
+                scene.SendApplicationPause(true);
+            }
+            sponsor->Update(sinceLastFrame);
+        }
+        if (!sponsor->Visible()) {
+            if (inBreak) {
+                inBreak = false;
+                // The release of the press that asked for the video went to the break.
+                if (scene.input.PointerHeld()) {
+                    scene.input.ReleasePointer(scene.input.PointerPosition());
+                }
+                scene.SendApplicationPause(false);
+            }
+            // Only frames the scene runs are recorded: a replay runs each of them.
+            if (options.recordFrame) {
+                options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
+            }
+            scene.Frame(realDelta);
+        }
         times.sceneMs = lap();
         if (scene.QuitRequested()) {
             scene.SendApplicationQuit();
             return 0;
         }
 
-        sound.SetPaused(scene.audio.paused);
+        sound.SetPaused(scene.audio.paused || inBreak);
         for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
             sound.Play(request.clip, request.volume * scene.display.VolumeFactor());
         }
@@ -350,15 +399,16 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             SDL_RenderClear(renderer.get());
             world.Draw(scene, output);
             widgets.Draw(scene, output);
+            DrawSponsorBreak(*sponsor, quads, pictures, texts, output);
             if (options.showFps) {
                 DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
             }
             times.drawMs = lap();
             // Game time stands still while the game is frozen (a level-up panel waits for the
-            // player); a screenshot due then would never come, so real time counts instead.
-            const bool frozen = scene.time.timeScale <= 0;
-            const double clock =
-                frozen ? std::max(scene.time.time, scene.time.unscaledTime) : scene.time.time;
+            // player, a sponsor break shows); a screenshot due then would never come, so real
+            // time counts instead.
+            const bool frozen = scene.time.timeScale <= 0 || inBreak;
+            const double clock = frozen ? std::max(scene.time.time, loopSeconds) : scene.time.time;
             if (wantsScreenshot && clock >= screenshotAt) {
                 const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
                 Close(scene, feeder, options);
@@ -372,9 +422,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             times.textMisses = texts.Misses() - missesBefore;
             frameLog->Add(times);
         }
-        // A minimised window needs no frames at full speed; the game goes on at a calm pace.
+        // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
+        // sponsor break is a countdown over a still picture: a calm pace shows it as well.
         const int target = scene.display.CappedFrameRate(scene.targetFrameRate);
-        pacer.SetTargetFrameRate(minimised ? std::min(target, 30) : target);
+        const int calm = minimised ? 30 : inBreak ? kSponsorBreakFrameRate : 0;
+        pacer.SetTargetFrameRate(calm > 0 ? std::min(target, calm) : target);
         pacer.Wait();
     }
 }

@@ -19,6 +19,8 @@ struct WindowOptions {
     std::string screenshotPath;
     // Game seconds (real seconds while the game is frozen at time scale 0); then quit.
     float screenshotAtSeconds = -1;
+    // The length of a sponsor break, in real seconds.
+    double sponsorBreakSeconds = 5.0;
     // Where each frame's CPU times go as CSV; empty: not measured.
     std::filesystem::path profilePath;
     // When set, called once a frame with everything the scene received in it, just before the
@@ -34,6 +36,9 @@ bool DisplayAvailable();
 // Each frame: window events and input are fed, Scene::Frame runs with the real time since the
 // previous frame (at most 0.1 s, so a stall does not become a leap), the sounds it asked for
 // start, and the scene is drawn; then the loop sleeps until the scene's target frame rate is due.
+// Rewarded videos play as a sponsor break over the window: while one shows, the game gets no
+// frames and no input (it is paused, as behind a video on a phone), and the break counts down in
+// real time.
 int RunWindow(Scene& scene, const WindowOptions& options);
 
 } // namespace hailstone

@@ -9,7 +9,6 @@
 #include "engine/widgets.hpp"
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/shown.hpp"
-#include "offers/ads.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/offline_income_panel.hpp"
@@ -257,9 +256,6 @@ namespace {
 // The parts every way of building share; the wallet, for the quests.
 Statistics& BuildWalletAndPanels(Scene& scene, GameObject& gameRoot, GameObject& canvas,
                                  GameObject& upgradesPanel, LevelBar*& levelBarOut) {
-    // The small single instances first, so the wallet and the level bar find them.
-    scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
-
     auto& wallet = scene.CreateObject("Statistics", gameRoot.SelfRef()).AddComponent<Statistics>();
     auto& levelBar = scene.CreateObject("LevelBar", gameRoot.SelfRef()).AddComponent<LevelBar>();
     levelBarOut = &levelBar;

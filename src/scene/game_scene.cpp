@@ -9,6 +9,7 @@
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/layout.hpp"
+#include "scene/offers_scene.hpp"
 #include "scene/playfield_scene.hpp"
 #include "scene/shell_scene.hpp"
 #include "scene/shooter_scene.hpp"
@@ -61,6 +62,7 @@ void BuildGameScene(Scene& scene) {
     const TabPanels tabs = BuildTabRow(scene, canvas);
     BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
     BuildShellScene(scene, game, canvas, tabs);
+    BuildOffersScene(scene, game, tabs.boostersBody);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

@@ -8,6 +8,7 @@
 #include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
 #include "shell/back_button.hpp"
 #include "shell/button_group.hpp"
 #include "shell/display_choice.hpp"
@@ -146,7 +147,7 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
                 }
             }
         };
-        GameObject& tab = CaptionedButton(scene, "Tab" + std::to_string(i), row,
+        GameObject& tab = CaptionedButton(scene, widget_names::TabButton(static_cast<int>(i)), row,
                                           {kGap + static_cast<float>(i) * (width + kGap), 0.0f},
                                           {width, group.smallHeight}, {tabs[i].second}, kCalmButton,
                                           std::move(show), 34.0f);

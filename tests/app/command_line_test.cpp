@@ -43,6 +43,21 @@ TEST(CommandLine, TimeServerWorksWithAWindowAndHeadless) {
     }
 }
 
+TEST(CommandLine, AdsChoosesHowEveryVideoEndsInAHeadlessRun) {
+    EXPECT_EQ(Parse({"--headless"}).commandLine->ads, AdOutcome::Finished);
+    EXPECT_EQ(Parse({"--headless", "--ads", "skip"}).commandLine->ads, AdOutcome::Skipped);
+    EXPECT_EQ(Parse({"--ads", "fail", "--headless"}).commandLine->ads, AdOutcome::Failed);
+    EXPECT_EQ(Parse({"--headless", "--ads", "finish"}).commandLine->ads, AdOutcome::Finished);
+    for (const auto& arguments : {std::vector<std::string>{"--headless", "--ads", "later"},
+                                  std::vector<std::string>{"--headless", "--ads"},
+                                  std::vector<std::string>{"--ads", "skip"}}) {
+        EXPECT_FALSE(Parse(arguments).commandLine) << arguments.back();
+    }
+    EXPECT_NE(Parse({"--ads", "skip"}).error.find("--ads needs --headless"), std::string::npos);
+    EXPECT_NE(Parse({"--headless", "--ads", "x"}).error.find("finish, skip or fail"),
+              std::string::npos);
+}
+
 TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     for (const auto& arguments :
          {std::vector<std::string>{"--data-dir", "d", "save", "export", "out.json"},

@@ -43,6 +43,7 @@ void ExpectSameGame(const RunSummary& a, const RunSummary& b) {
     EXPECT_EQ(a.blocksDestroyed, b.blocksDestroyed);
     EXPECT_EQ(a.blocksByTap, b.blocksByTap);
     EXPECT_EQ(a.gameOvers, b.gameOvers);
+    EXPECT_EQ(a.videosWatched, b.videosWatched);
     EXPECT_EQ(a.upgradesBought, b.upgradesBought);
     EXPECT_EQ(a.frames, b.frames);
     EXPECT_DOUBLE_EQ(a.simSeconds, b.simSeconds);
@@ -56,6 +57,29 @@ TEST(HeadlessRun, TheBuiltInPlayerEarnsDestroysAndBuys) {
     EXPECT_GT(summary.blocksByBall, 0);
     EXPECT_GT(summary.blocksByTap, 0);
     EXPECT_GT(summary.upgradesBought, 0);
+}
+
+TEST(HeadlessRun, TheBuiltInPlayerAsksForEachOfTheThreeOffersAndAdsSaysHowTheyEnd) {
+    for (const AdOutcome outcome : {AdOutcome::Finished, AdOutcome::Skipped}) {
+        TempFolder folder;
+        HeadlessOptions options;
+        options.seconds = kRunSeconds;
+        options.seed = 7;
+        options.dataDir = folder.Path();
+        options.ads = outcome;
+        std::ostringstream progress;
+        const RunSummary summary = RunHeadless(options, progress);
+        EXPECT_EQ(summary.videosWatched > 0, outcome == AdOutcome::Finished);
+        const std::string events = testing_support::ReadFile(folder / "analytics.jsonl");
+        for (const char* event :
+             {"video_request_money", "video_request_boost", "video_request_tap"}) {
+            EXPECT_NE(events.find(event), std::string::npos) << event;
+        }
+        const bool rewarded =
+            testing_support::ReadFile(folder / "hailstone.log")
+                .find("Video completed - Offer a reward to the player") != std::string::npos;
+        EXPECT_EQ(rewarded, outcome == AdOutcome::Finished) << AdOutcomeName(outcome);
+    }
 }
 
 TEST(HeadlessRun, TheSameSeedPlaysTheSameGame) {
@@ -128,8 +152,8 @@ TEST(HeadlessRun, TheJsonSummaryHasEveryKey) {
     summary.money = "1234.5";
     summary.frames = 60;
     nlohmann::json json = nlohmann::json::parse(SummaryJson(summary));
-    for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers", "simSeconds",
-                            "frames", "wallSeconds", "saved"}) {
+    for (const char* key : {"level", "money", "waves", "blocksDestroyed", "gameOvers",
+                            "videosWatched", "simSeconds", "frames", "wallSeconds", "saved"}) {
         EXPECT_TRUE(json.contains(key)) << key;
     }
     EXPECT_EQ(json["money"], "1234.5");

@@ -8,6 +8,7 @@
 #include "engine/widgets.hpp"
 #include "foundation/language_mgr.hpp"
 #include "scene/economy_scene.hpp"
+#include "scene/offers_scene.hpp"
 #include "scene/widget_builders.hpp"
 
 #include <cmath>
@@ -30,6 +31,11 @@ public:
         GameObject& gameRoot = scene.CreateObject("Game");
         GameObject& canvas = MakeCanvas(scene);
         BuildEconomyScene(scene, gameRoot, canvas);
+        // The boosters screen in a hidden container of its own, as the tab row would hold it.
+        GameObject& boosters =
+            CornerWidget(scene, "BoostersPanel", canvas, {0.0f, 0.0f}, {1080.0f, 300.0f});
+        boosters.SetActive(false);
+        BuildOffersScene(scene, gameRoot, boosters);
     }
 
     void Frames(int count) {

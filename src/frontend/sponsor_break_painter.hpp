@@ -1,0 +1,18 @@
+// Draws the sponsor break over everything else in the window.
+#pragma once
+
+#include "engine/vec2.hpp"
+#include "frontend/picture_book.hpp"
+#include "frontend/quad_painter.hpp"
+#include "frontend/sponsor_break.hpp"
+#include "frontend/text_cache.hpp"
+
+namespace hailstone {
+
+// A dark cover over the whole output, the seconds left inside a ring that empties as they run
+// out, and the close control in the top-right corner. Language-free, so it reads the same in
+// every language. Nothing is drawn while the break is not visible.
+void DrawSponsorBreak(const SponsorBreak& sponsor, QuadPainter& quads, PictureBook& pictures,
+                      TextCache& texts, Vec2 output);
+
+} // namespace hailstone

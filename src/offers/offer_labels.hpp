@@ -1,0 +1,11 @@
+// The names of the boosters screen's own labels (their texts are in foundation/labels.cpp).
+#pragma once
+
+#include <string_view>
+
+namespace hailstone::offer_labels {
+
+inline constexpr std::string_view kWatch = "offers.watch";              // the watch buttons
+inline constexpr std::string_view kSecondsLeft = "offers.seconds_left"; // {0}: whole seconds
+
+} // namespace hailstone::offer_labels

@@ -1,0 +1,99 @@
+#include "scene/offers_scene.hpp"
+
+#include "engine/widgets.hpp"
+#include "offers/ads.hpp"
+#include "offers/boost_countdown.hpp"
+#include "offers/offer_labels.hpp"
+#include "scene/panel_builders.hpp"
+#include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+using panel_colors::kCell;
+using panel_colors::kDimText;
+using panel_colors::kGold;
+
+struct OfferSetting {
+    std::string_view name;                          // "Money": "MoneyOffer", "WatchMoneyButton"
+    int32_t titleRow;                               // rows 29, 31, 33
+    std::string_view title;                         // shown until the catalogue answers
+    void (ADs::*watch)();                           // what the watch button asks for
+    std::optional<BoostCountdown::Boost> countdown; // the boost whose seconds the cell shows
+};
+
+constexpr std::array<OfferSetting, 3> kOffers{{
+    {widget_names::kMoneyOffer, 29, "Collect Money", &ADs::BuyMoneyByAd, std::nullopt},
+    {widget_names::kBoostOffer, 31, "Penta earnings", &ADs::ShowRewardedBoost,
+     BoostCountdown::Boost::income},
+    {widget_names::kTapOffer, 33, "Tap Booster", &ADs::ShowRewardedTap, BoostCountdown::Boost::tap},
+}};
+
+// One offer: its title and description, the live amount or the boost's seconds left, and the
+// watch button. Returns the line under the description.
+Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& offer, Vec2 min,
+                          Vec2 size, ADs& ads) {
+    const std::string name(offer.name);
+    GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
+    AddImage(cell, kCell);
+    const float w = size.x;
+    const float h = size.y;
+    // From the bottom: the button, then the line; from the top: the title; the description
+    // takes what is left between, so the cell fits a short panel as well as a tall one.
+    constexpr float kButtonHeight = 56.0f;
+    constexpr float kLineHeight = 44.0f;
+    constexpr float kTitleHeight = 42.0f;
+    const float lineY = 10.0f + kButtonHeight + 6.0f;
+    const float descriptionY = lineY + kLineHeight + 4.0f;
+    ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - kTitleHeight - 8.0f},
+                          {w - 28.0f, kTitleHeight}, std::string(offer.title), 32.0f),
+                     offer.titleRow);
+    ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, descriptionY},
+                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", 24.0f,
+                          kDimText),
+                     offer.titleRow + 1);
+    const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
+                                  {w - 28.0f, kLineHeight}, "", 34.0f, kGold);
+    const Ref<ADs> offers = ads.RefTo<ADs>();
+    const auto watch = offer.watch;
+    const Ref<UiText> caption =
+        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 10.0f},
+                          {w - 28.0f, kButtonHeight}, "WATCH", kGold, [offers, watch] {
+                              if (ADs* target = offers.Get()) {
+                                  (target->*watch)();
+                              }
+                          });
+    ShowLabel(caption, offer_labels::kWatch);
+    return line;
+}
+
+} // namespace
+
+void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel) {
+    auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
+
+    const Vec2 size = boostersPanel.GetComponent<RectTransform>()->sizeDelta;
+    constexpr float kGap = 8.0f;
+    const float cellWidth = (size.x - 4 * kGap) / 3;
+    const Vec2 cellSize{cellWidth, size.y - 2 * kGap};
+    for (std::size_t i = 0; i < kOffers.size(); ++i) {
+        const OfferSetting& offer = kOffers[i];
+        const Vec2 min{kGap + static_cast<float>(i) * (cellWidth + kGap), kGap};
+        const Ref<UiText> line = MakeOfferCell(scene, boostersPanel, offer, min, cellSize, ads);
+        if (offer.countdown) {
+            auto& countdown = line->Object().AddComponent<BoostCountdown>();
+            countdown.boost = *offer.countdown;
+            countdown.label = line;
+        } else {
+            ads.adMoneyText = line;
+        }
+    }
+}
+
+} // namespace hailstone
