@@ -13,9 +13,8 @@ WalCheckpointer::WalCheckpointer(sqlite3* writer, const std::filesystem::path& p
     const int opened = sqlite3_open_v2(path.c_str(), &connection_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // A connection learns that the file keeps a log only when it first reads it.
-    if (opened != SQLITE_OK ||
-        sqlite3_exec(connection_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) !=
-            SQLITE_OK) {
+    if (opened != SQLITE_OK || sqlite3_exec(connection_, "PRAGMA journal_mode=WAL", nullptr,
+                                            nullptr, nullptr) != SQLITE_OK) {
         const std::string reason =
             connection_ != nullptr ? sqlite3_errmsg(connection_) : "out of memory";
         sqlite3_close_v2(connection_);
