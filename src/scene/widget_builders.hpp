@@ -37,6 +37,11 @@ UiImage& AddImage(GameObject& object, Color color, std::string_view sprite = sha
 // Where a label's text comes from: a catalogue row, else one of our own labels by name; neither
 // leaves the text to code.
 struct TextSource {
+    constexpr TextSource() = default;
+    constexpr TextSource(int catalogueRow) : row(catalogueRow) {}
+    constexpr TextSource(int catalogueRow, std::string_view labelName)
+        : row(catalogueRow), label(labelName) {}
+
     int row = -1;
     std::string_view label;
 };

@@ -78,7 +78,7 @@ TEST_P(SettingsWindowTest, EveryLabelOfTheSettingsPanelIsDrawnWithItsGlyphs) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsWindowTest,
                          ::testing::Values(Language::Korean, Language::Japanese, Language::English),
-                         [](const auto& info) { return std::string(LanguageCode(info.param)); });
+                         [](const auto& param) { return std::string(LanguageCode(param.param)); });
 
 } // namespace
 } // namespace hailstone
