@@ -90,7 +90,8 @@ void BM_WriteAtomicallyTwoChanged(benchmark::State& state) {
 BENCHMARK(BM_WriteAtomicallyTwoChanged);
 
 // Times every save of a long run one by one: enough of them that the log is copied back many
-// times. Reports the slowest, the 99th percentile and the median in microseconds.
+// times. Reports the slowest, the 99th percentile and the median in microseconds, and how many
+// saves took a millisecond or more: at 300 frames a second, a third of a frame.
 void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save) {
     std::vector<double> micros;
     int value = 0;
@@ -108,6 +109,8 @@ void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save
     state.counters["worst_us"] = micros.back();
     state.counters["p99_us"] = at(0.99);
     state.counters["median_us"] = at(0.5);
+    state.counters["over_1ms"] =
+        static_cast<double>(micros.end() - std::lower_bound(micros.begin(), micros.end(), 1000.0));
 }
 
 constexpr int kSaves = 20000;

@@ -31,11 +31,15 @@ struct PreferenceEntry {
 };
 
 // Every write is committed at once (WAL, synchronous=NORMAL), so a process that is killed keeps
-// everything it wrote; only an operating-system crash or a power loss can undo the last writes.
-// Reads come from a copy in memory loaded at open, and a write of the value a key already holds
-// touches nothing. One open store per file at a time: writes by another connection made while
-// this one is open are not seen by it. Main thread only; a store on a file copies its log into
-// the database on a thread of its own, so no write waits for the disk.
+// everything it wrote. The log is flushed to disk only when it is copied into the database, so
+// an operating-system crash or a power loss can undo the writes made since the last copy (up to
+// a few hundred pages of log), never damage the file. Reads come from a copy in memory loaded at
+// open, and a write of the value a key already holds touches nothing. One open store per file at
+// a time: writes by another connection made while this one is open are not seen by it. Main
+// thread only; a store on a file copies its log into the database on a thread of its own, so a
+// write waits for the disk only in the first commit after the log starts over, when SQLite
+// flushes the log's new header: without that flush a power loss could replay old log pages over
+// newer ones, which is why synchronous=OFF is not used.
 //
 // A write that the database refuses (disk full, file gone read-only) is logged as an error; the
 // value still reads back for the rest of the run, as callers treat a write as unable to fail.
