@@ -111,16 +111,11 @@ int RunSaveRestore(const std::filesystem::path& dataDir, const std::string& name
         const SaveFileContents contents =
             ReadSaveFile(WriteSaveFile(Preferences::ReadSnapshot(*chosen)));
         if (!contents.problems.empty()) {
-            err << "save restore: refused " << name << "; the saved progress is unchanged:\n";
-            for (const std::string& problem : contents.problems) {
-                err << "  " << problem << "\n";
-            }
+            ReportRefusal(err, "save restore", name, contents.problems);
             Log::SetFile({});
             return 1;
         }
-        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
-        safety = WriteBackup(store, folder, kRestoreBackup, std::time(nullptr));
-        ReplaceProgress(store, contents.entries);
+        safety = BackUpAndReplaceProgress(folder, kRestoreBackup, contents.entries);
         Log::Debug("save restore: restored " + name + "; the progress before is in " +
                    safety.string());
     } catch (const std::exception& failure) {

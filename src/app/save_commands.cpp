@@ -125,6 +125,23 @@ int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::p
     return 0;
 }
 
+std::filesystem::path BackUpAndReplaceProgress(const std::filesystem::path& folder,
+                                               const BackupKind& kind,
+                                               const std::vector<PreferenceEntry>& entries) {
+    Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
+    const std::filesystem::path backup = WriteBackup(store, folder, kind, std::time(nullptr));
+    ReplaceProgress(store, entries);
+    return backup;
+}
+
+void ReportRefusal(std::ostream& err, std::string_view command, const std::string& what,
+                   const std::vector<std::string>& problems) {
+    err << command << ": refused " << what << "; the saved progress is unchanged:\n";
+    for (const std::string& problem : problems) {
+        err << "  " << problem << "\n";
+    }
+}
+
 int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                   std::ostream& out, std::ostream& err) {
     const std::optional<std::string> text = ReadLimited(file, err);
@@ -133,10 +150,7 @@ int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::p
     }
     const SaveFileContents contents = ReadSaveFile(*text);
     if (!contents.problems.empty()) {
-        err << "save import: refused " << file.string() << "; the saved progress is unchanged:\n";
-        for (const std::string& problem : contents.problems) {
-            err << "  " << problem << "\n";
-        }
+        ReportRefusal(err, "save import", file.string(), contents.problems);
         return 1;
     }
 
@@ -145,9 +159,7 @@ int RunSaveImport(const std::filesystem::path& dataDir, const std::filesystem::p
         const std::filesystem::path folder = PrepareDataDir(dataDir);
         const DataDirLock lock = DataDirLock::Acquire(folder);
         StartLog(folder, "save import");
-        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
-        backup = WriteBackup(store, folder, kImportBackup, std::time(nullptr));
-        ReplaceProgress(store, contents.entries);
+        backup = BackUpAndReplaceProgress(folder, kImportBackup, contents.entries);
         Log::Debug("save import: imported " + std::to_string(contents.entries.size()) +
                    " saved values from " + file.string() + "; the progress before is in " +
                    backup.string());

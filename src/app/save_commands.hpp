@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/preferences.hpp"
+#include "engine/store_backups.hpp"
 
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace hailstone {
@@ -13,6 +16,17 @@ namespace hailstone {
 // Makes `entries` the whole of `store` in one transaction: they are stored and every other key is
 // gone, or, when a write is refused, the store is as before and the error is thrown.
 void ReplaceProgress(Preferences& store, const std::vector<PreferenceEntry>& entries);
+
+// Copies the progress of the store in `folder` into a backup of `kind`, then replaces it with
+// `entries` as ReplaceProgress does. The caller holds the folder's lock. Returns the backup's path.
+std::filesystem::path BackUpAndReplaceProgress(const std::filesystem::path& folder,
+                                               const BackupKind& kind,
+                                               const std::vector<PreferenceEntry>& entries);
+
+// Tells `err` that `command` refused `what`, leaving the progress as it was, with one line per
+// problem.
+void ReportRefusal(std::ostream& err, std::string_view command, const std::string& what,
+                   const std::vector<std::string>& problems);
 
 // Writes every stored key with its value to `file` (replacing it), read from one consistent
 // snapshot, so it may run beside a game on the same folder. A data directory without a store yet
