@@ -1,7 +1,10 @@
 // Start-up to the first drawn frame: the game against a bare SDL2 window with a renderer, each
 // started as a fresh process the way a player starts it, timed from the moment before the
-// process is made to the moment its first frame was presented. Needs a display (DISPLAY or
-// WAYLAND_DISPLAY); without one both benchmarks are skipped.
+// process is made to the moment its first frame was presented. The two take turns (bare, game,
+// game, bare, ...), so a machine that gets busier or quieter during the run weighs on both alike;
+// the report gives both medians and their ratio. Needs a display (DISPLAY or WAYLAND_DISPLAY);
+// without one the benchmark is skipped.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -105,8 +108,22 @@ std::optional<double> GameStartup(const std::filesystem::path& folder) {
     return startup;
 }
 
-template <class Measure>
-void RunStartups(benchmark::State& state, Measure measure) {
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Medians of the last run, for the summary line after the table.
+struct Medians {
+    double bare = 0;
+    double game = 0;
+    int pairs = 0;
+};
+Medians lastRun;
+
+// Each iteration starts both programs once, in turns; the iteration's time is the game's.
+void BM_StartupGameAgainstBareSdlWindow(benchmark::State& state) {
     if (!HaveDisplay()) {
         state.SkipWithError("no display to open windows on");
         return;
@@ -118,27 +135,57 @@ void RunStartups(benchmark::State& state, Measure measure) {
         return;
     }
     const std::filesystem::path folder = pattern;
+    std::vector<double> bare;
+    std::vector<double> game;
+    bool bareFirst = true;
     for (auto _ : state) {
-        const std::optional<double> seconds = measure(folder);
-        if (!seconds) {
-            state.SkipWithError("the program did not present a frame");
+        std::optional<double> bareSeconds;
+        std::optional<double> gameSeconds;
+        if (bareFirst) {
+            bareSeconds = ReferenceStartup(folder);
+            gameSeconds = GameStartup(folder);
+        } else {
+            gameSeconds = GameStartup(folder);
+            bareSeconds = ReferenceStartup(folder);
+        }
+        bareFirst = !bareFirst;
+        if (!bareSeconds || !gameSeconds) {
+            state.SkipWithError(bareSeconds ? "the game did not present a frame"
+                                            : "the bare window did not present a frame");
             break;
         }
-        state.SetIterationTime(*seconds);
+        bare.push_back(*bareSeconds);
+        game.push_back(*gameSeconds);
+        state.SetIterationTime(*gameSeconds);
     }
     std::filesystem::remove_all(folder);
+    if (bare.empty()) {
+        return;
+    }
+    lastRun = {Median(bare) * 1e3, Median(game) * 1e3, static_cast<int>(bare.size())};
+    state.counters["bare_ms"] = lastRun.bare;
+    state.counters["game_ms"] = lastRun.game;
+    state.counters["ratio"] = lastRun.game / lastRun.bare;
 }
 
-void BM_StartupBareSdlWindow(benchmark::State& state) {
-    RunStartups(state, ReferenceStartup);
-}
-void BM_StartupGame(benchmark::State& state) {
-    RunStartups(state, GameStartup);
-}
-
-BENCHMARK(BM_StartupBareSdlWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupGame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupGameAgainstBareSdlWindow)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (lastRun.pairs > 0) {
+        std::printf("start-up to the first presented frame, medians of %d pairs: game %.1f ms, "
+                    "bare SDL2 window and renderer %.1f ms, ratio %.2f (goal: at most 1.20)\n",
+                    lastRun.pairs, lastRun.game, lastRun.bare, lastRun.game / lastRun.bare);
+    }
+    return 0;
+}

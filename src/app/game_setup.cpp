@@ -30,18 +30,27 @@ void WriteDailyBackup(const Preferences& store, const std::filesystem::path& dat
     }
 }
 
-GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir,
-                     uint64_t seed) {
+GameFolder OpenGameFolder(const std::optional<std::filesystem::path>& dataDir) {
     std::filesystem::path folder = PrepareDataDir(dataDir);
     DataDirLock lock = DataDirLock::Acquire(folder);
     StartLog(folder, "game");
-    scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder));
-    scene.analytics.SetDataDir(folder);
+    return {std::move(folder), std::move(lock)};
+}
+
+void LoadGame(Scene& scene, const GameFolder& folder, uint64_t seed) {
+    scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder.path));
+    scene.analytics.SetDataDir(folder.path);
     scene.display = DisplaySettings::Load(scene.preferences);
-    WriteDailyBackup(scene.preferences, folder);
+    WriteDailyBackup(scene.preferences, folder.path);
     scene.random.Seed(seed);
     BuildGameScene(scene);
-    return {std::move(folder), std::move(lock)};
+}
+
+GameFolder SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir,
+                     uint64_t seed) {
+    GameFolder folder = OpenGameFolder(dataDir);
+    LoadGame(scene, folder, seed);
+    return folder;
 }
 
 void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, bool headless) {

@@ -29,6 +29,11 @@ struct GameFolder {
 [[nodiscard]] GameFolder
 SetUpGame(Scene& scene, const std::optional<std::filesystem::path>& dataDir, uint64_t seed);
 
+// SetUpGame in two steps, for a window that opens while the second runs: the folder, its lock and
+// the log first (quick, and what fails when another game holds the folder), then the rest.
+[[nodiscard]] GameFolder OpenGameFolder(const std::optional<std::filesystem::path>& dataDir);
+void LoadGame(Scene& scene, const GameFolder& folder, uint64_t seed);
+
 // Copies `store` into the backups when the newest daily copy is a day old; a failure is logged and
 // the game goes on.
 void WriteDailyBackup(const Preferences& store, const std::filesystem::path& dataDir);

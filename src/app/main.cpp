@@ -110,9 +110,12 @@ int Play(hailstone::CommandLine line) {
             recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
                              progress, line.timeServer);
         }
-        const hailstone::GameFolder folder = hailstone::SetUpGame(scene, line.dataDir, seed);
-        hailstone::UseTimeServer(scene, line.timeServer, false);
+        const hailstone::GameFolder folder = hailstone::OpenGameFolder(line.dataDir);
         hailstone::WindowOptions window;
+        window.prepareScene = [&] {
+            hailstone::LoadGame(scene, folder, seed);
+            hailstone::UseTimeServer(scene, line.timeServer, false);
+        };
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
                 recorder->Frame(frame);

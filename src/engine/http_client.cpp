@@ -1,20 +1,15 @@
 #include "engine/http_client.hpp"
 
+#include "engine/curl_library.hpp"
+
 #include <algorithm>
 #include <arpa/inet.h>
-#include <curl/curl.h>
-#include <mutex>
 #include <netinet/in.h>
 #include <variant>
 
 namespace hailstone {
 
 namespace {
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsLoopbackHost(std::string host) {
     if (host == "localhost") {
@@ -34,26 +29,27 @@ bool IsLoopbackHost(std::string host) {
 // A parsed URL, freed with its owner.
 class UrlParts {
 public:
-    UrlParts() : handle_(curl_url()) {}
+    explicit UrlParts(const CurlLibrary& curl) : curl_(curl), handle_(curl.url()) {}
     UrlParts(const UrlParts&) = delete;
     UrlParts& operator=(const UrlParts&) = delete;
-    ~UrlParts() { curl_url_cleanup(handle_); }
+    ~UrlParts() { curl_.url_cleanup(handle_); }
 
     bool Set(CURLUPart part, const char* value) {
-        return handle_ != nullptr && curl_url_set(handle_, part, value, 0) == CURLUE_OK;
+        return handle_ != nullptr && curl_.url_set(handle_, part, value, 0) == CURLUE_OK;
     }
     // The part, or empty when it is absent.
     std::optional<std::string> Get(CURLUPart part) const {
         char* value = nullptr;
-        if (handle_ == nullptr || curl_url_get(handle_, part, &value, 0) != CURLUE_OK) {
+        if (handle_ == nullptr || curl_.url_get(handle_, part, &value, 0) != CURLUE_OK) {
             return std::nullopt;
         }
         std::string copy(value);
-        curl_free(value);
+        curl_.free(value);
         return copy;
     }
 
 private:
+    const CurlLibrary& curl_;
     CURLU* handle_;
 };
 
@@ -68,7 +64,11 @@ std::variant<CheckedUrl, std::string> Check(std::string_view url) {
         return std::string("the URL is longer than ") + std::to_string(kMaxUrlLength) +
                " characters";
     }
-    UrlParts parts;
+    const CurlLibrary* curl = Curl();
+    if (curl == nullptr) {
+        return CurlMissingReason();
+    }
+    UrlParts parts(*curl);
     if (!parts.Set(CURLUPART_URL, std::string(url).c_str())) {
         return std::string("not an absolute http:// or https:// URL");
     }
@@ -115,7 +115,6 @@ bool NamesEqual(std::string_view a, std::string_view b) {
 } // namespace
 
 std::optional<std::string> UrlRefusal(std::string_view url) {
-    InitialiseCurlOnce();
     auto checked = Check(url);
     if (auto* refusal = std::get_if<std::string>(&checked)) {
         return *refusal;
@@ -124,6 +123,7 @@ std::optional<std::string> UrlRefusal(std::string_view url) {
 }
 
 struct HttpExchange::Transfer {
+    const CurlLibrary& curl;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     bool added = false;
@@ -134,15 +134,16 @@ struct HttpExchange::Transfer {
     std::optional<std::string> date;
     char error[CURL_ERROR_SIZE] = {};
 
-    Transfer() : multi(curl_multi_init()), easy(curl_easy_init()) {}
+    explicit Transfer(const CurlLibrary& library)
+        : curl(library), multi(library.multi_init()), easy(library.easy_init()) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (added) {
-            curl_multi_remove_handle(multi, easy);
+            curl.multi_remove_handle(multi, easy);
         }
-        curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
+        curl.easy_cleanup(easy);
+        curl.multi_cleanup(multi);
     }
 
     // Header lines of every answer arrive here, also those of an interim 1xx answer: a status
@@ -201,14 +202,15 @@ bool HttpExchange::Poll() {
 bool HttpExchange::PollTransfer() {
     while (transfer_ != nullptr) {
         int running = 0;
-        if (const CURLMcode code = curl_multi_perform(transfer_->multi, &running);
+        const CurlLibrary& curl = transfer_->curl;
+        if (const CURLMcode code = curl.multi_perform(transfer_->multi, &running);
             code != CURLM_OK) {
-            answer_.failure = curl_multi_strerror(code);
+            answer_.failure = curl.multi_strerror(code);
             transfer_.reset();
             break;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(transfer_->multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(transfer_->multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 Conclude(message->data.result);
                 return true;
@@ -218,15 +220,16 @@ bool HttpExchange::PollTransfer() {
             return false;
         }
         // curl's own timeouts bound this wait.
-        curl_multi_poll(transfer_->multi, nullptr, 0, 100, nullptr);
+        curl.multi_poll(transfer_->multi, nullptr, 0, 100, nullptr);
     }
     return true;
 }
 
 void HttpExchange::Conclude(int resultCode) {
     const auto result = static_cast<CURLcode>(resultCode);
+    const CurlLibrary& curl = transfer_->curl;
     long status = 0;
-    curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     answer_.status = status;
     answer_.date = transfer_->date;
     if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer_->bodyCut)) {
@@ -236,7 +239,7 @@ void HttpExchange::Conclude(int resultCode) {
         }
     } else {
         answer_.failure =
-            transfer_->error[0] != '\0' ? transfer_->error : curl_easy_strerror(result);
+            transfer_->error[0] != '\0' ? transfer_->error : curl.easy_strerror(result);
     }
     transfer_.reset();
 }
@@ -270,41 +273,44 @@ HttpExchange HttpClient::Start(std::string_view url) const {
     if (mode == HttpMode::Off) {
         return HttpExchange("the network is off for this run");
     }
-    InitialiseCurlOnce();
+    const CurlLibrary* curl = Curl();
+    if (curl == nullptr) {
+        return HttpExchange("no HTTP client: " + CurlMissingReason());
+    }
     auto checked = Check(url);
     if (auto* refusal = std::get_if<std::string>(&checked)) {
         return HttpExchange("refused " + std::string(url) + ": " + *refusal);
     }
     const CheckedUrl& target = std::get<CheckedUrl>(checked);
 
-    auto transfer = std::make_unique<HttpExchange::Transfer>();
+    auto transfer = std::make_unique<HttpExchange::Transfer>(*curl);
     if (transfer->multi == nullptr || transfer->easy == nullptr) {
         return HttpExchange("the HTTP client could not be set up");
     }
     transfer->waitForAnswer = mode == HttpMode::WaitForAnswer;
     transfer->bodyLimit = limits.bodyBytesRead;
     CURL* easy = transfer->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, target.root.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "hailstone");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpExchange::Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_URL, target.root.c_str());
+    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                      static_cast<long>(limits.connectTimeout.count()));
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "hailstone");
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::Transfer::OnHeader);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpExchange::Transfer::OnBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     if (target.loopback) {
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy could not reach this machine
+        curl->easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy could not reach this machine
     }
-    if (curl_multi_add_handle(transfer->multi, easy) != CURLM_OK) {
+    if (curl->multi_add_handle(transfer->multi, easy) != CURLM_OK) {
         return HttpExchange("the HTTP client could not start the request");
     }
     transfer->added = true;

@@ -5,6 +5,27 @@
 
 namespace hailstone {
 
+namespace {
+
+bool EveryPixelOpaque(const SDL_Surface& surface) {
+    // Generated pictures are 32-bit; any other layout is simply not taken for opaque.
+    if (surface.format->BytesPerPixel != 4 || surface.format->Amask == 0) {
+        return surface.format->BytesPerPixel == 4;
+    }
+    const auto* bytes = static_cast<const Uint8*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(bytes + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & surface.format->Amask) != surface.format->Amask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 const Picture* PictureBook::Make(std::string_view name) {
     std::optional<GeneratedPicture> generated = GeneratePicture(name);
     if (!generated || !generated->surface) {
@@ -19,7 +40,9 @@ const Picture* PictureBook::Make(std::string_view name) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Pictures are scaled to every size; smooth sampling keeps the edges soft.
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    Picture picture{texture.get(), generated->surface->w, generated->surface->h, generated->corner};
+    const SDL_Surface& surface = *generated->surface;
+    Picture picture{texture.get(), surface.w, surface.h, generated->corner,
+                    EveryPixelOpaque(surface)};
     textures_.emplace(std::string(name), std::move(texture));
     return &pictures_.emplace(std::string(name), picture).first->second;
 }

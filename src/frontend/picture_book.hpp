@@ -15,7 +15,8 @@ struct Picture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    float corner = 0; // see GeneratedPicture::corner
+    float corner = 0;    // see GeneratedPicture::corner
+    bool opaque = false; // every pixel fully opaque: what it covers needs no drawing
 };
 
 class PictureBook {

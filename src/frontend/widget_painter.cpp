@@ -4,6 +4,7 @@
 #include "frontend/world_painter.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -118,6 +119,31 @@ struct WidgetPainter::Placement {
     }
 };
 
+struct WidgetPainter::Visit {
+    const GameObject* object = nullptr;
+    Placement placement;
+    std::optional<SDL_Rect> clip; // set inside scroll views
+    bool pressed = false;
+};
+
+struct WidgetPainter::TextSize {
+    float emPixels = 0;
+    LineAlignment lines = LineAlignment::Left;
+    int wrap = 0; // pixels
+};
+
+namespace {
+
+// Hidden widgets get this much of a frame for their pictures and texts; one slow text may overrun.
+constexpr auto kReadyingPerFrame = std::chrono::microseconds(1000);
+
+} // namespace
+
+WidgetPainter::WidgetPainter(QuadPainter& quads, PictureBook& pictures, TextCache& texts)
+    : quads_(&quads), pictures_(&pictures), texts_(&texts) {}
+
+WidgetPainter::~WidgetPainter() = default;
+
 void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
     const Vec2 screen = scene.input.ScreenSize();
     const float scale = scene.ui.CanvasScale();
@@ -132,6 +158,8 @@ void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
         pressed = scene.ui.WidgetAt(scene.input.PointerPosition());
     }
 
+    visits_.clear();
+    std::size_t firstSeen = 0; // widgets before it lie under an opaque cover
     scene.ForEachInHierarchyOrder([&](GameObject& object) {
         if (!object.ActiveInHierarchy()) {
             return;
@@ -140,38 +168,100 @@ void WidgetPainter::Draw(Scene& scene, Vec2 outputPixels) {
         if (rect == nullptr || !rect->enabled) {
             return;
         }
-        Placement placement;
-        placement.canvas = rect->CanvasRect();
+        Visit visit;
+        visit.object = &object;
+        visit.placement.canvas = rect->CanvasRect();
         const Affine map =
             IsIdentityPlacement(object) && !object.Parent() ? Affine{} : CanvasMapOf(object);
-        placement.toScreen = canvasToOutput.After(map);
-        placement.pixelsPerUnit = placement.toScreen.ApplyToDirection({1, 0}).Length();
-        const bool isPressed = pressed.Is(object) && object.GetComponent<Button>() != nullptr &&
-                               object.GetComponent<Button>()->interactable;
-        const std::optional<SDL_Rect> clip = ClipOf(object, canvasToOutput);
-        if (clip && (clip->w <= 0 || clip->h <= 0)) {
+        visit.placement.toScreen = canvasToOutput.After(map);
+        visit.placement.pixelsPerUnit = visit.placement.toScreen.ApplyToDirection({1, 0}).Length();
+        visit.pressed = pressed.Is(object) && object.GetComponent<Button>() != nullptr &&
+                        object.GetComponent<Button>()->interactable;
+        visit.clip = ClipOf(object, canvasToOutput);
+        if (visit.clip && (visit.clip->w <= 0 || visit.clip->h <= 0)) {
             return; // scrolled out of sight
         }
-        if (clip) {
-            SDL_RenderSetClipRect(quads_->Renderer(), &*clip);
+        if (!visit.clip && CoversOutput(object, visit.placement, outputPixels)) {
+            firstSeen = visits_.size();
         }
+        visits_.push_back(visit);
+    });
+    // The frame a cover comes up shows it as soon as it can; the frames after it ready what it
+    // hides.
+    if (coveredLastFrame_) {
+        ReadyHidden(firstSeen);
+    }
+    coveredLastFrame_ = firstSeen > 0;
+    for (std::size_t i = firstSeen; i < visits_.size(); ++i) {
+        Paint(visits_[i]);
+    }
+}
+
+bool WidgetPainter::CoversOutput(const GameObject& object, const Placement& placement,
+                                 Vec2 outputPixels) {
+    const ScreenQuad quad = placement.Quad();
+    const bool upright = quad.across.y == 0 && quad.up.x == 0;
+    const Vec2 corner = quad.origin + quad.across + quad.up;
+    if (!upright || std::min(quad.origin.x, corner.x) > 0 ||
+        std::max(quad.origin.x, corner.x) < outputPixels.x ||
+        std::min(quad.origin.y, corner.y) > 0 ||
+        std::max(quad.origin.y, corner.y) < outputPixels.y) {
+        return false;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const auto* image = dynamic_cast<const UiImage*>(&object.ComponentAt(i));
+        if (image != nullptr && image->enabled && image->fillMethod == FillMethod::None &&
+            image->color.a >= 1.0f && pictures_->Get(image->sprite).opaque) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WidgetPainter::Paint(const Visit& visit) {
+    const GameObject& object = *visit.object;
+    if (visit.clip) {
+        SDL_RenderSetClipRect(quads_->Renderer(), &*visit.clip);
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (!component.enabled) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+            DrawImage(*image, visit.placement, visit.pressed);
+        } else if (const auto* text = dynamic_cast<const UiText*>(&component)) {
+            DrawText(*text, visit.placement);
+        } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
+            DrawSlider(*slider, visit.placement);
+        }
+    }
+    if (visit.clip) {
+        SDL_RenderSetClipRect(quads_->Renderer(), nullptr);
+    }
+}
+
+void WidgetPainter::ReadyHidden(std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + kReadyingPerFrame;
+    for (std::size_t v = 0; v < count && std::chrono::steady_clock::now() < until; ++v) {
+        const GameObject& object = *visits_[v].object;
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             const Component& component = object.ComponentAt(i);
             if (!component.enabled) {
                 continue;
             }
             if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
-                DrawImage(*image, placement, isPressed);
+                pictures_->Get(image->sprite);
             } else if (const auto* text = dynamic_cast<const UiText*>(&component)) {
-                DrawText(*text, placement);
-            } else if (const auto* slider = dynamic_cast<const Slider*>(&component)) {
-                DrawSlider(*slider, placement);
+                if (const auto size = TextSizeOf(*text, visits_[v].placement)) {
+                    texts_->Get(text->text, size->emPixels, size->lines, size->wrap, text->bold);
+                }
+            } else if (dynamic_cast<const Slider*>(&component) != nullptr) {
+                pictures_->Get(shapes::kPill);
+                pictures_->Get(shapes::kCircle);
             }
         }
-        if (clip) {
-            SDL_RenderSetClipRect(quads_->Renderer(), nullptr);
-        }
-    });
+    }
 }
 
 void WidgetPainter::DrawImage(const UiImage& image, const Placement& placement, bool pressed) {
@@ -200,19 +290,29 @@ void WidgetPainter::DrawImage(const UiImage& image, const Placement& placement, 
     }
 }
 
-void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
+std::optional<WidgetPainter::TextSize> WidgetPainter::TextSizeOf(const UiText& text,
+                                                                 const Placement& placement) const {
     if (text.text.empty() || text.color.a <= 0) {
-        return;
+        return std::nullopt;
     }
     const float ppu = placement.pixelsPerUnit;
     const Vec2 box = placement.canvas.size * ppu;
     const float emPixels = text.fontSize * ppu / kLineHeightPerEm;
     if (emPixels < 2.0f || box.x < 1.0f) {
+        return std::nullopt;
+    }
+    return TextSize{emPixels, LineAlignmentOf(text.alignment), static_cast<int>(box.x)};
+}
+
+void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
+    const std::optional<TextSize> wanted = TextSizeOf(text, placement);
+    if (!wanted) {
         return;
     }
-    const LineAlignment lines = LineAlignmentOf(text.alignment);
-    const int wrap = static_cast<int>(box.x);
-    const TextImage* image = &texts_->Get(text.text, emPixels, lines, wrap, text.bold);
+    const float emPixels = wanted->emPixels;
+    const Vec2 box = placement.canvas.size * placement.pixelsPerUnit;
+    const TextImage* image =
+        &texts_->Get(text.text, emPixels, wanted->lines, wanted->wrap, text.bold);
     if (image->texture == nullptr) {
         return;
     }

@@ -22,10 +22,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace hailstone {
@@ -145,6 +148,43 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
     quads.DrawTexture(image.texture, {at + Vec2{pad, size.y + pad / 2}, {size.x, 0}, {0, -size.y}},
                       Color::White());
 }
+
+// Runs `work` on a thread of its own from construction until Finish, which throws again what it
+// threw. Leaving early waits for it too, so nothing outlives what it works on.
+class Overlapped {
+public:
+    explicit Overlapped(const std::function<void()>& work) {
+        if (work) {
+            thread_ = std::thread([this, &work] {
+                try {
+                    work();
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        }
+    }
+    ~Overlapped() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    Overlapped(const Overlapped&) = delete;
+    Overlapped& operator=(const Overlapped&) = delete;
+
+    void Finish() {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        if (failure_) {
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+        }
+    }
+
+private:
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
 
 // The sponsor break is the scene's advertising service while the window is open; the scene gets
 // its own back afterwards.
@@ -267,6 +307,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         Log::Error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
+    Overlapped preparation(options.prepareScene);
     VideoSession video;
     if (!video.Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());
@@ -295,11 +336,10 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         return 1;
     }
     SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    preparation.Finish();
 
-    SoundPlayer sound;
-    if (!sound.HasDevice()) {
-        Log::Debug("no sound device: playing silently");
-    }
+    // Opened once the first frame is shown: finding a device can take longer than that frame.
+    std::optional<SoundPlayer> sound;
     PictureBook pictures(renderer.get());
     TextCache texts(renderer.get(), *fonts);
     QuadPainter quads(renderer.get());
@@ -386,9 +426,11 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             return 0;
         }
 
-        sound.SetPaused(scene.audio.paused || inBreak);
-        for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
-            sound.Play(request.clip, request.volume * scene.display.VolumeFactor());
+        if (sound) {
+            sound->SetPaused(scene.audio.paused || inBreak);
+            for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
+                sound->Play(request.clip, request.volume * scene.display.VolumeFactor());
+            }
         }
 
         const bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
@@ -421,6 +463,12 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         if (frameLog) {
             times.textMisses = texts.Misses() - missesBefore;
             frameLog->Add(times);
+        }
+        if (!sound) {
+            sound.emplace();
+            if (!sound->HasDevice()) {
+                Log::Debug("no sound device: playing silently");
+            }
         }
         // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
         // sponsor break is a countdown over a still picture: a calm pace shows it as well.

@@ -26,6 +26,10 @@ struct WindowOptions {
     // When set, called once a frame with everything the scene received in it, just before the
     // frame runs, and a last time with the quit frame: a recording of the session.
     std::function<void(const FrameInput&)> recordFrame;
+    // The part of the start that needs no window (the saved progress, building the scene): run on
+    // a thread of its own while the window and its renderer open, the slowest step of a start.
+    // RunWindow touches the scene only after it has ended, and throws again what it threw.
+    std::function<void()> prepareScene;
 };
 
 // False when no display can be opened (then the app runs headless).
@@ -33,6 +37,7 @@ bool DisplayAvailable();
 
 // Plays until the window is closed (or SIGTERM / SIGINT arrives, or the screenshot is written);
 // returns the process exit code: 0, or 1 when the window, the fonts or the screenshot failed.
+// The sound device opens after the first frame is shown; the sounds asked for before wait for it.
 // Each frame: window events and input are fed, Scene::Frame runs with the real time since the
 // previous frame (at most 0.1 s, so a stall does not become a leap), the sounds it asked for
 // start, and the scene is drawn; then the loop sleeps until the scene's target frame rate is due.

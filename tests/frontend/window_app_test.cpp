@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace hailstone {
@@ -236,6 +238,29 @@ TEST_F(WindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.screenshotPath = "/nonexistent-folder/shot.png";
     options.screenshotAtSeconds = 0;
     EXPECT_EQ(RunWindow(scene, options), 1);
+}
+
+TEST_F(WindowTest, TheScenePreparedWhileTheWindowOpensIsWhatTheFirstFrameShows) {
+    Scene scene;
+    std::thread::id preparedOn;
+    WindowOptions options;
+    options.screenshotPath = shot_.string();
+    options.screenshotAtSeconds = 0;
+    options.prepareScene = [&] {
+        preparedOn = std::this_thread::get_id();
+        BuildSampleScene(scene);
+    };
+    ASSERT_EQ(RunWindow(scene, options), 0);
+    const Image image = testing_support::ReadPng(shot_);
+    std::filesystem::remove(shot_);
+    EXPECT_NE(preparedOn, std::this_thread::get_id());
+    EXPECT_GT(CountRows(image, 0, 100, kTopBarColor), 540 * 40);
+    EXPECT_GT(CountRows(image, 80, 400, kBlockTint), 18 * 60 * 60);
+
+    // A preparation that fails ends the run with its error, as it would before the window.
+    Scene failing;
+    options.prepareScene = [] { throw std::runtime_error("the saved progress cannot be opened"); };
+    EXPECT_THROW(RunWindow(failing, options), std::runtime_error);
 }
 
 TEST_F(WindowTest, ADisplayIsAvailableOnlyWhenTheServerCanBeReached) {
