@@ -75,7 +75,9 @@ std::optional<double> ReferenceStartup(const std::filesystem::path& folder) {
 }
 
 // The game logs each frame with the time it was presented; the first line says it all, and the
-// game is then closed as a player would close it.
+// game is then closed as a player would close it. The time is the game's own, so the log is looked
+// at only now and then: a bench reading it without pause would take a core from the game it
+// times.
 std::optional<double> GameStartup(const std::filesystem::path& folder) {
     const std::filesystem::path data = folder / "data";
     std::filesystem::create_directories(data);
@@ -99,7 +101,7 @@ std::optional<double> GameStartup(const std::filesystem::path& folder) {
             startup = presented - started;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(pid, SIGTERM);
     int status = 0;

@@ -1,6 +1,7 @@
 #include "frontend/font_set.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 namespace hailstone {
 
@@ -51,8 +52,10 @@ FontSet::FontSet(FontFiles files) : files_(std::move(files)) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         throw FontMissing(std::string("cannot start the font library: ") + TTF_GetError());
     }
+    // A face is opened when a text first needs it (a start in English never needs the CJK one);
+    // here each file is only looked at, so a missing one is still found out at once.
     for (const FontFile* file : {&files_.latin, &files_.latinBold, &files_.cjk}) {
-        Open(*file, kProbeSize);
+        CheckReadable(*file);
     }
 }
 
@@ -68,17 +71,32 @@ const FontFile& FontSet::FileFor(std::size_t font, bool bold) const {
     return files_.cjk;
 }
 
+void FontSet::CheckReadable(const FontFile& file) {
+    if (!std::filesystem::exists(file.path)) {
+        throw FontMissing("font " + file.path.string() +
+                          " is missing; install the Debian package " + file.package +
+                          " (apt-get install " + file.package + ")");
+    }
+    // Every TrueType or OpenType file starts with one of these four tags.
+    char tag[4] = {};
+    std::ifstream(file.path, std::ios::binary).read(tag, sizeof tag);
+    const std::string_view start(tag, sizeof tag);
+    if (start != std::string_view("\0\1\0\0", 4) && start != "true" && start != "OTTO" &&
+        start != "ttcf") {
+        throw FontMissing("font " + file.path.string() +
+                          " cannot be read (not a TrueType or OpenType file); reinstall the "
+                          "Debian package " +
+                          file.package);
+    }
+}
+
 TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
     auto key = std::make_pair(file.path.string(), pixelSize);
     auto found = faces_.find(key);
     if (found != faces_.end()) {
         return found->second.get();
     }
-    if (!std::filesystem::exists(file.path)) {
-        throw FontMissing("font " + file.path.string() +
-                          " is missing; install the Debian package " + file.package +
-                          " (apt-get install " + file.package + ")");
-    }
+    CheckReadable(file);
     FontPtr opened(TTF_OpenFont(file.path.string().c_str(), pixelSize));
     if (!opened) {
         throw FontMissing("font " + file.path.string() + " cannot be read (" + TTF_GetError() +

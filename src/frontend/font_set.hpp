@@ -48,7 +48,8 @@ inline constexpr float kLineHeightPerEm = 1.17f;
 
 class FontSet {
 public:
-    // Opens every face once to check it; throws FontMissing when one cannot be read.
+    // Checks that every face's file is there and is a font; throws FontMissing when one is not.
+    // Faces open on first use (and throw FontMissing then if they still cannot be read).
     explicit FontSet(FontFiles files = FontFiles::Installed());
     ~FontSet();
     FontSet(const FontSet&) = delete;
@@ -77,6 +78,7 @@ public:
 
 private:
     const FontFile& FileFor(std::size_t font, bool bold) const;
+    static void CheckReadable(const FontFile& file);
     TTF_Font* Open(const FontFile& file, int pixelSize);
     // One line, no wrapping.
     SurfacePtr RenderLine(const StyledText& line, int pixelSize);

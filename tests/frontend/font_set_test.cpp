@@ -4,6 +4,8 @@
 #include "frontend/text_markup.hpp"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -136,17 +138,24 @@ TEST_F(FontSetTest, WrappedKoreanAndJapaneseStayWithinTheirWidth) {
     }
 }
 
-TEST(FontSetFiles, AMissingFontNamesItsPackage) {
-    FontFiles files = FontFiles::Installed();
-    files.cjk = {"/nonexistent/DroidSansFallback.ttf", "fonts-droid-fallback"};
-    try {
-        FontSet fonts(files);
-        FAIL() << "a missing font must not open";
-    } catch (const FontMissing& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("/nonexistent/DroidSansFallback.ttf"), std::string::npos);
-        EXPECT_NE(message.find("fonts-droid-fallback"), std::string::npos);
+TEST(FontSetFiles, AMissingOrBrokenFontIsFoundAtOnceAndNamesItsPackage) {
+    const std::filesystem::path broken =
+        std::filesystem::path(::testing::TempDir()) / "NotAFont.ttf";
+    std::ofstream(broken) << "this is no font";
+    for (const std::filesystem::path& path :
+         {std::filesystem::path("/nonexistent/DroidSansFallback.ttf"), broken}) {
+        FontFiles files = FontFiles::Installed();
+        files.cjk = {path, "fonts-droid-fallback"};
+        try {
+            FontSet fonts(files);
+            FAIL() << path << " must not be taken for a font";
+        } catch (const FontMissing& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+            EXPECT_NE(message.find("fonts-droid-fallback"), std::string::npos) << message;
+        }
     }
+    std::filesystem::remove(broken);
 }
 
 } // namespace
