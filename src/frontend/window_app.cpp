@@ -112,6 +112,11 @@ bool ChooseVideoDriver() {
     return false;
 }
 
+bool WantsOpenGlWindow() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver == nullptr || *driver == 0 || SDL_strcasecmp(driver, "opengl") == 0;
+}
+
 Vec2 OutputSize(SDL_Renderer* renderer) {
     int width = 0;
     int height = 0;
@@ -320,9 +325,18 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     }
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    WindowPtr window(SDL_CreateWindow("Hailstone", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(1, options.width), std::max(1, options.height),
-                                      flags));
+    const auto open = [&](Uint32 extra) {
+        return WindowPtr(SDL_CreateWindow("Hailstone", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
+                                          std::max(1, options.height), flags | extra));
+    };
+    // The renderer draws with OpenGL where it can; a window made for OpenGL from the start is not
+    // made a second time when the renderer starts (5 ms). A renderer named in SDL_RENDER_DRIVER
+    // gets the plain window it would get anyway, and so does a machine without OpenGL.
+    WindowPtr window = WantsOpenGlWindow() ? open(SDL_WINDOW_OPENGL) : nullptr;
+    if (!window) {
+        window = open(0);
+    }
     if (!window) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return 1;
