@@ -172,7 +172,7 @@ void BM_StartupGameAgainstBareSdlWindow(benchmark::State& state) {
 
 BENCHMARK(BM_StartupGameAgainstBareSdlWindow)
     ->UseManualTime()
-    ->Iterations(11)
+    ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "frontend/font_set.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 
 namespace hailstone {
@@ -97,7 +98,13 @@ TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
         return found->second.get();
     }
     CheckReadable(file);
-    FontPtr opened(TTF_OpenFont(file.path.string().c_str(), pixelSize));
+    const MappedFile& bytes = mapped_.try_emplace(file.path.string(), file.path).first->second;
+    // SDL reads memory of at most INT_MAX bytes; a larger file (no font is) is read as a file.
+    const bool inMemory =
+        bytes.Data() != nullptr && bytes.Size() <= static_cast<std::size_t>(INT_MAX);
+    SDL_RWops* source = inMemory ? SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()))
+                                 : SDL_RWFromFile(file.path.string().c_str(), "rb");
+    FontPtr opened(TTF_OpenFontRW(source, 1, pixelSize));
     if (!opened) {
         throw FontMissing("font " + file.path.string() + " cannot be read (" + TTF_GetError() +
                           "); reinstall the Debian package " + file.package);

@@ -2,6 +2,7 @@
 // in runs, one per script.
 #pragma once
 
+#include "frontend/mapped_file.hpp"
 #include "frontend/sdl_handles.hpp"
 #include "frontend/text_markup.hpp"
 #include "frontend/text_runs.hpp"
@@ -86,6 +87,8 @@ private:
     std::vector<StyledText> Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth);
 
     FontFiles files_;
+    // Each file once, shared by its faces at every size; declared first, so it goes last.
+    std::map<std::string, MappedFile> mapped_;
     std::map<std::pair<std::string, int>, FontPtr> faces_;
 };
 
