@@ -2,12 +2,12 @@
 // copy of the very same bodies.
 //
 // The field: one ordinary wave holding every cell of its 8 x 13 grid (104 members, the most a wave
-// can hold), unbreakable at a high level, standing as low as it can with the cannon still firing
-// clear of it; laser blocks in its lowest row, where the balls reach them, so beams sweep all the
-// time; both boosts running; 55 balls (the top ball count) in flight. A ball that drops into the
-// bottom zone is fired again at once, so the count stays at 55 through the timed stretch (the
-// cannon's own rate, 12.5 shots a second, would let it fall to about a third against a field this
-// close).
+// can hold), unbreakable at a high level, descending at the slowest block speed with its lowest row
+// between 1.7 and 0.7 units above the fire point; laser blocks in the lowest free cells, where the
+// balls reach them, so beams sweep all the time; both boosts running; 55 balls (the top ball
+// count) in flight. A ball that drops into the bottom zone is fired again at once, so the count
+// stays at 55 through the timed stretch (the cannon's own 12.5 shots a second keep only three or
+// four in flight against a field this close).
 //
 // The comparison: when the timed stretch begins, every body of the scene's Box2D world is copied
 // into a fresh world with the same gravity and settings. The game's frames are timed first, each
@@ -198,19 +198,21 @@ struct DensestField {
         }
     }
 
-    // One frame at 60 frames a second, then every ball that dropped out fired again; gives the
-    // balls the frame left in flight.
-    int Frame() {
+    // One frame at 60 frames a second, then the shots that keep the field full.
+    void Frame() {
         scene->Frame(kFrameSeconds);
+        RefillBalls();
+    }
+
+    // Fires every ball that dropped out again, as the runner of the frame.
+    void RefillBalls() {
         const PhaseTimer timer(scene->profile, FramePhase::Runner);
         Player& cannon = *Player::_instance;
-        const int inFlight = cannon.ballsInGame;
         while (cannon.ballsInGame < Statistics::_instance->maxBallNum) {
             cannon.difference = ShotDirection(shots++);
             cannon.shooterTimer = 1.0f; // past any interval
             cannon.Shoot();
         }
-        return inFlight;
     }
 };
 
@@ -225,6 +227,25 @@ std::vector<T*> InCreationOrder(T* first) {
     }
     std::reverse(items.begin(), items.end());
     return items;
+}
+
+// Box2D copies the shape as it makes the fixture.
+void CopyFixture(const b2Fixture& from, b2Body& onto) {
+    b2FixtureDef definition;
+    definition.shape = from.GetShape();
+    definition.friction = from.GetFriction();
+    definition.restitution = from.GetRestitution();
+    definition.restitutionThreshold = from.GetRestitutionThreshold();
+    definition.density = from.GetDensity();
+    definition.isSensor = from.IsSensor();
+    definition.filter = from.GetFilterData();
+    onto.CreateFixture(&definition);
+}
+
+void CopyMass(const b2Body& from, b2Body& onto) {
+    b2MassData mass;
+    from.GetMassData(&mass);
+    onto.SetMassData(&mass);
 }
 
 // A fresh world holding a copy of every body of `from`, created in the same order.
@@ -251,21 +272,11 @@ std::unique_ptr<b2World> CopyWorld(const b2World& from) {
         definition.enabled = body->IsEnabled();
         definition.gravityScale = body->GetGravityScale();
         b2Body* copy = world->CreateBody(&definition);
-        for (b2Fixture* fixture : InCreationOrder(body->GetFixtureList())) {
-            b2FixtureDef shape;
-            shape.shape = fixture->GetShape();
-            shape.friction = fixture->GetFriction();
-            shape.restitution = fixture->GetRestitution();
-            shape.restitutionThreshold = fixture->GetRestitutionThreshold();
-            shape.density = fixture->GetDensity();
-            shape.isSensor = fixture->IsSensor();
-            shape.filter = fixture->GetFilterData();
-            copy->CreateFixture(&shape);
+        for (const b2Fixture* fixture : InCreationOrder(body->GetFixtureList())) {
+            CopyFixture(*fixture, *copy);
         }
         if (body->GetType() == b2_dynamicBody) {
-            b2MassData mass;
-            body->GetMassData(&mass);
-            copy->SetMassData(&mass);
+            CopyMass(*body, *copy);
         }
     }
     return world;
@@ -301,24 +312,18 @@ std::vector<BareBall> CompleteBalls(b2World& world) {
     if (model == nullptr) {
         return balls;
     }
-    b2MassData mass;
-    model->GetBody()->GetMassData(&mass);
     for (b2Body* body : bodies) {
         if (body->GetFixtureList() == nullptr) {
-            b2FixtureDef definition;
-            definition.shape = model->GetShape();
-            definition.friction = model->GetFriction();
-            definition.restitution = model->GetRestitution();
-            definition.restitutionThreshold = model->GetRestitutionThreshold();
-            definition.density = model->GetDensity();
-            definition.isSensor = model->IsSensor();
-            definition.filter = model->GetFilterData();
-            body->CreateFixture(&definition);
-            body->SetMassData(&mass);
+            CopyFixture(*model, *body);
+            CopyMass(*model->GetBody(), *body);
         }
         balls.push_back({body, body->GetFixtureList()->GetShape()->m_radius});
     }
     return balls;
+}
+
+b2Vec2 ToBox2D(Vec2 v) {
+    return {v.x, v.y};
 }
 
 // Steps the copy as the scene steps its world, and sends back the balls the bottom zone took.
@@ -326,13 +331,17 @@ struct BareField {
     SolidPairsOnly solidPairsOnly;
     std::unique_ptr<b2World> world;
     std::vector<BareBall> balls;
+    float stepSeconds;
     b2Vec2 firePoint;
     float ballSpeed;
     int shots = 0;
 
-    BareField(const b2World& from, bool pairSensors, Vec2 fire, float speed)
-        : world(CopyWorld(from)), balls(CompleteBalls(*world)), firePoint(fire.x, fire.y),
-          ballSpeed(speed) {
+    // A copy of the world of `scene`, a game scene, as it is now.
+    BareField(const Scene& scene, bool pairSensors)
+        : world(CopyWorld(scene.physics.Box2DWorld())), balls(CompleteBalls(*world)),
+          stepSeconds(scene.time.fixedDeltaTime),
+          firePoint(ToBox2D(Player::_instance->fireTransform->Position())),
+          ballSpeed(Statistics::_instance->ballSpeed) {
         if (!pairSensors) {
             world->SetContactFilter(&solidPairsOnly);
         }
@@ -341,7 +350,12 @@ struct BareField {
     BareField& operator=(const BareField&) = delete;
 
     void Step() {
-        world->Step(0.02f, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+        world->Step(stepSeconds, PhysicsWorld::kVelocityIterations,
+                    PhysicsWorld::kPositionIterations);
+    }
+
+    // Sends the balls the bottom zone took back from the fire point, as the cannon fires them.
+    void SendBackBalls() {
         for (const BareBall& ball : balls) {
             if (ball.body->IsEnabled() &&
                 ball.body->GetPosition().y - ball.radius <= layout::kBottomZoneY) {
@@ -394,18 +408,23 @@ struct Run {
     double contacts = 0.0; // Box2D's contacts, summed over the frames
 };
 
-// The bare copy through the game's frames: in each, the steps the scene took in it.
+// The bare copy through the game's frames: in each, the steps the scene took in it. Only the
+// steps are timed, as only the scene's frames are on the game's side.
 Run TimeBare(BareField& bare, const std::vector<int>& stepsOfFrame) {
     for (int i = 0; i < kBareWarmUpSteps; ++i) {
         bare.Step();
+        bare.SendBackBalls();
     }
     Run run;
     for (const int steps : stepsOfFrame) {
-        const auto start = std::chrono::steady_clock::now();
+        double seconds = 0.0;
         for (int i = 0; i < steps; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             bare.Step();
+            seconds += SecondsSince(start);
+            bare.SendBackBalls();
         }
-        run.frameSeconds.push_back(SecondsSince(start));
+        run.frameSeconds.push_back(seconds);
         run.contacts += bare.world->GetContactCount();
     }
     return run;
@@ -419,10 +438,8 @@ void BM_DensestField(benchmark::State& state) {
     DensestField field;
     Scene& scene = *field.scene;
     const Player& cannon = *Player::_instance;
-    const Vec2 firePoint = cannon.fireTransform->Position();
-    const float ballSpeed = Statistics::_instance->ballSpeed;
-    BareField bare(scene.physics.Box2DWorld(), false, firePoint, ballSpeed);
-    BareField bareWithSensors(scene.physics.Box2DWorld(), true, firePoint, ballSpeed);
+    BareField bare(scene, false);
+    BareField bareWithSensors(scene, true);
 
     const std::vector<Ref<Laser>> lasers = scene.FindAll<Laser>();
     std::vector<bool> sweeping(lasers.size(), false);
@@ -434,17 +451,18 @@ void BM_DensestField(benchmark::State& state) {
     for (auto _ : state) {
         const int stepsBefore = field.steps->steps;
         const auto start = std::chrono::steady_clock::now();
-        const int balls = field.Frame();
+        scene.Frame(kFrameSeconds);
         const double elapsed = SecondsSince(start);
         state.SetIterationTime(elapsed);
         game.frameSeconds.push_back(elapsed);
         stepsOfFrame.push_back(field.steps->steps - stepsBefore);
         game.contacts += static_cast<double>(scene.physics.ContactCount());
-        ballsInFlight += balls;
+        ballsInFlight += cannon.ballsInGame;
         for (std::size_t i = 0; i < lasers.size(); ++i) {
             sweeps += lasers[i]->inUsage && !sweeping[i];
             sweeping[i] = lasers[i]->inUsage;
         }
+        field.RefillBalls();
     }
     const Run reference = TimeBare(bare, stepsOfFrame);
     const Run sensors = TimeBare(bareWithSensors, stepsOfFrame);
