@@ -482,6 +482,7 @@ void BM_DensestField(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(GameManager::_instance->blocks.size());
     state.counters["lasers"] = static_cast<double>(lasers.size());
     state.counters["sweeps"] = sweeps;
+    state.counters["bodies"] = static_cast<double>(scene.physics.BodyCount());
     state.counters["fixtures"] = static_cast<double>(scene.physics.FixtureCount());
     state.counters["bare_fixtures"] = FixturesOf(*bare.world);
     state.counters["contacts"] = game.contacts / frames;
