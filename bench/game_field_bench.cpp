@@ -11,10 +11,11 @@
 //
 // The comparison: when the timed stretch begins, every body of the scene's Box2D world is copied
 // into a fresh world with the same gravity and settings. The game's frames are timed first, each
-// recording how many fixed steps it ran; the copy then takes exactly those steps frame by frame,
-// with the same solver iterations, and a ball of it that reaches the bottom zone is sent back from
-// the fire point as the cannon does. Box2D's per-step work is thus the same on both sides, and the
-// ratio says what the game and the engine add to it.
+// recording how many fixed steps it ran; the copy then (after ten untimed steps that let it find
+// its contacts) takes exactly those steps frame by frame, with the same step and solver
+// iterations, and a ball of it that reaches the bottom zone is sent back from the fire point as
+// the cannon does. Both sides start from the same bodies and take the same steps, so the ratio
+// says what the game and the engine add to Box2D.
 #include "app/game_setup.hpp"
 #include "economy/statistics.hpp"
 #include "engine/component.hpp"
@@ -60,9 +61,9 @@ constexpr int kColumnEnd = 5;
 constexpr int kFirstRow = -3;
 constexpr int kRowEnd = 10;
 
-// Heights of the wave group. The warm-up begins at the first, timing at the second; at the
-// slowest block speed the 300 timed frames take the group one unit further down, where its lowest
-// row (2.01 below the group) still leaves the fire point and a ball's width clear.
+// The warm-up begins when the wave group has come down to this height and timing 60 frames later,
+// at 1.2; at the slowest block speed the 300 timed frames take the group one unit further down,
+// where its lowest row (2.01 below the group) still leaves the fire point and a ball's width clear.
 constexpr float kWarmUpGroupY = 1.4f;
 constexpr int kWarmUpFrames = 60;
 constexpr int kTimedFrames = 300;
