@@ -129,6 +129,8 @@ void FillGrid(GameManager& director, GameObject& wave) {
             member->SetParent(wave.SelfRef(), true);
             member->SetLocalPosition(GameManager::CellPosition(cell));
         }
+        // Inactive first, so the emptied wave never runs and pays no perfect-wave bonus.
+        further.SetActive(false);
         director.GetScene().Remove(further);
     }
     director.prevWaveCenter = wave.SelfRef();
