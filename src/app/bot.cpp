@@ -137,7 +137,7 @@ bool Bot::TakeBoostersStep() {
     while (!steps_.empty()) {
         const Step step = std::move(steps_.front());
         steps_.pop_front();
-        const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
+        const bool open = static_cast<bool>(FindWidget(scene_names::kBoostersPanel));
         switch (step.kind) {
         case Step::Kind::Open:
             if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
@@ -160,8 +160,33 @@ bool Bot::TakeBoostersStep() {
     return false;
 }
 
+Ref<GameObject> Bot::FindWidget(std::string_view name) {
+    if (widgetsMadeBy_ != scene_->ObjectsMade()) {
+        widgetsByName_.clear();
+        widgetsMadeBy_ = scene_->ObjectsMade();
+    }
+    auto found = widgetsByName_.find(name);
+    if (found == widgetsByName_.end()) {
+        std::vector<Ref<GameObject>> named;
+        scene_->ForEachObject([&](GameObject& object) {
+            if (object.name == name) {
+                named.push_back(object.SelfRef());
+            }
+        });
+        found = widgetsByName_.emplace(std::string(name), std::move(named)).first;
+    }
+    // The first active one in creation order, as Scene::FindObject gives.
+    for (const Ref<GameObject>& widget : found->second) {
+        if (const GameObject* object = widget.Get();
+            object != nullptr && object->ActiveInHierarchy()) {
+            return widget;
+        }
+    }
+    return {};
+}
+
 bool Bot::ClickWidget(std::string_view name) {
-    Ref<GameObject> widget = scene_->FindObject(name);
+    Ref<GameObject> widget = FindWidget(name);
     if (!widget) {
         return false;
     }

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -54,8 +56,14 @@ private:
     void Aim();
     Ref<GameObject> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
+    // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
+    // name are kept until the scene makes a new object, so the bot does not walk the scene each
+    // frame. Widgets get their names when they are made.
+    Ref<GameObject> FindWidget(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot
+    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> widgetsByName_;
+    std::uint64_t widgetsMadeBy_ = 0; // the scene's count of objects made when they were listed
     std::optional<Vec2> pendingPress_;
     bool releaseNext_ = false;
     double clock_ = 0.0;

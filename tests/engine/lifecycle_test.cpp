@@ -105,6 +105,31 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"A.create", "A.enable", "A.start", "A.frame", "--off", "A.disable", "--on", "A.enable",
       "A.frame"}},
+    // Pooled objects go live again during the frame's walk: one later in the walk is called in
+    // that frame, one the walk has passed in the next.
+    {"ReactivatedDuringTheFrameWalk",
+     [](Scene& scene, const auto& events) {
+         scene.time.fixedDeltaTime = 0.0f; // frames only
+         GameObject& a = scene.CreateObject("a");
+         GameObject& b = scene.CreateObject("b");
+         EventRecorder& first = Add(a, events, "A");
+         EventRecorder& second = Add(b, events, "B");
+         scene.Frame(0.01f);
+         b.SetActive(false);
+         first.onFrame = [&b](EventRecorder&) { b.SetActive(true); };
+         Mark(events, "A wakes B");
+         scene.Frame(0.01f);
+         first.onFrame = nullptr;
+         a.SetActive(false);
+         second.onFrame = [&a](EventRecorder&) { a.SetActive(true); };
+         Mark(events, "B wakes A");
+         scene.Frame(0.01f);
+         Mark(events, "next");
+         scene.Frame(0.01f);
+     },
+     {"A.create",    "A.enable",  "B.create",    "B.enable", "A.start",  "B.start", "A.frame",
+      "B.frame",     "B.disable", "--A wakes B", "A.frame",  "B.enable", "B.frame", "A.disable",
+      "--B wakes A", "B.frame",   "A.enable",    "--next",   "A.frame",  "B.frame"}},
     {"DisabledComponentIsCreatedButNotEnabled",
      [](Scene& scene, const auto& events) {
          GameObject& object = scene.CreateObject("a");
