@@ -11,6 +11,7 @@
 #include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -161,24 +162,27 @@ bool Bot::TakeBoostersStep() {
 }
 
 Ref<GameObject> Bot::FindWidget(std::string_view name) {
-    if (widgetsMadeBy_ != scene_->ObjectsMade()) {
-        widgetsByName_.clear();
-        widgetsMadeBy_ = scene_->ObjectsMade();
-    }
     auto found = widgetsByName_.find(name);
-    if (found == widgetsByName_.end()) {
-        std::vector<Ref<GameObject>> named;
+    // Listed again when one of them is gone, or when none was there and objects came since.
+    const bool stale =
+        found != widgetsByName_.end() &&
+        (found->second.objects.empty()
+             ? found->second.listedAt != scene_->ObjectsMade()
+             : std::any_of(found->second.objects.begin(), found->second.objects.end(),
+                           [](const Ref<GameObject>& widget) { return !widget; }));
+    if (found == widgetsByName_.end() || stale) {
+        NamedWidgets named;
+        named.listedAt = scene_->ObjectsMade();
         scene_->ForEachObject([&](GameObject& object) {
             if (object.name == name) {
-                named.push_back(object.SelfRef());
+                named.objects.push_back(object.SelfRef());
             }
         });
-        found = widgetsByName_.emplace(std::string(name), std::move(named)).first;
+        found = widgetsByName_.insert_or_assign(std::string(name), std::move(named)).first;
     }
     // The first active one in creation order, as Scene::FindObject gives.
-    for (const Ref<GameObject>& widget : found->second) {
-        if (const GameObject* object = widget.Get();
-            object != nullptr && object->ActiveInHierarchy()) {
+    for (const Ref<GameObject>& widget : found->second.objects) {
+        if (widget->ActiveInHierarchy()) {
             return widget;
         }
     }

@@ -57,13 +57,17 @@ private:
     Ref<GameObject> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
-    // name are kept until the scene makes a new object, so the bot does not walk the scene each
-    // frame. Widgets get their names when they are made.
+    // name, active or not, are kept until one of them is removed, so the bot does not walk the
+    // scene each frame. The screens' widgets are made once, with their names; a second widget
+    // of a name already listed would go unseen until then.
     Ref<GameObject> FindWidget(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot
-    std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> widgetsByName_;
-    std::uint64_t widgetsMadeBy_ = 0; // the scene's count of objects made when they were listed
+    struct NamedWidgets {
+        std::uint64_t listedAt = 0; // the scene's count of objects made then
+        std::vector<Ref<GameObject>> objects;
+    };
+    std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
     std::optional<Vec2> pendingPress_;
     bool releaseNext_ = false;
     double clock_ = 0.0;
