@@ -218,6 +218,9 @@ private:
     void RefreshLifecycle(GameObject& root);
     void RefreshComponent(Component& component);
     bool IsInstantiating(const GameObject& object) const;
+    // Callback order: object creation order, then the order on the object.
+    static bool CallsBefore(const Component* a, const Component* b);
+    void QueueStart(Component& component);
     void RunPendingStarts();
     void RunFixedStep();
     void RunFrameSteps();
@@ -241,8 +244,11 @@ private:
     std::vector<Component*> callers_;
     std::size_t callerIndex_ = 0; // the walk's place in callers_
     bool walkingCallers_ = false;
-    // Some component may be live and not started yet: the frame start has work.
-    bool startsPending_ = false;
+    // The live components not started yet, in callback order: the frame start's work. One
+    // that stops being live leaves at the next round and comes back when it goes live again.
+    std::vector<Component*> startQueue_;
+    std::size_t startIndex_ = 0; // the round's place in startQueue_
+    bool startingRound_ = false;
     std::map<std::string, Template, std::less<>> templates_;
     RoutineScheduler routines_{*this};
     PointerRouter pointer_{*this};

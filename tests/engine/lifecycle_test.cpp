@@ -130,6 +130,24 @@ const LifecycleCase kLifecycleCases[] = {
      {"A.create",    "A.enable",  "B.create",    "B.enable", "A.start",  "B.start", "A.frame",
       "B.frame",     "B.disable", "--A wakes B", "A.frame",  "B.enable", "B.frame", "A.disable",
       "--B wakes A", "B.frame",   "A.enable",    "--next",   "A.frame",  "B.frame"}},
+    // An OnStart that wakes an object ahead of it in the walk starts it in the same round; one
+    // woken behind the walk starts in the next round, still before the frame's calls.
+    {"OnStartWakesObjectsAheadAndBehind",
+     [](Scene& scene, const auto& events) {
+         scene.time.fixedDeltaTime = 0.0f; // frames only
+         GameObject& a = scene.CreateObject("a");
+         GameObject& b = scene.CreateObject("b");
+         GameObject& c = scene.CreateObject("c");
+         b.SetActive(false);
+         c.SetActive(false);
+         Add(a, events, "A").onStart = [&c](EventRecorder&) { c.SetActive(true); };
+         Add(b, events, "B");
+         Add(c, events, "C").onStart = [&b](EventRecorder&) { b.SetActive(true); };
+         Mark(events, "frame");
+         scene.Frame(0.01f);
+     },
+     {"A.create", "A.enable", "--frame", "A.start", "C.create", "C.enable", "C.start", "B.create",
+      "B.enable", "B.start", "A.frame", "B.frame", "C.frame"}},
     {"DisabledComponentIsCreatedButNotEnabled",
      [](Scene& scene, const auto& events) {
          GameObject& object = scene.CreateObject("a");
