@@ -11,6 +11,7 @@
 #include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -137,7 +138,7 @@ bool Bot::TakeBoostersStep() {
     while (!steps_.empty()) {
         const Step step = std::move(steps_.front());
         steps_.pop_front();
-        const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
+        const bool open = static_cast<bool>(FindWidget(scene_names::kBoostersPanel));
         switch (step.kind) {
         case Step::Kind::Open:
             if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
@@ -160,8 +161,36 @@ bool Bot::TakeBoostersStep() {
     return false;
 }
 
+Ref<GameObject> Bot::FindWidget(std::string_view name) {
+    auto found = widgetsByName_.find(name);
+    // Listed again when one of them is gone, or when none was there and objects came since.
+    const bool stale =
+        found != widgetsByName_.end() &&
+        (found->second.objects.empty()
+             ? found->second.listedAt != scene_->ObjectsMade()
+             : std::any_of(found->second.objects.begin(), found->second.objects.end(),
+                           [](const Ref<GameObject>& widget) { return !widget; }));
+    if (found == widgetsByName_.end() || stale) {
+        NamedWidgets named;
+        named.listedAt = scene_->ObjectsMade();
+        scene_->ForEachObject([&](GameObject& object) {
+            if (object.name == name) {
+                named.objects.push_back(object.SelfRef());
+            }
+        });
+        found = widgetsByName_.insert_or_assign(std::string(name), std::move(named)).first;
+    }
+    // The first active one in creation order, as Scene::FindObject gives.
+    for (const Ref<GameObject>& widget : found->second.objects) {
+        if (widget->ActiveInHierarchy()) {
+            return widget;
+        }
+    }
+    return {};
+}
+
 bool Bot::ClickWidget(std::string_view name) {
-    Ref<GameObject> widget = scene_->FindObject(name);
+    Ref<GameObject> widget = FindWidget(name);
     if (!widget) {
         return false;
     }

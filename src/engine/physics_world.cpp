@@ -111,7 +111,9 @@ void PhysicsWorld::HierarchyChanged(GameObject& root) {
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
-    return static_cast<std::size_t>(impl_->world.GetBodyCount());
+    // The world's own empty body does not count.
+    const int own = impl_->newContactsFlag != nullptr ? 1 : 0;
+    return static_cast<std::size_t>(impl_->world.GetBodyCount() - own);
 }
 
 std::size_t PhysicsWorld::FixtureCount() const {
