@@ -163,26 +163,24 @@ bool Bot::TakeBoostersStep() {
 
 Ref<GameObject> Bot::FindWidget(std::string_view name) {
     auto found = widgetsByName_.find(name);
-    // Listed again when one of them is gone, or when none was there and objects came since.
-    const bool stale =
-        found != widgetsByName_.end() &&
-        (found->second.objects.empty()
-             ? found->second.listedAt != scene_->ObjectsMade()
-             : std::any_of(found->second.objects.begin(), found->second.objects.end(),
-                           [](const Ref<GameObject>& widget) { return !widget; }));
-    if (found == widgetsByName_.end() || stale) {
-        NamedWidgets named;
-        named.listedAt = scene_->ObjectsMade();
-        scene_->ForEachObject([&](GameObject& object) {
+    if (found == widgetsByName_.end()) {
+        found = widgetsByName_.emplace(std::string(name), NamedWidgets{}).first;
+    }
+    NamedWidgets& named = found->second;
+    // Only the objects made since the last look can be new ones of the name.
+    if (named.listedAt != scene_->ObjectsMade()) {
+        std::erase_if(named.objects, [](const Ref<GameObject>& widget) { return !widget; });
+        scene_->ForEachObjectMadeAfter(named.listedAt, [&](GameObject& object) {
             if (object.name == name) {
                 named.objects.push_back(object.SelfRef());
             }
         });
-        found = widgetsByName_.insert_or_assign(std::string(name), std::move(named)).first;
+        named.listedAt = scene_->ObjectsMade();
     }
     // The first active one in creation order, as Scene::FindObject gives.
-    for (const Ref<GameObject>& widget : found->second.objects) {
-        if (widget->ActiveInHierarchy()) {
+    for (const Ref<GameObject>& widget : named.objects) {
+        if (const GameObject* object = widget.Get();
+            object != nullptr && object->ActiveInHierarchy()) {
             return widget;
         }
     }

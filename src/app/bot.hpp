@@ -57,9 +57,8 @@ private:
     Ref<GameObject> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
-    // name, active or not, are kept until one of them is removed, so the bot does not walk the
-    // scene each frame. The screens' widgets are made once, with their names; a second widget
-    // of a name already listed would go unseen until then.
+    // name, active or not, are kept and only the objects made since are looked at, so the bot
+    // does not walk the scene each frame. Objects get their names when they are made.
     Ref<GameObject> FindWidget(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot

@@ -22,6 +22,7 @@
 #include "engine/ui_system.hpp"
 #include "engine/vec2.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -152,6 +153,17 @@ public:
     // How many objects have been made so far, removed ones included: a cache of what the scene
     // holds knows from it whether anything new came.
     std::uint64_t ObjectsMade() const { return nextObjectSerial_; }
+    // Visits, in creation order, the objects still in the scene that were made after the first
+    // `made` (an earlier ObjectsMade()), so a cache of the scene need only look at what is new.
+    template <class Visit>
+    void ForEachObjectMadeAfter(std::uint64_t made, Visit&& visit) const {
+        auto first = std::upper_bound(
+            objects_.begin(), objects_.end(), made,
+            [](std::uint64_t count, const auto& object) { return count < object->serial_; });
+        for (; first != objects_.end(); ++first) {
+            visit(**first);
+        }
+    }
     // True when `a` comes after `b` in hierarchy order (drawn later, so on top): a descendant
     // after its ancestors, a later sibling after an earlier one and all its descendants.
     bool DrawsAfter(const GameObject& a, const GameObject& b) const;
