@@ -99,6 +99,7 @@ void PhysicsWorld::Impl::DestroyOwnBody(ColliderRecord& record) {
 void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
     if (BodyRecord* record = FindBody(body.GetUserData().pointer)) {
         record->needsProxyUpdate = true;
+        record->ownThinnest = -1.0f;
     }
 }
 
