@@ -331,8 +331,9 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
                                           std::max(1, options.height), flags | extra));
     };
     // The renderer draws with OpenGL where it can; a window made for OpenGL from the start is not
-    // made a second time when the renderer starts (5 ms). A renderer named in SDL_RENDER_DRIVER
-    // gets the plain window it would get anyway, and so does a machine without OpenGL.
+    // made a second time when the renderer starts (about 4 ms). A renderer named in
+    // SDL_RENDER_DRIVER gets the plain window it would get anyway, and so does a machine without
+    // OpenGL.
     WindowPtr window = WantsOpenGlWindow() ? open(SDL_WINDOW_OPENGL) : nullptr;
     if (!window) {
         window = open(0);
