@@ -1,7 +1,8 @@
 // What the preferences store costs the frame: reads come from memory, a write of an unchanged
-// value touches nothing, and a changed value is one commit to the write-ahead log. The worst
-// save is shown beside plain SQLite, whose commits copy the log back into the database (with a
-// flush to disk) whenever it has grown long.
+// value touches nothing, and a changed value is handed to the store's own thread, which commits
+// it to the write-ahead log. The worst save is shown beside plain SQLite committing on the
+// calling thread, whose commits copy the log back into the database (with a flush to disk)
+// whenever it has grown long, and beside the time the store's thread takes to commit a save.
 #include "engine/preferences.hpp"
 
 #include <algorithm>
@@ -31,7 +32,10 @@ public:
         }
         store_.SetString("MONEY", "123456789");
     }
-    ~FileStore() { std::filesystem::remove_all(folder_); }
+    ~FileStore() {
+        store_ = Preferences(); // commits and closes before its files go
+        std::filesystem::remove_all(folder_);
+    }
     Preferences& Store() { return store_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -94,6 +98,7 @@ BENCHMARK(BM_WriteAtomicallyTwoChanged);
 // saves took a millisecond or more: at 300 frames a second, a third of a frame.
 void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save) {
     std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int value = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
@@ -115,20 +120,44 @@ void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save
 
 constexpr int kSaves = 20000;
 
+// The periodic save as the game makes it: money and the block count together.
+void SaveTwo(Preferences& store, int value) {
+    store.WriteAtomically([&] {
+        store.SetString("MONEY", std::to_string(value));
+        store.SetInt("DESTROYEDBLOCKS", value);
+    });
+}
+
+// What a save costs the main thread, the saves following each other as fast as they can, so the
+// store's thread is committing all the while. The wait for the last commits after the run is
+// reported apart (flush_ms).
 void BM_SaveWorstCase(benchmark::State& state) {
     FileStore file;
     Preferences& store = file.Store();
-    TimeEverySave(state, [&](int value) {
-        store.WriteAtomically([&] {
-            store.SetString("MONEY", std::to_string(value));
-            store.SetInt("DESTROYEDBLOCKS", value);
-        });
-    });
+    store.Flush();
+    TimeEverySave(state, [&](int value) { SaveTwo(store, value); });
+    const auto started = std::chrono::steady_clock::now();
+    store.Flush();
+    state.counters["flush_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 BENCHMARK(BM_SaveWorstCase)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
 
-// The reference: the same saves through one plain SQLite connection in the same mode
-// (WAL, synchronous=NORMAL), which checkpoints inside the commits.
+// The work has not vanished: each save followed by a Flush, timed together, is the time from a
+// save until the store's thread has committed it (waking it included).
+void BM_SaveUntilCommitted(benchmark::State& state) {
+    FileStore file;
+    Preferences& store = file.Store();
+    TimeEverySave(state, [&](int value) {
+        SaveTwo(store, value);
+        store.Flush();
+    });
+}
+BENCHMARK(BM_SaveUntilCommitted)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same saves committed on the calling thread through one plain SQLite
+// connection in the same mode (WAL, synchronous=NORMAL), which checkpoints inside the commits.
 void BM_SaveWorstCasePlainSqlite(benchmark::State& state) {
     FileStore file;
     sqlite3* db = nullptr;
