@@ -2,17 +2,34 @@
 
 #include "engine/log.hpp"
 
+#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace hailstone {
+
+struct PreferenceWriter::Merged {
+    bool clearFirst = false;
+    std::map<std::string_view, const std::optional<PreferenceValue>*> rows;
+
+    bool Empty() const { return !clearFirst && rows.empty(); }
+};
+
 namespace {
 
 constexpr const char* kUpsert = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDeleteOne = "DELETE FROM preferences WHERE key = ?1";
 constexpr const char* kDeleteEvery = "DELETE FROM preferences";
+
+// A commit may return thousands of batches when writes come faster than commits; each hand-over
+// frees a few of them, so that no write pays for them all.
+constexpr std::size_t kFreedPerHandOver = 4;
 
 // A refusal names at most this many keys of each kind of change.
 constexpr std::size_t kKeysNamed = 5;
@@ -23,26 +40,13 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                              static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// What `batch` does, as the error of a refused commit says it: storing "LEVEL", "MONEY".
-std::string Described(const PreferenceChanges& batch) {
-    std::string described = batch.clearFirst ? "deleting every key" : "";
-    for (const bool storing : {true, false}) {
-        std::string keys;
-        std::size_t count = 0;
-        for (const auto& [key, value] : batch.rows) {
-            if (value.has_value() == storing && ++count <= kKeysNamed) {
-                keys += (count == 1 ? "\"" : ", \"") + key + "\"";
-            }
-        }
-        if (count > kKeysNamed) {
-            keys += " and " + std::to_string(count - kKeysNamed) + " more";
-        }
-        if (count > 0) {
-            described += (described.empty() ? "" : ", ") +
-                         std::string(storing ? "storing " : "deleting ") + keys;
-        }
+template <typename Batch>
+void FreeChain(Batch* first) {
+    while (first != nullptr) {
+        Batch* next = first->link;
+        delete first;
+        first = next;
     }
-    return described;
 }
 
 } // namespace
@@ -85,56 +89,79 @@ PreferenceWriter::PreferenceWriter(Connection connection, bool onOwnThread)
     prepare(kDeleteEvery, deleteEvery_);
     if (onOwnThread) {
         thread_ = std::thread([this] { Run(); });
+#ifdef __linux__
+        // Woken by a write, the thread would otherwise often take the writing thread's core at
+        // once, stalling the frame it woke from; a batch thread waits for its turn instead.
+        const sched_param normal{};
+        pthread_setschedparam(thread_.native_handle(), SCHED_BATCH, &normal);
+#endif
     }
 }
 
 PreferenceWriter::~PreferenceWriter() {
     Flush();
     if (thread_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
+        stopping_.store(true);
+        bell_.fetch_add(1);
+        bell_.notify_one();
         thread_.join();
     }
+    FreeCommitted(std::numeric_limits<std::size_t>::max());
+    FreeChain(kept_); // refused at the last try, and logged
 }
 
 void PreferenceWriter::Submit(PreferenceChanges&& changes) {
-    std::unique_lock lock(mutex_);
-    waiting_.Absorb(std::move(changes));
-    if (!thread_.joinable()) {
-        CommitWaiting(lock);
-        return;
+    if (thread_.joinable()) {
+        Hand(std::move(changes));
+    } else {
+        CommitWith(new Handed{std::move(changes), ++numbered_});
     }
-    ++asked_;
-    lock.unlock();
-    wake_.notify_one();
+}
+
+std::uint64_t PreferenceWriter::Hand(PreferenceChanges&& changes) {
+    FreeCommitted(kFreedPerHandOver);
+    auto* handed = new Handed{std::move(changes), ++numbered_, handed_.load()};
+    const std::uint64_t number = handed->number;
+    while (!handed_.compare_exchange_weak(handed->link, handed)) {
+    }
+    bell_.fetch_add(1);
+    bell_.notify_one();
+    return number;
+}
+
+void PreferenceWriter::FreeCommitted(std::size_t most) {
+    for (std::size_t freed = 0; freed < most; ++freed) {
+        if (freeing_ == nullptr) {
+            freeing_ = committed_.exchange(nullptr);
+            if (freeing_ == nullptr) {
+                return;
+            }
+        }
+        delete std::exchange(freeing_, freeing_->link);
+    }
 }
 
 bool PreferenceWriter::Flush() {
-    std::unique_lock lock(mutex_);
     if (!thread_.joinable()) {
-        if (!waiting_.Empty()) {
-            CommitWaiting(lock);
+        if (kept_ != nullptr) {
+            CommitWith(nullptr);
         }
-        return !refused_;
+        return !refused_.load();
     }
-    // Also when nothing waits: a commit under way must end, and a refused one is tried again.
-    const std::uint64_t target = ++asked_;
-    wake_.notify_one();
-    committed_.wait(lock, [this, target] { return done_ >= target; });
-    return !refused_;
+    // An empty batch too makes the writer take a turn: a refused commit is tried again, and the
+    // turn ends after everything handed over before it.
+    const std::uint64_t number = Hand({});
+    std::unique_lock lock(doneMutex_);
+    doneMoved_.wait(lock, [this, number] { return done_ >= number; });
+    return !refused_.load();
 }
 
 bool PreferenceWriter::HasUnsavedWrites() const {
-    const std::lock_guard lock(mutex_);
-    return refused_;
+    return refused_.load();
 }
 
 std::int64_t PreferenceWriter::Commits() const {
-    const std::lock_guard lock(mutex_);
-    return commits_;
+    return commits_.load();
 }
 
 void PreferenceWriter::WithConnection(const std::function<void(sqlite3*)>& use) {
@@ -144,40 +171,74 @@ void PreferenceWriter::WithConnection(const std::function<void(sqlite3*)>& use) 
 }
 
 void PreferenceWriter::Run() {
-    std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return asked_ > done_ || stopping_; });
-        if (asked_ == done_) {
-            return; // stopping, and everything asked for is served
+        const std::uint32_t rung = bell_.load();
+        Handed* newest = handed_.exchange(nullptr);
+        if (newest == nullptr) {
+            if (stopping_.load()) {
+                return;
+            }
+            bell_.wait(rung); // returns at once when rung since the load
+            continue;
         }
-        const std::uint64_t serving = asked_;
-        if (!waiting_.Empty()) {
-            CommitWaiting(lock);
+        const std::uint64_t taken = newest->number;
+        Handed* oldest = nullptr;
+        while (newest != nullptr) {
+            Handed* older = newest->link;
+            newest->link = oldest;
+            oldest = newest;
+            newest = older;
         }
-        done_ = serving;
-        committed_.notify_all();
+        CommitWith(oldest);
+        {
+            const std::lock_guard lock(doneMutex_);
+            done_ = taken;
+        }
+        doneMoved_.notify_all();
     }
 }
 
-void PreferenceWriter::CommitWaiting(std::unique_lock<std::mutex>& lock) {
-    PreferenceChanges batch = std::exchange(waiting_, {});
-    lock.unlock();
-    bool stored = false;
-    {
+void PreferenceWriter::CommitWith(Handed* oldestFirst) {
+    Handed** end = &kept_;
+    while (*end != nullptr) {
+        end = &(*end)->link;
+    }
+    *end = oldestFirst;
+
+    Merged batch;
+    for (const Handed* handed = kept_; handed != nullptr; handed = handed->link) {
+        if (handed->changes.clearFirst) {
+            batch.clearFirst = true;
+            batch.rows.clear();
+        }
+        for (const auto& [key, value] : handed->changes.rows) {
+            batch.rows.insert_or_assign(key, &value);
+        }
+    }
+    bool stored = true;
+    if (!batch.Empty()) {
         const std::lock_guard use(connectionMutex_);
         stored = Commit(batch);
     }
-    if (stored) {
-        batch = {}; // freed before the lock is taken again, which a write may be waiting for
+    refused_.store(!stored);
+    if (!stored) {
+        return;
     }
-    lock.lock();
-    refused_ = !stored;
-    if (stored) {
-        ++commits_;
-    } else {
-        // What came in meanwhile is newer than the refused batch.
-        batch.Absorb(std::move(waiting_));
-        waiting_ = std::move(batch);
+    if (!batch.Empty()) {
+        commits_.fetch_add(1);
+    }
+    Handed* done = std::exchange(kept_, nullptr);
+    if (!thread_.joinable()) {
+        FreeChain(done);
+        return;
+    }
+    // Back to the thread that allocated them, to be freed there.
+    Handed* last = done;
+    while (last->link != nullptr) {
+        last = last->link;
+    }
+    last->link = committed_.load();
+    while (!committed_.compare_exchange_weak(last->link, done)) {
     }
 }
 
@@ -188,7 +249,34 @@ bool PreferenceWriter::Step(sqlite3_stmt* statement) {
     return result == SQLITE_DONE;
 }
 
-bool PreferenceWriter::Commit(const PreferenceChanges& batch) {
+namespace {
+
+// What `batch` does, as the error of a refused commit says it: storing "LEVEL", "MONEY".
+template <typename Rows>
+std::string Described(bool clearFirst, const Rows& rows) {
+    std::string described = clearFirst ? "deleting every key" : "";
+    for (const bool storing : {true, false}) {
+        std::string keys;
+        std::size_t count = 0;
+        for (const auto& [key, value] : rows) {
+            if (value->has_value() == storing && ++count <= kKeysNamed) {
+                keys += (count == 1 ? "\"" : ", \"") + std::string(key) + "\"";
+            }
+        }
+        if (count > kKeysNamed) {
+            keys += " and " + std::to_string(count - kKeysNamed) + " more";
+        }
+        if (count > 0) {
+            described += (described.empty() ? "" : ", ") +
+                         std::string(storing ? "storing " : "deleting ") + keys;
+        }
+    }
+    return described;
+}
+
+} // namespace
+
+bool PreferenceWriter::Commit(const Merged& batch) {
     sqlite3* db = connection_.get();
     const auto run = [&] {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -197,7 +285,8 @@ bool PreferenceWriter::Commit(const PreferenceChanges& batch) {
         if (batch.clearFirst && !Step(deleteEvery_.get())) {
             return false;
         }
-        for (const auto& [key, value] : batch.rows) {
+        for (const auto& [key, change] : batch.rows) {
+            const std::optional<PreferenceValue>& value = *change;
             sqlite3_stmt* statement = value ? upsert_.get() : deleteOne_.get();
             BindText(statement, 1, key);
             if (const auto* number = value ? std::get_if<std::int32_t>(&*value) : nullptr) {
@@ -218,7 +307,7 @@ bool PreferenceWriter::Commit(const PreferenceChanges& batch) {
     if (sqlite3_get_autocommit(db) == 0) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    Log::Error("preferences: " + Described(batch) + " failed: " + reason);
+    Log::Error("preferences: " + Described(batch.clearFirst, batch.rows) + " failed: " + reason);
     return false;
 }
 
