@@ -26,13 +26,14 @@ struct PreferenceEntry {
 // Reads come from a copy in memory loaded at open, and a write changes that copy and hands the
 // change to the store's own thread, which commits it to the database within moments (WAL,
 // synchronous=NORMAL), together with whatever else was written meanwhile; a write of the value a
-// key already holds touches nothing. So a save costs the frame a lock and a push, never SQLite
-// or the disk. A process killed in those moments loses the writes not yet committed; closing
-// (destroying) the store commits everything first, and Flush does so on demand. The log is
-// flushed to disk when it is copied into the database, so an operating-system crash or a power
-// loss can undo the writes committed since the last copy (up to a few hundred pages of log),
-// never damage the file. One open store per file at a time: writes by another connection made
-// while this one is open are not seen by it. Main thread only.
+// key already holds touches nothing. So a save costs the frame a few microseconds and never
+// waits: not for SQLite, the disk, or a lock the store's thread holds. A process killed in those
+// moments loses the writes not yet committed; closing (destroying) the store commits everything
+// first, and Flush does so on demand. The log is flushed to disk when it is copied into the
+// database, so an operating-system crash or a power loss can undo the writes committed since the
+// last copy (up to a few hundred pages of log), never damage the file. One open store per file at a
+// time: writes by another connection made while this one is open are not seen by it. Main thread
+// only.
 //
 // A write that the database refuses (disk full, file gone read-only) is logged as an error and
 // tried again with the next commit; the value still reads back for the rest of the run, as
