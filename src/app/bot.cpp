@@ -11,6 +11,7 @@
 #include "scene/widget_names.hpp"
 #include "shooter/player.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -137,7 +138,7 @@ bool Bot::TakeBoostersStep() {
     while (!steps_.empty()) {
         const Step step = std::move(steps_.front());
         steps_.pop_front();
-        const bool open = static_cast<bool>(scene_->FindObject(scene_names::kBoostersPanel));
+        const bool open = static_cast<bool>(FindWidget(scene_names::kBoostersPanel));
         switch (step.kind) {
         case Step::Kind::Open:
             if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
@@ -160,8 +161,34 @@ bool Bot::TakeBoostersStep() {
     return false;
 }
 
+Ref<GameObject> Bot::FindWidget(std::string_view name) {
+    auto found = widgetsByName_.find(name);
+    if (found == widgetsByName_.end()) {
+        found = widgetsByName_.emplace(std::string(name), NamedWidgets{}).first;
+    }
+    NamedWidgets& named = found->second;
+    // Only the objects made since the last look can be new ones of the name.
+    if (named.listedAt != scene_->ObjectsMade()) {
+        std::erase_if(named.objects, [](const Ref<GameObject>& widget) { return !widget; });
+        scene_->ForEachObjectMadeAfter(named.listedAt, [&](GameObject& object) {
+            if (object.name == name) {
+                named.objects.push_back(object.SelfRef());
+            }
+        });
+        named.listedAt = scene_->ObjectsMade();
+    }
+    // The first active one in creation order, as Scene::FindObject gives.
+    for (const Ref<GameObject>& widget : named.objects) {
+        if (const GameObject* object = widget.Get();
+            object != nullptr && object->ActiveInHierarchy()) {
+            return widget;
+        }
+    }
+    return {};
+}
+
 bool Bot::ClickWidget(std::string_view name) {
-    Ref<GameObject> widget = scene_->FindObject(name);
+    Ref<GameObject> widget = FindWidget(name);
     if (!widget) {
         return false;
     }

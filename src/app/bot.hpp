@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -54,8 +56,17 @@ private:
     void Aim();
     Ref<GameObject> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
+    // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
+    // name, active or not, are kept and only the objects made since are looked at, so the bot
+    // does not walk the scene each frame. Objects get their names when they are made.
+    Ref<GameObject> FindWidget(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot
+    struct NamedWidgets {
+        std::uint64_t listedAt = 0; // the scene's count of objects made then
+        std::vector<Ref<GameObject>> objects;
+    };
+    std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
     std::optional<Vec2> pendingPress_;
     bool releaseNext_ = false;
     double clock_ = 0.0;

@@ -111,6 +111,8 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
         if (options.afterFrame) {
             options.afterFrame(frame);
         }
+        // Nothing plays here: the sounds asked for are let go, as a window plays and forgets them.
+        scene.audio.DropPlayRequests();
         if (frame % framesPerProgress == 0) {
             RunSummary now = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
             progress << "[" << static_cast<int64_t>(now.simSeconds) << " s] level " << now.level

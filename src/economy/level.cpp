@@ -89,11 +89,21 @@ void Level::SetCompletedStatus() {
 
 void Level::ShowProgressAndLock() {
     const int32_t shown = std::clamp(progression, 0, std::max(allProgression, 0));
-    SetTextIfChanged(progressText, std::to_string(shown) + " / " + std::to_string(allProgression));
+    const ShownText progress{progressText.Get(), shown, allProgression};
+    if (progress != progressShown_) {
+        SetTextIfChanged(progressText,
+                         std::to_string(shown) + " / " + std::to_string(allProgression));
+        progressShown_ = progress;
+    }
     if (!isUnlocked) {
         if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
-            SetTextIfChanged(lockText, FillIn(catalogue->GetLabel("quests.locked"),
-                                              {std::to_string(levelToUnlock)}));
+            const ShownText lock{lockText.Get(), levelToUnlock,
+                                 static_cast<std::int64_t>(catalogue->CurrentLanguage())};
+            if (lock != lockShown_) {
+                SetTextIfChanged(lockText, FillIn(catalogue->GetLabel("quests.locked"),
+                                                  {std::to_string(levelToUnlock)}));
+                lockShown_ = lock;
+            }
         }
     }
 }

@@ -73,6 +73,16 @@ public:
 private:
     void CheckProgress();
     void ShowProgressAndLock();
+
+    // What the two texts were last made from: made again only when that changes, not each frame.
+    struct ShownText {
+        const UiText* label = nullptr;
+        std::int64_t first = -1;
+        std::int64_t second = -1;
+        bool operator==(const ShownText&) const = default;
+    };
+    ShownText progressShown_;
+    ShownText lockShown_;
 };
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or

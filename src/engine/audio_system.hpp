@@ -20,6 +20,8 @@ public:
     void Play(std::string clip, float volume = 1.0f);
     // The requests since the last call, oldest first.
     std::vector<PlayRequest> TakePlayRequests();
+    // Forgets the requests since the last call, for a front end without sound.
+    void DropPlayRequests() { pending_.clear(); }
     const std::vector<PlayRequest>& PendingRequests() const { return pending_; }
 
 private:

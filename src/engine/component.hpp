@@ -117,6 +117,8 @@ private:
     static constexpr unsigned char kSkipsFrame = 2;
     static constexpr unsigned char kSkipsBoth = kSkipsFixedStep | kSkipsFrame;
     unsigned char skips_ = 0;
+    bool calling_ = false;          // in the scene's list of components to call each step and frame
+    bool waitingForStart_ = false;  // in the scene's list of components to start
     std::size_t indexOnObject_ = 0; // its place among its object's components
 };
 

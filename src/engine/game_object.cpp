@@ -52,6 +52,9 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (widgetBelow_) {
+        ++scene_->widgetActivationVersion_;
+    }
     scene_->RefreshLifecycle(*this);
     scene_->physics.HierarchyChanged(*this);
 }

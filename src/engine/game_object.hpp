@@ -223,6 +223,7 @@ private:
     bool activeSelf_ = true;
     bool removalRequested_ = false;
     bool destroying_ = false;  // in the removal flush: no new children
+    bool widgetBelow_ = false; // a widget that takes the pointer is or was on or below it
     int instantiating_ = 0;    // a template recipe is running on it: lifecycle waits
     double removeAt_ = 0.0;    // game time when a requested removal falls due
     std::uint64_t serial_ = 0; // creation order, which is the order callbacks run in

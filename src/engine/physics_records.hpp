@@ -40,6 +40,9 @@ struct BodyRecord {
     Vec2 worldScale{1.0f, 1.0f};
     b2Transform stepStart;
     bool needsProxyUpdate = false;
+    // Half the thickness of the body's thinnest solid fixture; negative: to be found again, as
+    // a fixture on the body was made, reshaped or dropped.
+    float ownThinnest = -1.0f;
     bool reportedTooFast = false; // the travel contract was broken and logged, once per body
 };
 

@@ -14,13 +14,6 @@
 
 namespace hailstone {
 
-namespace {
-
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
-
-} // namespace
-
 PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
     world.SetContactFilter(&solidOnly);
@@ -118,7 +111,9 @@ void PhysicsWorld::HierarchyChanged(GameObject& root) {
 }
 
 std::size_t PhysicsWorld::BodyCount() const {
-    return static_cast<std::size_t>(impl_->world.GetBodyCount());
+    // The world's own empty body does not count.
+    const int own = impl_->newContactsFlag != nullptr ? 1 : 0;
+    return static_cast<std::size_t>(impl_->world.GetBodyCount() - own);
 }
 
 std::size_t PhysicsWorld::FixtureCount() const {
@@ -134,6 +129,10 @@ std::size_t PhysicsWorld::FixtureCount() const {
 
 std::size_t PhysicsWorld::ContactCount() const {
     return static_cast<std::size_t>(impl_->world.GetContactCount());
+}
+
+const b2World& PhysicsWorld::Box2DWorld() const {
+    return impl_->world;
 }
 
 void PhysicsWorld::BodyEnabled(RigidBody& body) {

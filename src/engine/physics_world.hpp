@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 
+class b2World;
+
 namespace hailstone {
 
 class Collider;
@@ -51,6 +53,9 @@ public:
     // A kinematic body whose object moved further than this in one step is placed there instead
     // of being driven (a driven body would sweep everything on its way).
     static constexpr float kMaxDrivenStep = 1.0f;
+    // Box2D's solver iterations in every step.
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
 
     explicit PhysicsWorld(Scene& scene);
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -90,6 +95,8 @@ public:
     std::size_t FixtureCount() const;
     // Contacts Box2D keeps between touching (or nearly touching) solid fixtures; for benchmarks.
     std::size_t ContactCount() const;
+    // The Box2D world itself, read-only: for benchmarks that copy its bodies into a bare world.
+    const b2World& Box2DWorld() const;
 
 private:
     friend class RigidBody;

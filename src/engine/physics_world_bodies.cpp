@@ -156,13 +156,17 @@ float HalfThickness(const b2Shape& shape) {
 
 void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
     const float travel = FromBox2D(record.body->GetLinearVelocity()).Length() * seconds;
-    float own = INFINITY; // the body's thinnest solid collider
-    for (const b2Fixture* fixture = record.body->GetFixtureList(); fixture != nullptr;
-         fixture = fixture->GetNext()) {
-        if (!fixture->IsSensor()) {
-            own = std::min(own, HalfThickness(*fixture->GetShape()));
+    if (record.ownThinnest < 0.0f) {
+        record.ownThinnest = INFINITY;
+        for (const b2Fixture* fixture = record.body->GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext()) {
+            if (!fixture->IsSensor()) {
+                record.ownThinnest =
+                    std::min(record.ownThinnest, HalfThickness(*fixture->GetShape()));
+            }
         }
     }
+    const float own = record.ownThinnest; // the body's thinnest solid collider
     if (own == INFINITY || travel < own) {
         return; // the common case: the other colliders need not be looked at
     }

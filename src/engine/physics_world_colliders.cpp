@@ -5,6 +5,7 @@
 #include "engine/physics_world_impl.hpp"
 #include "engine/rigid_body.hpp"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cstdint>
 
@@ -98,6 +99,7 @@ void PhysicsWorld::Impl::DestroyOwnBody(ColliderRecord& record) {
 void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
     if (BodyRecord* record = FindBody(body.GetUserData().pointer)) {
         record->needsProxyUpdate = true;
+        record->ownThinnest = -1.0f;
     }
 }
 
@@ -199,14 +201,55 @@ void PhysicsWorld::Impl::SyncColliders() {
     for (BodyRecord& record : bodies) {
         if (record.component != nullptr && record.needsProxyUpdate) {
             record.needsProxyUpdate = false;
-            // Box2D has no call to refresh one fixture's bounds; placing the body where it
-            // is refreshes them all. A changed shape changes a dynamic body's mass too.
-            b2Body& body = *record.body;
-            body.SetTransform(body.GetPosition(), body.GetAngle());
-            if (body.GetType() == b2_dynamicBody) {
-                body.ResetMassData();
-            }
+            RefreshChangedBounds(record);
         }
+    }
+    changedFixtures.clear();
+}
+
+namespace {
+
+// Box2D keeps a fixture's broad-phase proxies to itself and refreshes their bounds only by
+// placing the whole body, which recomputes every fixture on it: a block group carries a hundred.
+// A type derived from the fixture may name the members.
+struct FixtureProxies : b2Fixture {
+    static constexpr b2FixtureProxy* b2Fixture::*kProxies = &FixtureProxies::m_proxies;
+    static constexpr int32 b2Fixture::*kProxyCount = &FixtureProxies::m_proxyCount;
+};
+
+} // namespace
+
+void PhysicsWorld::Impl::RefreshChangedBounds(BodyRecord& record) {
+    b2Body& body = *record.body;
+    // What placing the body where it stands does for a fixture: its bounds at the body's
+    // transform, moved in the tree with no displacement. The others' bounds are unchanged, so
+    // the same move leaves them where they are; they are skipped. In the body's fixture order,
+    // so the tree sees the moves in the same order.
+    b2BroadPhase& broadPhase =
+        const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase;
+    const b2Transform& transform = body.GetTransform();
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr;
+         fixture = fixture->GetNext()) {
+        if (std::find(changedFixtures.begin(), changedFixtures.end(), fixture) ==
+            changedFixtures.end()) {
+            continue;
+        }
+        b2FixtureProxy* proxies = fixture->*FixtureProxies::kProxies;
+        const int32 proxyCount = fixture->*FixtureProxies::kProxyCount;
+        for (int32 i = 0; i < proxyCount; ++i) {
+            b2FixtureProxy& proxy = proxies[i];
+            fixture->GetShape()->ComputeAABB(&proxy.aabb, transform, proxy.childIndex);
+            broadPhase.MoveProxy(proxy.proxyId, proxy.aabb, b2Vec2_zero);
+        }
+    }
+    if (newContactsFlag == nullptr) {
+        b2BodyDef definition;
+        newContactsFlag = world.CreateBody(&definition);
+    }
+    newContactsFlag->SetTransform(b2Vec2_zero, 0.0f);
+    // A changed shape changes a dynamic body's mass too.
+    if (body.GetType() == b2_dynamicBody) {
+        body.ResetMassData();
     }
 }
 
@@ -254,6 +297,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
         DestroyFixture(record);
     } else if (geometry != record.geometry) {
         Reshape(*record.fixture, geometry);
+        changedFixtures.push_back(record.fixture);
         MarkProxyUpdate(*body);
     }
     record.geometry = geometry;
@@ -312,6 +356,7 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     record.fixture = body.CreateFixture(&definition);
     record.category = collider.category;
     record.mask = collider.mask;
+    changedFixtures.push_back(record.fixture);
     MarkProxyUpdate(body);
 }
 

@@ -110,6 +110,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void DestroyFixture(ColliderRecord& record);
     void DestroyOwnBody(ColliderRecord& record);
     void MarkProxyUpdate(b2Body& body);
+    // Brings the bounds of the fixtures changed this step (`changedFixtures`) up to date, on
+    // every body marked for it, as placing the body where it stands would, without recomputing
+    // the bounds of all its other fixtures.
+    void RefreshChangedBounds(BodyRecord& record);
     void ResolveCollidersBelow(GameObject& root);
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
@@ -145,6 +149,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::uint32_t> freeColliders;
     std::uint64_t nextSerial = 0;
     std::vector<PendingContact> contacts;
+    // Fixtures made or reshaped since the last refresh of bounds; compared, never followed, as
+    // one may have been destroyed meanwhile.
+    std::vector<const b2Fixture*> changedFixtures;
+    // A body with nothing on it: placing it tells Box2D to look for new contacts at the next
+    // step, as placing any body does, which nothing else in its interface does alone.
+    b2Body* newContactsFlag = nullptr;
     // Working lists of the overlap pass, kept between steps for their capacity.
     FixtureCollector queried;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;

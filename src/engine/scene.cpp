@@ -79,6 +79,9 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     if (!child.children_.empty() || !child.components_.empty()) {
         ++hierarchyVersion_;
     }
+    if (child.widgetBelow_ && !child.destroying_) {
+        ++widgetActivationVersion_;
+    }
     if (GameObject* old = child.ParentObject()) {
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
@@ -86,6 +89,9 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     if (parent != nullptr) {
         child.parent_ = parent;
         parent->children_.push_back(child.shared_from_this());
+        if (child.widgetBelow_) {
+            MarkWidgetBelow(*parent);
+        }
     } else {
         child.parent_ = nullptr;
     }
@@ -158,11 +164,23 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
     object.removalRequested_ = true;
 }
 
+void Scene::MarkWidgetBelow(GameObject& object) {
+    // Never cleared: a mark left by a widget that is gone only costs a needless look.
+    for (GameObject* marked = &object; marked != nullptr && !marked->widgetBelow_;
+         marked = marked->parent_) {
+        marked->widgetBelow_ = true;
+    }
+}
+
 void Scene::ComponentAttached(Component& component) {
-    if (ui.ComponentAttached(component)) {
+    const UiSystem::Attached attached = ui.ComponentAttached(component);
+    if (attached.rect) {
         ++hierarchyVersion_; // a new rectangle may be the nearest one for what lies below
     }
-    AddCaller(component);
+    if (attached.pointerTarget) {
+        MarkWidgetBelow(component.Object());
+        ++widgetActivationVersion_;
+    }
     GameObject& object = component.Object();
     if (!object.ActiveInHierarchy() || IsInstantiating(object) || object.destroying_) {
         return;
@@ -179,7 +197,12 @@ void Scene::RefreshComponent(Component& component) {
                       !IsInstantiating(object) && !object.destroying_;
     if (live && !component.live_) {
         component.live_ = true;
-        startsPending_ = startsPending_ || !component.started_;
+        if (!component.started_ && !component.waitingForStart_) {
+            QueueStart(component);
+        }
+        if (!component.calling_ && component.skips_ != Component::kSkipsBoth) {
+            AddCaller(component);
+        }
         Call(component, "OnEnable", [&component] { component.OnEnable(); });
     } else if (!live && component.live_) {
         component.live_ = false;
@@ -292,76 +315,98 @@ bool Scene::DrawsAfter(const GameObject& a, const GameObject& b) const {
 }
 
 void Scene::AddCaller(Component& component) {
-    if (walkingCallers_) {
-        callersToAdd_.push_back(&component);
+    component.calling_ = true;
+    // Components nearly always go live on the newest object: then they go last.
+    if (callers_.empty() || CallsBefore(callers_.back(), &component)) {
+        callers_.push_back(&component);
         return;
     }
-    const auto before = [](const Component* a, const Component* b) {
-        const std::uint64_t serialA = a->object_->serial_;
-        const std::uint64_t serialB = b->object_->serial_;
-        return serialA != serialB ? serialA < serialB : a->indexOnObject_ < b->indexOnObject_;
-    };
-    // Components are nearly always added to the newest object: then they go last.
-    if (callers_.empty() || before(callers_.back(), &component)) {
-        callers_.push_back(&component);
-    } else {
-        callers_.insert(std::upper_bound(callers_.begin(), callers_.end(), &component, before),
-                        &component);
+    const auto place = std::upper_bound(callers_.begin(), callers_.end(), &component, CallsBefore);
+    // One that goes live in front of the walk's place keeps the walk on the component it is at.
+    if (walkingCallers_ && static_cast<std::size_t>(place - callers_.begin()) <= callerIndex_) {
+        ++callerIndex_;
     }
+    callers_.insert(place, &component);
 }
 
 template <class F>
 void Scene::CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call) {
-    // Components attached during the walk are not started yet; they join after it. Nothing is
-    // destroyed before the removal flush, so the pointers stay valid here.
+    // A component that goes live during the walk joins it at its place and is called if it has
+    // started and its place is still ahead. Nothing is destroyed before the removal flush, so the
+    // pointers stay valid here.
     walkingCallers_ = true;
-    bool anySkipsBoth = false;
-    for (std::size_t i = 0; i < callers_.size(); ++i) {
-        Component& component = *callers_[i];
-        if ((component.skips_ & skipBit) == 0 && component.live_ && component.enabled &&
-            component.started_) {
+    bool anyLeaving = false;
+    for (callerIndex_ = 0; callerIndex_ < callers_.size(); ++callerIndex_) {
+        Component& component = *callers_[callerIndex_];
+        if (!component.live_) {
+            anyLeaving = true;
+        } else if ((component.skips_ & skipBit) == 0 && component.enabled && component.started_) {
             Call(component, what, [&] { call(component); });
-            anySkipsBoth = anySkipsBoth || component.skips_ == Component::kSkipsBoth;
+            anyLeaving = anyLeaving || component.skips_ == Component::kSkipsBoth;
         }
     }
     walkingCallers_ = false;
-    if (anySkipsBoth) {
-        std::erase_if(callers_, [](const Component* component) {
-            return component->skips_ == Component::kSkipsBoth;
+    if (anyLeaving) {
+        // Those gone quiet leave; going live again brings back any that still take a call.
+        std::erase_if(callers_, [](Component* component) {
+            const bool leaves = !component->live_ || component->skips_ == Component::kSkipsBoth;
+            component->calling_ = !leaves;
+            return leaves;
         });
-    }
-    std::vector<Component*> joining = std::move(callersToAdd_);
-    callersToAdd_.clear();
-    for (Component* component : joining) {
-        AddCaller(*component);
     }
 }
 
-void Scene::RunPendingStarts() {
-    if (!startsPending_) {
+bool Scene::CallsBefore(const Component* a, const Component* b) {
+    const std::uint64_t serialA = a->object_->serial_;
+    const std::uint64_t serialB = b->object_->serial_;
+    return serialA != serialB ? serialA < serialB : a->indexOnObject_ < b->indexOnObject_;
+}
+
+void Scene::QueueStart(Component& component) {
+    component.waitingForStart_ = true;
+    if (startQueue_.empty() || CallsBefore(startQueue_.back(), &component)) {
+        startQueue_.push_back(&component);
         return;
     }
-    for (int round = 0; round < kMaxRounds; ++round) {
+    const auto place =
+        std::upper_bound(startQueue_.begin(), startQueue_.end(), &component, CallsBefore);
+    if (startingRound_ && static_cast<std::size_t>(place - startQueue_.begin()) <= startIndex_) {
+        ++startIndex_; // behind the round's place: it waits for the next round
+    }
+    startQueue_.insert(place, &component);
+}
+
+void Scene::RunPendingStarts() {
+    // Each round starts, in callback order, what is live and not started among the objects that
+    // existed when the round began; what an OnStart makes live ahead of the round's place is
+    // started in the same round, what it makes live behind it or on a new object in the next.
+    for (int round = 0; round < kMaxRounds && !startQueue_.empty(); ++round) {
+        const std::uint64_t lastOfRound = nextObjectSerial_;
         bool startedAny = false;
-        bool stillWaiting = false; // live but disabled by a direct write of `enabled`
-        const std::size_t count = objects_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            GameObject& object = *objects_[i];
-            for (std::size_t j = 0; j < object.components_.size(); ++j) {
-                Component& component = *object.components_[j];
-                if (component.live_ && !component.started_) {
-                    if (!component.enabled) {
-                        stillWaiting = true;
-                        continue;
-                    }
-                    component.started_ = true;
-                    startedAny = true;
-                    Call(component, "OnStart", [&component] { component.OnStart(); });
-                }
+        startingRound_ = true;
+        for (startIndex_ = 0; startIndex_ < startQueue_.size(); ++startIndex_) {
+            Component* component = startQueue_[startIndex_];
+            if (component->object_->serial_ > lastOfRound) {
+                break; // made during the round: sorted last
             }
+            if (!component->live_ || component->started_) {
+                continue; // leaves after the round
+            }
+            if (!component->enabled) {
+                continue; // live but disabled by a direct write of `enabled`: it keeps waiting
+            }
+            component->started_ = true;
+            startedAny = true;
+            Call(*component, "OnStart", [component] { component->OnStart(); });
         }
+        startingRound_ = false;
+        // Those not live leave too; going live again brings them back.
+        std::erase_if(startQueue_, [](Component* component) {
+            const bool leaves = !component->live_ || component->started_;
+            component->waitingForStart_ = !leaves;
+            return leaves;
+        });
         if (!startedAny) {
-            startsPending_ = stillWaiting;
             return;
         }
     }
@@ -427,6 +472,8 @@ void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
         }
     }
     std::erase_if(callers_,
+                  [](const Component* component) { return component->object_->destroying_; });
+    std::erase_if(startQueue_,
                   [](const Component* component) { return component->object_->destroying_; });
     for (const auto& object : doomed) {
         try {

@@ -22,6 +22,7 @@
 #include "engine/ui_system.hpp"
 #include "engine/vec2.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -149,12 +150,30 @@ public:
     // Root objects and their descendants depth-first in child order: the drawing order of widgets.
     void ForEachInHierarchyOrder(const std::function<void(GameObject&)>& visit) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // How many objects have been made so far, removed ones included: a cache of what the scene
+    // holds knows from it whether anything new came.
+    std::uint64_t ObjectsMade() const { return nextObjectSerial_; }
+    // Visits, in creation order, the objects still in the scene that were made after the first
+    // `made` (an earlier ObjectsMade()), so a cache of the scene need only look at what is new.
+    template <class Visit>
+    void ForEachObjectMadeAfter(std::uint64_t made, Visit&& visit) const {
+        auto first = std::upper_bound(
+            objects_.begin(), objects_.end(), made,
+            [](std::uint64_t count, const auto& object) { return count < object->serial_; });
+        for (; first != objects_.end(); ++first) {
+            visit(**first);
+        }
+    }
     // True when `a` comes after `b` in hierarchy order (drawn later, so on top): a descendant
     // after its ancestors, a later sibling after an earlier one and all its descendants.
     bool DrawsAfter(const GameObject& a, const GameObject& b) const;
     // Grows whenever an object with something on or below it changes parent, or an object gains
     // a widget rectangle, so a widget's nearest rectangle above it can be kept until then.
     std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+    // Grows whenever an object with a widget that takes the pointer on or below it is activated,
+    // deactivated or changes parent, so the canvas's list of such widgets that are active knows
+    // when to look again; balls and blocks coming and going leave it standing.
+    std::uint64_t WidgetActivationVersion() const { return widgetActivationVersion_; }
 
     // Advances one frame (see the order above). Not reentrant.
     void Frame(float realDeltaSeconds);
@@ -202,6 +221,8 @@ private:
     void CancelDelayedCalls(const Component& owner);
 
     void Adopt(GameObject& child, GameObject* parent);
+    // Marks `object` and its ancestors as having a pointer-taking widget on or below them.
+    static void MarkWidgetBelow(GameObject& object);
     void ComponentAttached(Component& component);
     // Brings the lifecycle of `root`'s subtree up to date after its activation, parent, enabled
     // flags or template state changed: OnCreate for everything newly active, then OnEnable /
@@ -209,6 +230,9 @@ private:
     void RefreshLifecycle(GameObject& root);
     void RefreshComponent(Component& component);
     bool IsInstantiating(const GameObject& object) const;
+    // Callback order: object creation order, then the order on the object.
+    static bool CallsBefore(const Component* a, const Component* b);
+    void QueueStart(Component& component);
     void RunPendingStarts();
     void RunFixedStep();
     void RunFrameSteps();
@@ -222,16 +246,21 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::uint64_t nextObjectSerial_ = 0;
     std::uint64_t hierarchyVersion_ = 1;
-    // The components that may want OnFixedStep or OnFrame, in callback order (object creation
-    // order, then the order on the object). Each is called once before it is known to skip a
-    // call; those that skip both leave the list. The scene destroys components only in the
-    // removal flush, which takes them out of here first.
+    std::uint64_t widgetActivationVersion_ = 1;
+    // The live components that may want OnFixedStep or OnFrame, in callback order (object
+    // creation order, then the order on the object): most components of a scene sit on inactive
+    // objects, and the frame should not visit them. A component joins when it goes live and
+    // leaves after a walk that found it no longer live; each is called once before it is known
+    // to skip a call, and those that skip both leave for good. The scene destroys components only
+    // in the removal flush, which takes them out of here first.
     std::vector<Component*> callers_;
-    // Attached while the list was being walked; they join after the walk.
-    std::vector<Component*> callersToAdd_;
+    std::size_t callerIndex_ = 0; // the walk's place in callers_
     bool walkingCallers_ = false;
-    // Some component may be live and not started yet: the frame start has work.
-    bool startsPending_ = false;
+    // The live components not started yet, in callback order: the frame start's work. One
+    // that stops being live leaves at the next round and comes back when it goes live again.
+    std::vector<Component*> startQueue_;
+    std::size_t startIndex_ = 0; // the round's place in startQueue_
+    bool startingRound_ = false;
     std::map<std::string, Template, std::less<>> templates_;
     RoutineScheduler routines_{*this};
     PointerRouter pointer_{*this};

@@ -54,13 +54,13 @@ Vec2 UiSystem::CanvasToScreen(Vec2 canvas) const {
     return canvas * CanvasScale();
 }
 
-bool UiSystem::ComponentAttached(Component& component) {
+UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
     const bool isRect = dynamic_cast<RectTransform*>(&component) != nullptr;
     if (!isRect && dynamic_cast<Button*>(&component) == nullptr &&
         dynamic_cast<Slider*>(&component) == nullptr &&
         dynamic_cast<UiImage*>(&component) == nullptr &&
         dynamic_cast<UiText*>(&component) == nullptr) {
-        return false;
+        return {};
     }
     GameObject& object = component.Object();
     PointerTarget target;
@@ -78,17 +78,38 @@ bool UiSystem::ComponentAttached(Component& component) {
         }
     }
     if (target.rect == nullptr || target.takers.empty()) {
-        return isRect;
+        return {isRect, false};
     }
     // Usually the object was just made: its entry, if any, is the last one.
     for (auto entry = pointerTargets_.rbegin(); entry != pointerTargets_.rend(); ++entry) {
         if (entry->object.Is(object)) {
             *entry = std::move(target);
-            return isRect;
+            ++targetsVersion_;
+            return {isRect, true};
         }
     }
     pointerTargets_.push_back(std::move(target));
-    return isRect;
+    ++targetsVersion_;
+    return {isRect, true};
+}
+
+const std::vector<std::size_t>& UiSystem::ActiveTargets() const {
+    const std::uint64_t activation = scene_->WidgetActivationVersion();
+    if (activeTargetsOf_ != targetsVersion_ || activeTargetsAt_ != activation) {
+        if (std::erase_if(pointerTargets_,
+                          [](const PointerTarget& target) { return !target.object; }) > 0) {
+            ++targetsVersion_;
+        }
+        activeTargets_.clear();
+        for (std::size_t i = 0; i < pointerTargets_.size(); ++i) {
+            if (pointerTargets_[i].object.Get()->ActiveInHierarchy()) {
+                activeTargets_.push_back(i);
+            }
+        }
+        activeTargetsOf_ = targetsVersion_;
+        activeTargetsAt_ = activation;
+    }
+    return activeTargets_;
 }
 
 Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
@@ -100,20 +121,22 @@ Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
     rectQuery_ = ++lastRectQuery_;
     GameObject* topmost = nullptr;
     bool anyRemoved = false;
-    for (const PointerTarget& target : pointerTargets_) {
+    for (const std::size_t index : ActiveTargets()) {
+        const PointerTarget& target = pointerTargets_[index];
         GameObject* object = target.object.Get();
         if (object == nullptr) {
             anyRemoved = true;
             continue;
         }
-        if (target.TakesPointer() && object->ActiveInHierarchy() &&
-            target.rect->CanvasRect().Contains(point) && !ScrollView::ClipsAway(*object, point) &&
+        if (target.TakesPointer() && target.rect->CanvasRect().Contains(point) &&
+            !ScrollView::ClipsAway(*object, point) &&
             (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
             topmost = object;
         }
     }
     if (anyRemoved) {
         std::erase_if(pointerTargets_, [](const PointerTarget& target) { return !target.object; });
+        ++targetsVersion_;
     }
     return topmost != nullptr ? topmost->SelfRef() : Ref<GameObject>{};
 }

@@ -41,9 +41,12 @@ public:
     // Whether the touch with this finger is over a widget; false when there is no such touch.
     bool IsPointerOverInterface(int fingerId) const;
 
-    // The scene tells the canvas of every component attached, so that it can keep its index;
-    // true when the component is a RectTransform.
-    bool ComponentAttached(Component& component);
+    // The scene tells the canvas of every component attached, so that it can keep its index.
+    struct Attached {
+        bool rect = false;          // the component is a RectTransform
+        bool pointerTarget = false; // its object is now in the index
+    };
+    Attached ComponentAttached(Component& component);
     // Non-zero while WidgetAt runs: nothing changes meanwhile, so each rectangle is worked out
     // once per test however many widgets lie in it.
     std::uint64_t RectQuery() const { return rectQuery_; }
@@ -80,6 +83,13 @@ private:
     mutable std::uint64_t lastRectQuery_ = 0;
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
+    mutable std::uint64_t targetsVersion_ = 1; // grows when an entry is added, replaced or dropped
+    // The entries whose objects are active in the hierarchy, by their place in pointerTargets_:
+    // most widgets sit in closed panels. Listed again when activation or the index changed.
+    mutable std::vector<std::size_t> activeTargets_;
+    mutable std::uint64_t activeTargetsOf_ = 0; // the index's version they were listed from
+    mutable std::uint64_t activeTargetsAt_ = 0; // the scene's activation version then
+    const std::vector<std::size_t>& ActiveTargets() const;
 };
 
 } // namespace hailstone

@@ -105,6 +105,49 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"A.create", "A.enable", "A.start", "A.frame", "--off", "A.disable", "--on", "A.enable",
       "A.frame"}},
+    // Pooled objects go live again during the frame's walk: one later in the walk is called in
+    // that frame, one the walk has passed in the next.
+    {"ReactivatedDuringTheFrameWalk",
+     [](Scene& scene, const auto& events) {
+         scene.time.fixedDeltaTime = 0.0f; // frames only
+         GameObject& a = scene.CreateObject("a");
+         GameObject& b = scene.CreateObject("b");
+         EventRecorder& first = Add(a, events, "A");
+         EventRecorder& second = Add(b, events, "B");
+         scene.Frame(0.01f);
+         b.SetActive(false);
+         first.onFrame = [&b](EventRecorder&) { b.SetActive(true); };
+         Mark(events, "A wakes B");
+         scene.Frame(0.01f);
+         first.onFrame = nullptr;
+         a.SetActive(false);
+         second.onFrame = [&a](EventRecorder&) { a.SetActive(true); };
+         Mark(events, "B wakes A");
+         scene.Frame(0.01f);
+         Mark(events, "next");
+         scene.Frame(0.01f);
+     },
+     {"A.create",    "A.enable",  "B.create",    "B.enable", "A.start",  "B.start", "A.frame",
+      "B.frame",     "B.disable", "--A wakes B", "A.frame",  "B.enable", "B.frame", "A.disable",
+      "--B wakes A", "B.frame",   "A.enable",    "--next",   "A.frame",  "B.frame"}},
+    // An OnStart that wakes an object ahead of it in the walk starts it in the same round; one
+    // woken behind the walk starts in the next round, still before the frame's calls.
+    {"OnStartWakesObjectsAheadAndBehind",
+     [](Scene& scene, const auto& events) {
+         scene.time.fixedDeltaTime = 0.0f; // frames only
+         GameObject& a = scene.CreateObject("a");
+         GameObject& b = scene.CreateObject("b");
+         GameObject& c = scene.CreateObject("c");
+         b.SetActive(false);
+         c.SetActive(false);
+         Add(a, events, "A").onStart = [&c](EventRecorder&) { c.SetActive(true); };
+         Add(b, events, "B");
+         Add(c, events, "C").onStart = [&b](EventRecorder&) { b.SetActive(true); };
+         Mark(events, "frame");
+         scene.Frame(0.01f);
+     },
+     {"A.create", "A.enable", "--frame", "A.start", "C.create", "C.enable", "C.start", "B.create",
+      "B.enable", "B.start", "A.frame", "B.frame", "C.frame"}},
     {"DisabledComponentIsCreatedButNotEnabled",
      [](Scene& scene, const auto& events) {
          GameObject& object = scene.CreateObject("a");

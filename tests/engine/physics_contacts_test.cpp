@@ -99,6 +99,30 @@ TEST_F(PhysicsContacts, BallsBounceOffBlocksOfAMovingKinematicGroup) {
     EXPECT_EQ(scene.physics.QueryPoint(block2 + Vec2{0.0f, 0.4f}).Get(), nullptr);
 }
 
+// A block that grows on its group's body reaches a ball resting beside it: the grown block's
+// bounds are brought up to date, its neighbours' stay where they are. The group's body is static,
+// so Box2D's step itself never refreshes its bounds.
+TEST_F(PhysicsContacts, ABlockThatGrowsOnItsGroupReachesABallBesideIt) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.SetPosition({0.0f, 3.0f});
+    group.AddComponent<RigidBody>().type = BodyType::Static;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& block =
+            Box("Block" + std::to_string(i), {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+        block.SetLocalPosition({-1.0f + static_cast<float>(i), 0.0f});
+    }
+    Ball("Ball", {1.7f, 3.0f}, {0.0f, 0.0f});
+    Frames(5);
+    ASSERT_TRUE(ContactsOf("Ball").empty());
+
+    group.Child(2).SetLocalScale({3.0f, 3.0f}); // now 1.5 wide, reaching x = 1.75
+    Frames(2);
+    EXPECT_EQ(ContactsOf("Ball"), (std::vector<std::string>{"collision Block2"}));
+    EXPECT_EQ(scene.physics.QueryPoint({-1.2f, 3.2f}).Get(), &group.Child(0));
+    EXPECT_EQ(scene.physics.QueryPoint({1.7f, 3.6f}).Get(), &group.Child(2));
+}
+
 // A block that is removed (or deactivated) by the first contact of a step takes no second one in
 // the same dispatch, and a callback that deactivates another object does not break the dispatch.
 struct RemovalCase {

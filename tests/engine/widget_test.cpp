@@ -173,6 +173,27 @@ TEST_F(PointerOnWidgets, InactiveOrRemovedOrNotInteractableButtonsDoNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+// The canvas keeps a list of the widgets that are active; a holder without a widget of its own
+// that is switched off, or a widget moved under one, must still take the widget out.
+TEST_F(PointerOnWidgets, AWidgetUnderAnInactiveHolderDoesNotTakeThePointer) {
+    GameObject& holder = scene.CreateObject("holder");
+    GameObject& shelf = scene.CreateObject("shelf");
+    GameObject& button = Widget("button", {540, 300}, {200, 100});
+    button.AddComponent<Button>();
+    button.SetParent(holder.SelfRef());
+    const Vec2 onIt{270, 150};
+    EXPECT_TRUE(scene.ui.IsOverInterface(onIt));
+    holder.SetActive(false);
+    EXPECT_FALSE(scene.ui.IsOverInterface(onIt));
+    holder.SetActive(true);
+    EXPECT_TRUE(scene.ui.IsOverInterface(onIt));
+    shelf.SetActive(false);
+    button.SetParent(shelf.SelfRef());
+    EXPECT_FALSE(scene.ui.IsOverInterface(onIt));
+    button.SetParent(holder.SelfRef());
+    EXPECT_TRUE(scene.ui.IsOverInterface(onIt));
+}
+
 TEST_F(PointerOnWidgets, SliderFollowsThePressAndTheDrag) {
     GameObject& object = Widget("speed", {540, 500}, {800, 40});
     auto& slider = object.AddComponent<Slider>();
