@@ -1,7 +1,8 @@
 // What the preferences store costs the frame: reads come from memory, a write of an unchanged
-// value touches nothing, and a changed value is one commit to the write-ahead log. The worst
-// save is shown beside plain SQLite, whose commits copy the log back into the database (with a
-// flush to disk) whenever it has grown long.
+// value touches nothing, and a changed value is handed to the store's own thread, which commits
+// it to the write-ahead log. The worst save is shown beside plain SQLite committing on the
+// calling thread, whose commits copy the log back into the database (with a flush to disk)
+// whenever it has grown long, and beside the time the store's thread takes to commit a save.
 #include "engine/preferences.hpp"
 
 #include <algorithm>
@@ -31,7 +32,10 @@ public:
         }
         store_.SetString("MONEY", "123456789");
     }
-    ~FileStore() { std::filesystem::remove_all(folder_); }
+    ~FileStore() {
+        store_ = Preferences(); // commits and closes before its files go
+        std::filesystem::remove_all(folder_);
+    }
     Preferences& Store() { return store_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
@@ -91,9 +95,12 @@ BENCHMARK(BM_WriteAtomicallyTwoChanged);
 
 // Times every save of a long run one by one: enough of them that the log is copied back many
 // times. Reports the slowest, the 99th percentile and the median in microseconds, and how many
-// saves took a millisecond or more: at 300 frames a second, a third of a frame.
-void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save) {
+// saves took a millisecond or more: at 300 frames a second, a third of a frame. `between`, when
+// given, runs after each save, untimed.
+void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save,
+                   const std::function<void()>& between = {}) {
     std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int value = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
@@ -101,6 +108,9 @@ void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
                 .count());
+        if (between) {
+            between();
+        }
     }
     std::sort(micros.begin(), micros.end());
     const auto at = [&](double share) {
@@ -115,20 +125,71 @@ void TimeEverySave(benchmark::State& state, const std::function<void(int)>& save
 
 constexpr int kSaves = 20000;
 
+// Work on the calling thread alone for `duration`: no lock, no other thread, no allocation.
+void Spin(std::chrono::microseconds duration) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+// The periodic save as the game makes it: money and the block count together.
+void SaveTwo(Preferences& store, int value) {
+    store.WriteAtomically([&] {
+        store.SetString("MONEY", std::to_string(value));
+        store.SetInt("DESTROYEDBLOCKS", value);
+    });
+}
+
+// What a save costs the main thread, the saves following each other as fast as they can, so the
+// store's thread is committing all the while. The wait for the last commits after the run is
+// reported apart (flush_ms).
 void BM_SaveWorstCase(benchmark::State& state) {
     FileStore file;
     Preferences& store = file.Store();
-    TimeEverySave(state, [&](int value) {
-        store.WriteAtomically([&] {
-            store.SetString("MONEY", std::to_string(value));
-            store.SetInt("DESTROYEDBLOCKS", value);
-        });
-    });
+    store.Flush();
+    TimeEverySave(state, [&](int value) { SaveTwo(store, value); });
+    const auto started = std::chrono::steady_clock::now();
+    store.Flush();
+    state.counters["flush_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 BENCHMARK(BM_SaveWorstCase)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
 
-// The reference: the same saves through one plain SQLite connection in the same mode
-// (WAL, synchronous=NORMAL), which checkpoints inside the commits.
+// The same saves with 100 µs of other work on the main thread between them (still a hundred
+// times the game's rate), so the store's thread keeps up as it does in play.
+void BM_SaveWorstCasePaced(benchmark::State& state) {
+    FileStore file;
+    Preferences& store = file.Store();
+    store.Flush();
+    TimeEverySave(
+        state, [&](int value) { SaveTwo(store, value); },
+        [] { Spin(std::chrono::microseconds(100)); });
+}
+BENCHMARK(BM_SaveWorstCasePaced)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+
+// The work has not vanished: each save followed by a Flush, timed together, is the time from a
+// save until the store's thread has committed it (waking it included).
+void BM_SaveUntilCommitted(benchmark::State& state) {
+    FileStore file;
+    Preferences& store = file.Store();
+    TimeEverySave(state, [&](int value) {
+        SaveTwo(store, value);
+        store.Flush();
+    });
+}
+BENCHMARK(BM_SaveUntilCommitted)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+
+// The floor of what this machine lets such a measure see: a microsecond of work on the main
+// thread alone (no lock, no other thread, no allocation) timed the same way. Whatever it shows
+// beyond its microsecond is the thread waiting for a core of the busy machine.
+void BM_SaveWorstCaseFloor(benchmark::State& state) {
+    TimeEverySave(state, [](int) { Spin(std::chrono::microseconds(1)); });
+}
+BENCHMARK(BM_SaveWorstCaseFloor)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+
+// The reference: the same saves committed on the calling thread through one plain SQLite
+// connection in the same mode (WAL, synchronous=NORMAL), which checkpoints inside the commits.
 void BM_SaveWorstCasePlainSqlite(benchmark::State& state) {
     FileStore file;
     sqlite3* db = nullptr;

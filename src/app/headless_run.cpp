@@ -127,7 +127,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     if (scene.profile != nullptr) {
         ReportHeadlessProfile(profile, summary, options.profilePath, progress);
     }
-    summary.saved = !scene.preferences.HasUnsavedWrites();
+    summary.saved = scene.preferences.Flush();
     if (!summary.saved) {
         Log::Error("headless run: the last save failed; the store holds older progress than the "
                    "run's summary");

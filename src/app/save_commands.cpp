@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,16 +72,26 @@ std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::o
 } // namespace
 
 void ReplaceProgress(Preferences& store, const std::vector<PreferenceEntry>& entries) {
-    store.WriteAtomically([&store, &entries] {
-        store.DeleteAll();
-        for (const PreferenceEntry& entry : entries) {
-            if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
-                store.SetInt(entry.key, *number);
-            } else {
-                store.SetString(entry.key, std::get<std::string>(entry.value));
+    const auto writeAll = [&store](const std::vector<PreferenceEntry>& all) {
+        store.WriteAtomically([&store, &all] {
+            store.DeleteAll();
+            for (const PreferenceEntry& entry : all) {
+                if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+                    store.SetInt(entry.key, *number);
+                } else {
+                    store.SetString(entry.key, std::get<std::string>(entry.value));
+                }
             }
-        }
-    });
+        });
+    };
+    const std::vector<PreferenceEntry> before = store.AllEntries();
+    writeAll(entries);
+    // The store commits on its own thread and keeps a refused commit to try again later: put
+    // the old progress back in its place, so that the refused one never lands afterwards.
+    if (!store.Flush()) {
+        writeAll(before);
+        throw std::runtime_error("the store refused the new progress (the log says why)");
+    }
 }
 
 int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::path& file,

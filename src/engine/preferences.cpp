@@ -3,7 +3,6 @@
 
 #include "engine/log.hpp"
 #include "engine/utc_time.hpp"
-#include "engine/wal_checkpointer.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -21,10 +20,10 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS preferences ("
                                      "key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL"
                                      ") STRICT, WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, value FROM preferences";
-constexpr const char* kUpsert = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kDeleteOne = "DELETE FROM preferences WHERE key = ?1";
-constexpr const char* kDeleteEvery = "DELETE FROM preferences";
+
+// The log is copied back into the database by the commit that leaves it this long, on the
+// writer's thread: a short log keeps the work that an operating-system crash can undo small.
+constexpr int kPagesBeforeCheckpoint = 256;
 
 // How long a write waits for another process that holds the file (a save import, say).
 constexpr int kBusyTimeoutMilliseconds = 2000;
@@ -49,20 +48,6 @@ bool IsUnreadableCode(int code) {
     }
     const int code = sqlite3_errcode(connection);
     throw StoreError(what + ": " + sqlite3_errmsg(connection), IsUnreadableCode(code));
-}
-
-// SQLite takes a null pointer as NULL, not as an empty text.
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
-                             static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
-// Steps a write statement once and leaves it ready for the next use.
-bool StepWrite(sqlite3_stmt* statement) {
-    const int result = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return result == SQLITE_DONE;
 }
 
 std::string QuickCheck(sqlite3* connection) {
@@ -189,14 +174,6 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 
 } // namespace
 
-void Preferences::ConnectionCloser::operator()(sqlite3* connection) const {
-    sqlite3_close_v2(connection);
-}
-
-void Preferences::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
 Preferences Preferences::OpenFile(const std::filesystem::path& path) {
     // One attempt: check a file that is there, then connect to write, set the journal up, load.
     const auto attempt = [&path] {
@@ -234,6 +211,7 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path) {
                 SQLITE_OK) {
             ThrowFailure(raw, "opening " + path.string());
         }
+        sqlite3_wal_autocheckpoint(raw, kPagesBeforeCheckpoint);
         return Preferences(std::move(connection), path);
     };
 
@@ -276,26 +254,13 @@ Preferences Preferences::OpenInMemory() {
 Preferences::Preferences() : Preferences(OpenInMemory()) {}
 
 Preferences::Preferences(Connection connection, std::filesystem::path filePath)
-    : connection_(std::move(connection)), filePath_(std::move(filePath)) {
-    sqlite3* db = connection_.get();
+    : filePath_(std::move(filePath)) {
+    sqlite3* db = connection.get();
     if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         ThrowFailure(db, "creating the store");
     }
-    const auto prepare = [db](const char* sql, Statement& into) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
-            SQLITE_OK) {
-            ThrowFailure(db, "preparing the store");
-        }
-        into.reset(raw);
-    };
-    prepare(kUpsert, upsert_);
-    prepare(kDeleteOne, deleteOne_);
-    prepare(kDeleteEvery, deleteEvery_);
-    LoadCache();
-    if (!filePath_.empty()) {
-        checkpointer_ = std::make_unique<WalCheckpointer>(db, filePath_);
-    }
+    LoadCache(db);
+    writer_ = std::make_unique<PreferenceWriter>(std::move(connection), !filePath_.empty());
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;
@@ -380,9 +345,9 @@ std::vector<PreferenceEntry> Preferences::ReadSnapshot(const std::filesystem::pa
     }
 }
 
-void Preferences::LoadCache() {
+void Preferences::LoadCache(sqlite3* connection) {
     std::map<std::string, PreferenceValue, std::less<>> loaded;
-    for (PreferenceEntry& row : ReadRows(connection_.get())) {
+    for (PreferenceEntry& row : ReadRows(connection)) {
         loaded.insert_or_assign(std::move(row.key), std::move(row.value));
     }
     cache_ = std::move(loaded);
@@ -407,7 +372,7 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
 }
 
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
-    Store(key, PreferenceValue(value));
+    Change(key, PreferenceValue(value));
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -420,70 +385,56 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    Store(key, PreferenceValue(std::string(value)));
+    Change(key, PreferenceValue(std::string(value)));
 }
 
-void Preferences::Store(std::string_view key, const PreferenceValue& value) {
+void Preferences::Change(std::string_view key, std::optional<PreferenceValue> value) {
     const auto found = cache_.find(key);
-    const auto unsaved = unsaved_.find(key);
-    if (found != cache_.end() && found->second == value && unsaved == unsaved_.end()) {
+    const bool present = found != cache_.end();
+    if (value ? present && found->second == *value : !present) {
         return;
     }
-    sqlite3_stmt* statement = upsert_.get();
-    BindText(statement, 1, key);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int(statement, 2, *number);
-    } else {
-        BindText(statement, 2, std::get<std::string>(value));
-    }
-    const bool stored = StepWrite(statement);
     if (inTransaction_) {
-        writtenInTransaction_.emplace(key);
+        beforeTransaction_.try_emplace(std::string(key),
+                                       present ? std::optional(found->second) : std::nullopt);
     }
-    if (!stored) {
-        ReportFailedWrite("storing \"" + std::string(key) + "\"");
-        unsaved_.emplace(key);
-    } else if (!inTransaction_ && unsaved != unsaved_.end()) {
-        unsaved_.erase(unsaved);
-    }
-    if (found != cache_.end()) {
-        found->second = value;
+    PreferenceChanges change;
+    change.rows.emplace(std::string(key), value);
+    if (!value) {
+        cache_.erase(found);
+    } else if (present) {
+        found->second = std::move(*value);
     } else {
-        cache_.emplace(std::string(key), value);
+        cache_.emplace(std::string(key), std::move(*value));
+    }
+    Hand(std::move(change));
+}
+
+void Preferences::Hand(PreferenceChanges&& changes) {
+    if (inTransaction_) {
+        transaction_.Absorb(std::move(changes));
+    } else {
+        writer_->Submit(std::move(changes));
     }
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-    const auto found = cache_.find(key);
-    if (found == cache_.end()) {
-        return;
-    }
-    BindText(deleteOne_.get(), 1, key);
-    Erase("deleting \"" + std::string(key) + "\"", deleteOne_.get());
-    cache_.erase(found);
+    Change(key, std::nullopt);
 }
 
 void Preferences::DeleteAll() {
     if (cache_.empty()) {
         return;
     }
-    Erase("deleting every key", deleteEvery_.get());
-    cache_.clear();
-}
-
-void Preferences::Erase(const std::string& what, sqlite3_stmt* statement) {
-    if (!StepWrite(statement)) {
-        ReportFailedWrite(what);
-    }
-}
-
-void Preferences::ReportFailedWrite(const std::string& what) const {
-    const std::string message =
-        "preferences: " + what + " failed: " + sqlite3_errmsg(connection_.get());
     if (inTransaction_) {
-        throw std::runtime_error(message);
+        for (const auto& [key, value] : cache_) {
+            beforeTransaction_.try_emplace(key, value);
+        }
     }
-    Log::Error(message);
+    cache_.clear();
+    PreferenceChanges clear;
+    clear.clearFirst = true;
+    Hand(std::move(clear));
 }
 
 std::vector<PreferenceEntry> Preferences::AllEntries() const {
@@ -495,57 +446,40 @@ std::vector<PreferenceEntry> Preferences::AllEntries() const {
     return entries;
 }
 
-void Preferences::Execute(const char* sql) {
-    if (sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(std::string("preferences: ") + sql +
-                                 " failed: " + sqlite3_errmsg(connection_.get()));
-    }
-}
-
 void Preferences::WriteAtomically(const std::function<void()>& writes) {
     if (inTransaction_) {
         throw std::logic_error("Preferences::WriteAtomically cannot be nested; put every write "
                                "in the outer call");
     }
-    writtenInTransaction_.clear();
+    inTransaction_ = true;
     try {
-        Execute("BEGIN IMMEDIATE");
-        inTransaction_ = true;
         writes();
-        Execute("COMMIT");
-        inTransaction_ = false;
-        refusedTransaction_ = false;
-        for (const std::string& key : writtenInTransaction_) {
-            unsaved_.erase(key);
-        }
     } catch (...) {
         inTransaction_ = false;
-        // What the caller meant to store did not reach the file, also when the transaction could
-        // not even begin (and so no key was written in it).
-        refusedTransaction_ = true;
-        sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        // The copy in memory took the writes that were rolled back; read it again, keeping what
-        // earlier refused writes outside the transaction stored, which the file never got.
-        std::vector<PreferenceEntry> keptUnsaved;
-        for (const std::string& key : unsaved_) {
-            if (!writtenInTransaction_.contains(key)) {
-                if (const PreferenceValue* value = Find(key)) {
-                    keptUnsaved.push_back({key, *value});
-                }
+        for (auto& [key, before] : beforeTransaction_) {
+            if (before) {
+                cache_.insert_or_assign(key, std::move(*before));
+            } else {
+                cache_.erase(key);
             }
         }
-        unsaved_.insert(writtenInTransaction_.begin(), writtenInTransaction_.end());
-        try {
-            LoadCache();
-        } catch (const std::exception& reloadError) {
-            Log::Error(std::string("preferences: rereading after a rollback failed: ") +
-                       reloadError.what());
-        }
-        for (PreferenceEntry& entry : keptUnsaved) {
-            cache_.insert_or_assign(std::move(entry.key), std::move(entry.value));
-        }
+        beforeTransaction_.clear();
+        transaction_ = {};
         throw;
     }
+    inTransaction_ = false;
+    beforeTransaction_.clear();
+    if (!transaction_.Empty()) {
+        writer_->Submit(std::exchange(transaction_, {}));
+    }
+}
+
+bool Preferences::Flush() {
+    return writer_->Flush();
+}
+
+bool Preferences::HasUnsavedWrites() const {
+    return writer_->HasUnsavedWrites();
 }
 
 void Preferences::BackUpTo(const std::filesystem::path& target) const {
@@ -557,13 +491,16 @@ void Preferences::BackUpTo(const std::filesystem::path& target) const {
         throw std::runtime_error("preferences: cannot create the backup " + target.string() +
                                  (raw != nullptr ? std::string(": ") + sqlite3_errmsg(raw) : ""));
     }
-    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", connection_.get(), "main");
-    if (backup == nullptr) {
-        throw std::runtime_error("preferences: cannot back up to " + target.string() + ": " +
-                                 sqlite3_errmsg(raw));
-    }
-    const int stepped = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
+    int stepped = SQLITE_OK;
+    writer_->WithConnection([&](sqlite3* source) {
+        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main");
+        if (backup == nullptr) {
+            throw std::runtime_error("preferences: cannot back up to " + target.string() + ": " +
+                                     sqlite3_errmsg(raw));
+        }
+        stepped = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    });
     if (stepped != SQLITE_DONE) {
         throw std::runtime_error("preferences: backing up to " + target.string() +
                                  " failed: " + sqlite3_errstr(stepped));

@@ -2,26 +2,19 @@
 // by key, in an embedded SQLite database.
 #pragma once
 
+#include "engine/preference_writer.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace hailstone {
-
-class WalCheckpointer;
-
-// A stored value keeps its type: an integer key never reads back as a string, nor the reverse.
-using PreferenceValue = std::variant<std::int32_t, std::string>;
 
 struct PreferenceEntry {
     std::string key;
@@ -30,19 +23,21 @@ struct PreferenceEntry {
     bool operator==(const PreferenceEntry&) const = default;
 };
 
-// Every write is committed at once (WAL, synchronous=NORMAL), so a process that is killed keeps
-// everything it wrote. The log is flushed to disk only when it is copied into the database, so
-// an operating-system crash or a power loss can undo the writes made since the last copy (up to
-// a few hundred pages of log), never damage the file. Reads come from a copy in memory loaded at
-// open, and a write of the value a key already holds touches nothing. One open store per file at
-// a time: writes by another connection made while this one is open are not seen by it. Main
-// thread only; a store on a file copies its log into the database on a thread of its own, so a
-// write waits for the disk only in the first commit after the log starts over, when SQLite
-// flushes the log's new header: without that flush a power loss could replay old log pages over
-// newer ones, which is why synchronous=OFF is not used.
+// Reads come from a copy in memory loaded at open, and a write changes that copy and hands the
+// change to the store's own thread, which commits it to the database within moments (WAL,
+// synchronous=NORMAL), together with whatever else was written meanwhile; a write of the value a
+// key already holds touches nothing. So a save costs the frame a few microseconds and never
+// waits: not for SQLite, the disk, or a lock the store's thread holds. A process killed in those
+// moments loses the writes not yet committed; closing (destroying) the store commits everything
+// first, and Flush does so on demand. The log is flushed to disk when it is copied into the
+// database, so an operating-system crash or a power loss can undo the writes committed since the
+// last copy (up to a few hundred pages of log), never damage the file. One open store per file at a
+// time: writes by another connection made while this one is open are not seen by it. Main thread
+// only.
 //
-// A write that the database refuses (disk full, file gone read-only) is logged as an error; the
-// value still reads back for the rest of the run, as callers treat a write as unable to fail.
+// A write that the database refuses (disk full, file gone read-only) is logged as an error and
+// tried again with the next commit; the value still reads back for the rest of the run, as
+// callers treat a write as unable to fail.
 class Preferences {
 public:
     // Opens or creates the store in `path` (its folder must exist). A file that is not a readable
@@ -86,58 +81,47 @@ public:
     // Every stored key with its value, ordered by key.
     std::vector<PreferenceEntry> AllEntries() const;
 
-    // Runs `writes` (calls of the setters above) as one transaction: either all of them are
-    // stored or, when `writes` throws or the database refuses one of them, none, and the store
-    // reads as before. Inside it a refused write throws std::runtime_error instead of only being
-    // logged. The exception is passed on to the caller. Not reentrant.
+    // Runs `writes` (calls of the setters above) as one batch: all of them are committed in the
+    // same transaction or, when `writes` throws, none, and the store reads as before; the
+    // exception is passed on to the caller. Not reentrant.
     void WriteAtomically(const std::function<void()>& writes);
 
-    // True while a write that the database refused has not been made good by a later write of
-    // the same key (or a later transaction that wrote it), and after a transaction that failed
-    // until one succeeds: what the store holds on disk is then older than what the game stored. A
-    // refused write is not skipped as unchanged when the same value is written again, so the next
-    // save moment retries it.
-    bool HasUnsavedWrites() const { return !unsaved_.empty() || refusedTransaction_; }
+    // Waits until everything written so far is committed (or refused, and logged). True when the
+    // file holds everything written; false when it holds older values (see HasUnsavedWrites).
+    // For whatever reads or replaces the file behind the store.
+    bool Flush();
 
-    // Copies the whole store, as committed, into a new database file at `target` with SQLite's
-    // online backup. Throws std::runtime_error when it cannot be written.
+    // True after a commit that the database refused, until one succeeds: what the store holds
+    // on disk is then older than what the game stored. The refused writes are tried again with
+    // the next write or Flush.
+    bool HasUnsavedWrites() const;
+
+    // Flushes, then copies the whole store as the database holds it into a new database file at
+    // `target` with SQLite's online backup. Throws std::runtime_error when it cannot be written.
     void BackUpTo(const std::filesystem::path& target) const;
 
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& FilePath() const { return filePath_; }
 
 private:
-    struct ConnectionCloser {
-        void operator()(sqlite3* connection) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    using Connection = PreferenceWriter::Connection;
 
     Preferences(Connection connection, std::filesystem::path filePath);
 
-    void Store(std::string_view key, const PreferenceValue& value);
-    void Erase(const std::string& what, sqlite3_stmt* statement);
-    void Execute(const char* sql);
-    // Logs `what` failed, or throws it inside WriteAtomically.
-    void ReportFailedWrite(const std::string& what) const;
-    void LoadCache();
+    // Sets (or, without a value, deletes) `key` in the copy in memory and hands the change on.
+    void Change(std::string_view key, std::optional<PreferenceValue> value);
+    // Hands `changes` to the writer, or keeps them for the end of WriteAtomically.
+    void Hand(PreferenceChanges&& changes);
+    void LoadCache(sqlite3* connection);
 
-    // Declared first, so it is closed after the statements are finalised.
-    Connection connection_;
-    Statement upsert_;
-    Statement deleteOne_;
-    Statement deleteEvery_;
     std::map<std::string, PreferenceValue, std::less<>> cache_;
     std::filesystem::path filePath_;
     bool inTransaction_ = false;
-    std::set<std::string, std::less<>> unsaved_; // keys whose last write was refused
-    std::set<std::string, std::less<>> writtenInTransaction_;
-    bool refusedTransaction_ = false; // the last transaction failed
-    // Last, so it stops before the connection it serves closes.
-    std::unique_ptr<WalCheckpointer> checkpointer_;
+    PreferenceChanges transaction_; // what WriteAtomically will hand over
+    // Each key's value before WriteAtomically first changed it (none: absent), to put back when
+    // its writes throw.
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> beforeTransaction_;
+    std::unique_ptr<PreferenceWriter> writer_;
 };
 
 } // namespace hailstone

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,28 @@ TEST_F(SaveCommandsTest, ImportMakesTheFileTheWholeProgress) {
     ASSERT_EQ(Import(), 0) << err_.str();
     EXPECT_EQ(StoredEntries(),
               (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 2}, {"MONEY", std::string("0012")}}));
+}
+
+// A replacement the database refuses (here: another connection holds its write lock, as a full
+// disk would refuse it) is reported, and the old progress stays, also once the store closes.
+TEST_F(SaveCommandsTest, AReplacementTheDatabaseRefusesLeavesTheProgressAsItWas) {
+    const std::filesystem::path path = PreferencesFilePath(PrepareDataDir(DataDir()));
+    Preferences store = Preferences::OpenFile(path);
+    store.SetInt("CURRENT_LEVEL", 9);
+    store.Flush();
+    const std::vector<PreferenceEntry> before = store.AllEntries();
+    {
+        sqlite3* blocker = nullptr;
+        sqlite3_open(path.c_str(), &blocker);
+        ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(ReplaceProgress(store, {{"CURRENT_LEVEL", 2}}), std::runtime_error);
+        ::testing::internal::GetCapturedStderr();
+        sqlite3_close(blocker);
+    }
+    EXPECT_EQ(store.AllEntries(), before);
+    store = Preferences();
+    EXPECT_EQ(Preferences::ReadSnapshot(path), before);
 }
 
 TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {

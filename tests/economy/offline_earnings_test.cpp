@@ -291,6 +291,8 @@ TEST_F(OfflineEarningsTest, PaymentKeptWhenKilledBeforeThePeriodicSave) {
         if (game.Wallet().money.ToString() != "13124") {
             _exit(3);
         }
+        // Killed once the payment has reached the file, which takes moments, not a save.
+        game.scene.preferences.Flush();
         raise(SIGKILL);
     }
     int status = 0;

@@ -123,18 +123,46 @@ TEST_F(PreferencesFileTest, AWriteChangesTheTypeOfItsKey) {
     EXPECT_EQ(store.AllEntries(), (std::vector<PreferenceEntry>{{"KEY", std::string("3")}}));
 }
 
-// A killed process keeps what it wrote when each write is committed before the call returns:
-// a second connection opened while the first is still open sees every write.
-TEST_F(PreferencesFileTest, EveryWriteIsCommittedBeforeTheCallReturns) {
+// Writes reach the file on the store's own thread; Flush waits for them, so whatever reads the
+// file behind the store sees every write made before it.
+TEST_F(PreferencesFileTest, AfterAFlushTheFileHoldsEveryWrite) {
     Preferences writer = Preferences::OpenFile(StorePath());
     writer.SetInt("CURRENT_LEVEL", 4);
     writer.SetString("MONEY", "900");
-    writer.SetInt("CURRENT_LEVEL", 5);
+    for (int level = 5; level <= 500; ++level) {
+        writer.SetInt("CURRENT_LEVEL", level); // each replaces the last, committed or not yet
+    }
+    writer.DeleteKey("MONEY");
+    writer.SetString("MONEY", "901");
+    EXPECT_TRUE(writer.Flush());
 
-    Preferences reader = Preferences::OpenFile(StorePath());
-    EXPECT_EQ(reader.GetInt("CURRENT_LEVEL"), 5);
-    EXPECT_EQ(reader.GetString("MONEY"), "900");
+    EXPECT_EQ(
+        Preferences::ReadSnapshot(StorePath()),
+        (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 500}, {"MONEY", std::string("901")}}));
+    EXPECT_EQ(Preferences::OpenFile(StorePath()).GetInt("CURRENT_LEVEL"), 500);
     EXPECT_TRUE(FilesMarked(".unreadable").empty());
+}
+
+// The game may close at any moment after a save: closing the store commits what is on its way.
+TEST_F(PreferencesFileTest, AStoreClosedRightAfterItsWritesHasCommittedThemAll) {
+    constexpr int kKeys = 2000;
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        for (int i = 0; i < kKeys; ++i) {
+            store.SetInt("KEY" + std::to_string(i), i);
+        }
+        store.DeleteAll();
+        for (int i = 0; i < kKeys; ++i) {
+            store.SetString("KEY" + std::to_string(i), std::to_string(-i));
+        }
+    }
+    std::vector<PreferenceEntry> expected;
+    for (int i = 0; i < kKeys; ++i) {
+        expected.push_back({"KEY" + std::to_string(i), std::to_string(-i)});
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.key < b.key; });
+    EXPECT_TRUE(Preferences::ReadSnapshot(StorePath()) == expected);
 }
 
 TEST_F(PreferencesFileTest, WritingTheValueAKeyHoldsTouchesNothing) {
@@ -142,15 +170,18 @@ TEST_F(PreferencesFileTest, WritingTheValueAKeyHoldsTouchesNothing) {
     const std::filesystem::path log = std::filesystem::path(StorePath()) += "-wal";
     store.SetInt("SOUND", 1);
     store.SetString("MONEY", "10");
+    store.Flush();
     const auto sizeAfterFirstWrites = std::filesystem::file_size(log);
     for (int i = 0; i < 50; ++i) {
         store.SetInt("SOUND", 1);
         store.SetString("MONEY", "10");
     }
+    store.Flush();
     EXPECT_EQ(std::filesystem::file_size(log), sizeAfterFirstWrites);
 
     // The measure itself is sensitive: a changed value grows the log.
     store.SetInt("SOUND", 0);
+    store.Flush();
     EXPECT_GT(std::filesystem::file_size(log), sizeAfterFirstWrites);
 }
 
@@ -196,6 +227,7 @@ TEST_F(PreferencesFileTest, WriteAtomicallyStoresAllOrNothing) {
                  std::runtime_error);
     EXPECT_EQ(store.GetInt("MAXBALLNUM"), 1);
     EXPECT_FALSE(store.HasKey("MONEY"));
+    store.Flush();
     EXPECT_EQ(Preferences::OpenFile(StorePath()).AllEntries(),
               (std::vector<PreferenceEntry>{{"MAXBALLNUM", 1}}));
 
@@ -203,6 +235,7 @@ TEST_F(PreferencesFileTest, WriteAtomicallyStoresAllOrNothing) {
         store.SetInt("MAXBALLNUM", 9);
         store.SetString("MONEY", "5");
     });
+    store.Flush();
     EXPECT_EQ(Preferences::OpenFile(StorePath()).AllEntries(),
               (std::vector<PreferenceEntry>{{"MAXBALLNUM", 9}, {"MONEY", std::string("5")}}));
 
@@ -274,6 +307,7 @@ TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideAndAFreshStoreStarts) {
         EXPECT_NE(logged.find("not a readable store"), std::string::npos) << logged;
         EXPECT_TRUE(store.AllEntries().empty());
         store.SetInt("CURRENT_LEVEL", 2);
+        store.Flush();
         EXPECT_EQ(Preferences::OpenFile(StorePath()).GetInt("CURRENT_LEVEL"), 2);
 
         const auto kept = KeptFiles();
@@ -291,6 +325,7 @@ TEST_F(PreferencesFileTest, TheWriteAheadLogMovesAsideWithItsFile) {
 
     Preferences store = Preferences::OpenFile(StorePath());
     store.SetInt("SOUND", 1);
+    store.Flush();
 
     const auto kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1u);
@@ -343,24 +378,27 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-TEST_F(PreferencesFileTest, ARefusedWriteIsReportedAndStoredByTheNextWriteOfItsKey) {
+TEST_F(PreferencesFileTest, ARefusedWriteIsReportedStillReadsBackAndIsCommittedLater) {
     Preferences store = Preferences::OpenFile(StorePath());
     store.SetInt("CURRENT_LEVEL", 1);
+    store.Flush();
     {
         const WriteBlocker blocker(StorePath());
         ::testing::internal::CaptureStderr();
         store.SetInt("CURRENT_LEVEL", 2);
-        EXPECT_THROW(store.WriteAtomically([&store] { store.SetString("MONEY", "10"); }),
-                     std::runtime_error);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("storing \"CURRENT_LEVEL\" failed"),
-                  std::string::npos);
+        store.WriteAtomically([&store] { store.SetString("MONEY", "10"); });
+        EXPECT_FALSE(store.Flush());
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("storing \"CURRENT_LEVEL\""), std::string::npos) << logged;
+        EXPECT_NE(logged.find("failed: database is locked"), std::string::npos) << logged;
         EXPECT_TRUE(store.HasUnsavedWrites());
         EXPECT_EQ(store.GetInt("CURRENT_LEVEL"), 2); // the run goes on with what it stored
+        EXPECT_EQ(store.GetString("MONEY"), "10");
+        EXPECT_EQ(Preferences::ReadSnapshot(StorePath()),
+                  (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 1}}));
     }
-    // The same values again are not skipped as unchanged: they reach the file now.
-    store.SetInt("CURRENT_LEVEL", 2);
-    EXPECT_TRUE(store.HasUnsavedWrites()); // the transaction is still to be made good
-    store.WriteAtomically([&store] { store.SetString("MONEY", "10"); });
+    // Nothing new is written, yet the refused writes are kept and go with the next commit.
+    EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasUnsavedWrites());
     EXPECT_EQ(Preferences::ReadSnapshot(StorePath()),
               (std::vector<PreferenceEntry>{{"CURRENT_LEVEL", 2}, {"MONEY", std::string("10")}}));
@@ -370,9 +408,11 @@ TEST_F(PreferencesFileTest, ASnapshotIsReadBesideAnOpenStoreAndChangesNothing) {
     Preferences store = Preferences::OpenFile(StorePath());
     store.SetInt("SOUND", 1);
     store.SetString("MONEY", "5");
+    store.Flush();
     EXPECT_EQ(Preferences::ReadSnapshot(StorePath()),
               (std::vector<PreferenceEntry>{{"MONEY", std::string("5")}, {"SOUND", 1}}));
     store.SetInt("SOUND", 0);
+    store.Flush();
     EXPECT_EQ(Preferences::ReadSnapshot(StorePath()).back(), (PreferenceEntry{"SOUND", 0}));
 
     // A file that is not a store is reported and left where it is.
