@@ -32,8 +32,9 @@ struct PreferenceEntry {
 // first, and Flush does so on demand. The log is flushed to disk when it is copied into the
 // database, so an operating-system crash or a power loss can undo the writes committed since the
 // last copy (up to a few hundred pages of log), never damage the file. One open store per file at a
-// time: writes by another connection made while this one is open are not seen by it. Main thread
-// only.
+// time: writes by another connection made while this one is open are not seen by it. One thread
+// at a time uses a store (the main thread; a loading thread that opens it hands it over when it
+// ends).
 //
 // A write that the database refuses (disk full, file gone read-only) is logged as an error and
 // tried again with the next commit; the value still reads back for the rest of the run, as
