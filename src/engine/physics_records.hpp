@@ -44,6 +44,12 @@ struct BodyRecord {
     // a fixture on the body was made, reshaped or dropped.
     float ownThinnest = -1.0f;
     bool reportedTooFast = false; // the travel contract was broken and logged, once per body
+    // The slots of the colliders riding on the body, and the object's descendants version and
+    // world scale when they were last looked at: while both stay, no rider's placement on the
+    // body changed.
+    std::vector<std::uint32_t> riders;
+    std::uint64_t ridersDescendantsVersion = 0;
+    Vec2 ridersScale;
 };
 
 enum class ShapeKind { None, Box, Circle };
@@ -79,6 +85,11 @@ struct ColliderRecord {
     std::uint64_t carrier = 0;
     bool needsResolve = true;
     bool waitingForBody = false; // the RigidBody above it is not enabled yet
+    // In the list of the riders of this body (0: of none), or in the list of colliders with a
+    // body of their own.
+    std::uint64_t ridingOn = 0;
+    bool standalone = false;
+    bool marked = false; // to be looked at in the next collider sync
     bool trigger = false;
     std::uint16_t category = 0;
     std::uint16_t mask = 0;
