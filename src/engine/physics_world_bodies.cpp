@@ -67,8 +67,8 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
         return;
     }
     // Box2D destroys the riders' fixtures with the body; they look for a body again.
-    for (const std::uint32_t slot : record->riders) {
-        ColliderRecord& rider = colliders[slot];
+    for (const Rider& riding : record->riders) {
+        ColliderRecord& rider = colliders[riding.slot];
         rider.fixture = nullptr;
         rider.needsResolve = true;
         rider.ridingOn = 0;

@@ -62,7 +62,10 @@ void PhysicsWorld::Impl::Mark(ColliderRecord& record) {
 void PhysicsWorld::Impl::Mount(ColliderRecord& record) {
     const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
     if (BodyRecord* carrier = FindBody(record.carrier)) {
-        carrier->riders.push_back(slot);
+        const GameObject& object = record.component->Object();
+        Rider rider{slot, &object, 0};
+        ChainVersion(object, *carrier->object, rider.chainVersion);
+        carrier->riders.push_back(rider);
         record.ridingOn = record.carrier;
     } else if (record.carrier == 0 && !record.waitingForBody) {
         standaloneColliders.push_back(slot);
@@ -73,7 +76,7 @@ void PhysicsWorld::Impl::Mount(ColliderRecord& record) {
 void PhysicsWorld::Impl::Dismount(ColliderRecord& record) {
     const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
     if (BodyRecord* carrier = FindBody(record.ridingOn)) {
-        std::erase(carrier->riders, slot);
+        std::erase_if(carrier->riders, [slot](const Rider& rider) { return rider.slot == slot; });
     }
     record.ridingOn = 0;
     if (record.standalone) {
@@ -204,15 +207,9 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     if (record.inputsKnown && below == record.carrierDescendantsVersion) {
         inputs.chainVersion = record.inputs.chainVersion;
     } else {
-        std::uint64_t chainVersion = 0;
-        for (const GameObject* object = &record.component->Object(); object != carrierObject;
-             object = object->ParentObject()) {
-            if (object == nullptr) {
-                return false;
-            }
-            chainVersion += object->TransformVersion();
+        if (!ChainVersion(record.component->Object(), *carrierObject, inputs.chainVersion)) {
+            return false;
         }
-        inputs.chainVersion = chainVersion;
         record.carrierDescendantsVersion = below;
     }
     const Collider& collider = *record.component;
@@ -239,13 +236,27 @@ void PhysicsWorld::Impl::SyncColliders() {
             continue;
         }
         const std::uint64_t below = body.object->DescendantsVersion();
-        if (below == body.ridersDescendantsVersion && body.worldScale == body.ridersScale) {
+        const bool moved = below != body.ridersDescendantsVersion;
+        const bool scaled = body.worldScale != body.ridersScale;
+        if (!moved && !scaled) {
             continue;
         }
         body.ridersDescendantsVersion = below;
         body.ridersScale = body.worldScale;
-        for (const std::uint32_t slot : body.riders) {
-            Mark(colliders[slot]);
+        for (Rider& rider : body.riders) {
+            bool look = scaled;
+            if (moved) {
+                std::uint64_t chainVersion = 0;
+                // One no longer below the body (re-parented) is looked at too.
+                if (!ChainVersion(*rider.object, *body.object, chainVersion) ||
+                    chainVersion != rider.chainVersion) {
+                    rider.chainVersion = chainVersion;
+                    look = true;
+                }
+            }
+            if (look) {
+                Mark(colliders[rider.slot]);
+            }
         }
     }
     for (const std::uint32_t slot : standaloneColliders) {
