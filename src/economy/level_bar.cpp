@@ -84,8 +84,12 @@ void LevelBar::OnFrame() {
         GetScene().time.timeScale = 0.0f;
         OnGameOver();
     }
-    ShowText(progress,
-             std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
+    const ShownProgress shown{progress.Get(), destroyedBlocks, allBlocksToUpgrade};
+    if (shown != progressShown_) {
+        ShowText(progress,
+                 std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
+        progressShown_ = shown;
+    }
 }
 
 void LevelBar::OnUpgrade() {

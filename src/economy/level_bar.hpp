@@ -53,6 +53,16 @@ public:
     static Decimal LevelUpBonus(int32_t level);
 
     static Decimal DecPow(const Decimal& num, int32_t p) { return hailstone::DecPow(num, p); }
+
+private:
+    // The counts the progress text was last made from: made again only when they change.
+    struct ShownProgress {
+        const UiText* label = nullptr;
+        int32_t destroyed = -1;
+        int32_t needed = -1;
+        bool operator==(const ShownProgress&) const = default;
+    };
+    ShownProgress progressShown_;
 };
 
 } // namespace hailstone

@@ -11,8 +11,10 @@
 #include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hailstone {
@@ -93,12 +95,20 @@ void RecordSession(const std::filesystem::path& dataDir, const std::filesystem::
         if (timeServer) {
             UseTimeServer(scene, timeServer, false); // as the window does
         }
-        scene.http.onAnswer = [&recorder](const RecordedAnswer& answer) {
+        bool answered = false;
+        scene.http.onAnswer = [&recorder, &answered](const RecordedAnswer& answer) {
             recorder.Answer(answer);
+            answered = true;
         };
         for (const FrameInput& frame : session) {
             recorder.Frame(frame);
             PlayFrame(scene, frame);
+            // Frames run far faster than a real window's: give the time server the wall-clock
+            // time a session would, so a busy machine does not end it before the answer (the
+            // replay keeps the frame the answer came in, whenever that is).
+            if (timeServer && !answered) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         recorder.Finish(scene);
     }
