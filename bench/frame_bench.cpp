@@ -238,7 +238,7 @@ void AddWall(Scene& scene, const WallPlacement& wallPlacement, bool trigger) {
     wall.SetPosition(wallPlacement.center);
     wall.AddComponent<RigidBody>().type = BodyType::Static;
     auto& collider = wall.AddComponent<BoxCollider>();
-    collider.size = wallPlacement.size;
+    collider.SetSize(wallPlacement.size);
     collider.SetTrigger(trigger);
 }
 
@@ -292,11 +292,10 @@ std::unique_ptr<Scene> EngineField(Layout layout, FieldSize size = {}) {
         body.gravityScale = 0.0f;
         body.SetVelocity(BallVelocity(i));
         auto& collider = ball.AddComponent<CircleCollider>();
-        collider.radius = 0.5f;
+        collider.SetRadius(0.5f);
         collider.friction = 0.0f;
         collider.restitution = 1.0f;
-        collider.category = kBallCategory;
-        collider.mask = kBallMask;
+        collider.SetFilter(kBallCategory, kBallMask);
     }
     return scene;
 }

@@ -17,15 +17,18 @@ class PhysicsWorld;
 // nearest RigidBody on its object or an ancestor; with none anywhere it gets a static body of its
 // own. A collider whose shape has no extent (a zero scale) touches nothing until it grows.
 //
-// Fields may change at any time and take effect at the next physics step; the surface values
-// (density, friction, restitution) are read when the collider's shape is made, that is when it is
+// The shape and the filter change through setters and take effect at the next physics step: a
+// setter that changes a value tells the world, which otherwise leaves the collider alone while
+// nothing on its way up to its body moves. The surface values (density, friction, restitution)
+// are plain fields, as they are read only when the collider's shape is made, that is when it is
 // enabled or changes body.
 class Collider : public Component {
 public:
     ~Collider() override;
 
     // Centre of the shape in the object's local space.
-    Vec2 offset;
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
 
     // Surface. Box2D mixes two surfaces with the larger restitution and the geometric mean of
     // the frictions: a ball with restitution 1 and friction 0 keeps its speed off anything.
@@ -35,20 +38,28 @@ public:
 
     // Filtering: two colliders meet (collide or report a trigger overlap) when each one's
     // category has a bit in the other's mask.
-    std::uint16_t category = 0x0001;
-    std::uint16_t mask = 0xFFFF;
+    std::uint16_t Category() const { return category_; }
+    std::uint16_t Mask() const { return mask_; }
+    void SetFilter(std::uint16_t category, std::uint16_t mask);
 
     // A trigger only reports overlaps and blocks nothing; it may change at run time (a recalled
     // ball turns into one). A switch starts its overlaps afresh.
     bool IsTrigger() const { return trigger_; }
-    void SetTrigger(bool trigger) { trigger_ = trigger; }
+    void SetTrigger(bool trigger);
 
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // Tells the world that the shape or the filter changed, when the collider is registered.
+    void Changed();
+
 private:
     friend class PhysicsWorld;
 
+    Vec2 offset_;
+    std::uint16_t category_ = 0x0001;
+    std::uint16_t mask_ = 0xFFFF;
     bool trigger_ = false;
     PhysicsWorld* world_ = nullptr; // set while registered; the world outlives every component
     std::uint64_t handle_ = 0;      // the world's record of this collider; 0: none
@@ -57,13 +68,21 @@ private:
 class BoxCollider : public Collider {
 public:
     // Full width and height in local units.
-    Vec2 size{1.0f, 1.0f};
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size);
+
+private:
+    Vec2 size_{1.0f, 1.0f};
 };
 
 class CircleCollider : public Collider {
 public:
     // In local units; the larger of the two world scale factors scales it.
-    float radius = 0.5f;
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+
+private:
+    float radius_ = 0.5f;
 };
 
 } // namespace hailstone

@@ -26,6 +26,28 @@ inline std::uint32_t GenerationOf(std::uint64_t handle) {
     return static_cast<std::uint32_t>(handle >> 32);
 }
 
+// The sum of the transform versions from `object` up to, not including, `carrier`: it grows
+// when any of those local transforms is written. False when `carrier` is not above `object`.
+inline bool ChainVersion(const GameObject& object, const GameObject& carrier,
+                         std::uint64_t& version) {
+    std::uint64_t sum = 0;
+    for (const GameObject* link = &object; link != &carrier; link = link->ParentObject()) {
+        if (link == nullptr) {
+            return false;
+        }
+        sum += link->TransformVersion();
+    }
+    version = sum;
+    return true;
+}
+
+// A collider riding on a body, with its chain version when it was last looked at.
+struct Rider {
+    std::uint32_t slot = 0;
+    const GameObject* object = nullptr; // the collider's, which outlives its place in the list
+    std::uint64_t chainVersion = 0;
+};
+
 struct BodyRecord {
     RigidBody* component = nullptr;     // null: free slot
     const GameObject* object = nullptr; // the component's, kept here for the collider sync
@@ -44,6 +66,12 @@ struct BodyRecord {
     // a fixture on the body was made, reshaped or dropped.
     float ownThinnest = -1.0f;
     bool reportedTooFast = false; // the travel contract was broken and logged, once per body
+    // The colliders riding on the body, and the object's descendants version and world scale
+    // when they were last looked at: while both stay, no rider's placement on the body changed;
+    // when only the version grew, only the riders whose own chain version grew moved.
+    std::vector<Rider> riders;
+    std::uint64_t ridersDescendantsVersion = 0;
+    Vec2 ridersScale;
 };
 
 enum class ShapeKind { None, Box, Circle };
@@ -52,9 +80,7 @@ enum class ShapeKind { None, Box, Circle };
 // fixture, so a step that finds them unchanged leaves the fixture alone: a wave group's blocks
 // move with their body and need nothing of their own.
 struct ColliderInputs {
-    // The sum of the transform versions from the collider's object up to, not including, the
-    // carrier's object: it grows when any of those local transforms is written.
-    std::uint64_t chainVersion = 0;
+    std::uint64_t chainVersion = 0; // from the collider's object up to the carrier's
     Vec2 carrierScale;
     Vec2 size;
     float radius = 0.0f;
@@ -79,6 +105,11 @@ struct ColliderRecord {
     std::uint64_t carrier = 0;
     bool needsResolve = true;
     bool waitingForBody = false; // the RigidBody above it is not enabled yet
+    // In the list of the riders of this body (0: of none), or in the list of colliders with a
+    // body of their own.
+    std::uint64_t ridingOn = 0;
+    bool standalone = false;
+    bool marked = false; // to be looked at in the next collider sync
     bool trigger = false;
     std::uint16_t category = 0;
     std::uint16_t mask = 0;

@@ -171,6 +171,12 @@ void PhysicsWorld::ColliderDisabled(Collider& collider) {
     impl_->UnregisterCollider(collider);
 }
 
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    if (ColliderRecord* record = impl_->FindCollider(collider.handle_)) {
+        impl_->Mark(*record);
+    }
+}
+
 Vec2 PhysicsWorld::BodyVelocity(const RigidBody& body) const {
     const BodyRecord* record = impl_->FindBody(body.handle_);
     if (record == nullptr || body.type != BodyType::Dynamic || record->type != BodyType::Dynamic) {

@@ -109,6 +109,8 @@ private:
     void BodyDestroyed(RigidBody& body);
     void ColliderEnabled(Collider& collider);
     void ColliderDisabled(Collider& collider);
+    // A setter changed the collider's shape, filter or trigger mode.
+    void ColliderChanged(Collider& collider);
     Vec2 BodyVelocity(const RigidBody& body) const;
     void SetBodyVelocity(RigidBody& body, Vec2 velocity);
 

@@ -66,12 +66,13 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
     if (record == nullptr) {
         return;
     }
-    for (b2Fixture* fixture = record->body->GetFixtureList(); fixture != nullptr;
-         fixture = fixture->GetNext()) {
-        if (ColliderRecord* rider = FindCollider(fixture->GetUserData().pointer)) {
-            rider->fixture = nullptr;
-            rider->needsResolve = true;
-        }
+    // Box2D destroys the riders' fixtures with the body; they look for a body again.
+    for (const Rider& riding : record->riders) {
+        ColliderRecord& rider = colliders[riding.slot];
+        rider.fixture = nullptr;
+        rider.needsResolve = true;
+        rider.ridingOn = 0;
+        Mark(rider);
     }
     world.DestroyBody(record->body);
     BodyRecord freed;

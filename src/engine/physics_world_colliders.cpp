@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace hailstone {
 
@@ -17,10 +19,10 @@ ShapeGeometry GeometryOf(const ColliderRecord& record, const Placement& placemen
     const Collider& collider = *record.component;
     switch (record.kind) {
     case ShapeKind::Circle:
-        return CircleGeometry(static_cast<const CircleCollider&>(collider).radius, collider.offset,
-                              placement);
+        return CircleGeometry(static_cast<const CircleCollider&>(collider).Radius(),
+                              collider.Offset(), placement);
     case ShapeKind::Box:
-        return BoxGeometry(static_cast<const BoxCollider&>(collider).size, collider.offset,
+        return BoxGeometry(static_cast<const BoxCollider&>(collider).Size(), collider.Offset(),
                            placement);
     case ShapeKind::None:
         break;
@@ -50,6 +52,39 @@ void Reshape(b2Fixture& fixture, const ShapeGeometry& geometry) {
 
 } // namespace
 
+void PhysicsWorld::Impl::Mark(ColliderRecord& record) {
+    if (!record.marked) {
+        record.marked = true;
+        markedColliders.push_back(static_cast<std::uint32_t>(&record - colliders.data()));
+    }
+}
+
+void PhysicsWorld::Impl::Mount(ColliderRecord& record) {
+    const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
+    if (BodyRecord* carrier = FindBody(record.carrier)) {
+        const GameObject& object = record.component->Object();
+        Rider rider{slot, &object, 0};
+        ChainVersion(object, *carrier->object, rider.chainVersion);
+        carrier->riders.push_back(rider);
+        record.ridingOn = record.carrier;
+    } else if (record.carrier == 0 && !record.waitingForBody) {
+        standaloneColliders.push_back(slot);
+        record.standalone = true;
+    }
+}
+
+void PhysicsWorld::Impl::Dismount(ColliderRecord& record) {
+    const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
+    if (BodyRecord* carrier = FindBody(record.ridingOn)) {
+        std::erase_if(carrier->riders, [slot](const Rider& rider) { return rider.slot == slot; });
+    }
+    record.ridingOn = 0;
+    if (record.standalone) {
+        std::erase(standaloneColliders, slot);
+        record.standalone = false;
+    }
+}
+
 void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
     const std::uint32_t slot = TakeSlot(colliders, freeColliders);
     ColliderRecord& record = colliders[slot];
@@ -62,6 +97,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
     record.trigger = component.IsTrigger();
     component.handle_ = PackHandle(slot, record.generation);
     component.world_ = physics;
+    Mark(record);
 }
 
 void PhysicsWorld::Impl::UnregisterCollider(Collider& component) {
@@ -71,6 +107,7 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& component) {
     }
     DestroyFixture(*record);
     DestroyOwnBody(*record);
+    Dismount(*record);
     ColliderRecord freed;
     freed.generation = record->generation + 1;
     *record = freed;
@@ -108,6 +145,7 @@ void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
     for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
         if (ColliderRecord* record = FindCollider(collider->handle_)) {
             record->needsResolve = true;
+            Mark(*record);
         }
     }
 }
@@ -135,9 +173,11 @@ void PhysicsWorld::Impl::Resolve(ColliderRecord& record) {
     if (carrier != 0 || waiting) {
         DestroyOwnBody(record);
     }
+    Dismount(record);
     record.carrier = carrier;
     record.waitingForBody = waiting;
     record.geometry = ShapeGeometry{};
+    Mount(record);
 }
 
 // The collider object's placement in its carrier's frame; false when the carrier is no longer
@@ -167,37 +207,76 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     if (record.inputsKnown && below == record.carrierDescendantsVersion) {
         inputs.chainVersion = record.inputs.chainVersion;
     } else {
-        std::uint64_t chainVersion = 0;
-        for (const GameObject* object = &record.component->Object(); object != carrierObject;
-             object = object->ParentObject()) {
-            if (object == nullptr) {
-                return false;
-            }
-            chainVersion += object->TransformVersion();
+        if (!ChainVersion(record.component->Object(), *carrierObject, inputs.chainVersion)) {
+            return false;
         }
-        inputs.chainVersion = chainVersion;
         record.carrierDescendantsVersion = below;
     }
     const Collider& collider = *record.component;
     inputs.carrierScale = carrier.worldScale;
     if (record.kind == ShapeKind::Box) {
-        inputs.size = static_cast<const BoxCollider&>(collider).size;
+        inputs.size = static_cast<const BoxCollider&>(collider).Size();
     } else if (record.kind == ShapeKind::Circle) {
-        inputs.radius = static_cast<const CircleCollider&>(collider).radius;
+        inputs.radius = static_cast<const CircleCollider&>(collider).Radius();
     }
-    inputs.offset = collider.offset;
+    inputs.offset = collider.Offset();
     inputs.trigger = collider.IsTrigger();
-    inputs.category = collider.category;
-    inputs.mask = collider.mask;
+    inputs.category = collider.Category();
+    inputs.mask = collider.Mask();
     return true;
 }
 
+// Looks only at the colliders that may have changed: those marked by a setter, a new carrier or
+// a change of hierarchy, the riders of a body below which something moved or whose scale
+// changed, and those with a body of their own. In slot order, as a look at all of them would
+// go, so Box2D sees the same calls in the same order.
 void PhysicsWorld::Impl::SyncColliders() {
-    for (ColliderRecord& record : colliders) {
+    for (BodyRecord& body : bodies) {
+        if (body.component == nullptr) {
+            continue;
+        }
+        const std::uint64_t below = body.object->DescendantsVersion();
+        const bool moved = below != body.ridersDescendantsVersion;
+        const bool scaled = body.worldScale != body.ridersScale;
+        if (!moved && !scaled) {
+            continue;
+        }
+        body.ridersDescendantsVersion = below;
+        body.ridersScale = body.worldScale;
+        for (Rider& rider : body.riders) {
+            bool look = scaled;
+            if (moved) {
+                std::uint64_t chainVersion = 0;
+                // One no longer below the body (re-parented) is looked at too.
+                if (!ChainVersion(*rider.object, *body.object, chainVersion) ||
+                    chainVersion != rider.chainVersion) {
+                    rider.chainVersion = chainVersion;
+                    look = true;
+                }
+            }
+            if (look) {
+                Mark(colliders[rider.slot]);
+            }
+        }
+    }
+    for (const std::uint32_t slot : standaloneColliders) {
+        Mark(colliders[slot]);
+    }
+    // A collider marked while this list is synced waits for the next step.
+    std::swap(markedColliders, syncingColliders);
+    std::sort(syncingColliders.begin(), syncingColliders.end());
+    for (const std::uint32_t slot : syncingColliders) {
+        ColliderRecord& record = colliders[slot];
+        // A slot freed since it was marked is unmarked; one listed twice is synced once.
+        if (!record.marked) {
+            continue;
+        }
+        record.marked = false;
         if (record.component != nullptr) {
             SyncCollider(record);
         }
     }
+    syncingColliders.clear();
     for (BodyRecord& record : bodies) {
         if (record.component != nullptr && record.needsProxyUpdate) {
             record.needsProxyUpdate = false;
@@ -269,6 +348,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
     if (carrier != nullptr) {
         if (!InputsOnCarrier(record, *carrier, inputs)) {
             Resolve(record);
+            Mark(record);
             return; // placed at the next step
         }
         if (record.inputsKnown && inputs == record.inputs) {
@@ -302,12 +382,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
     }
     record.geometry = geometry;
     if (record.fixture != nullptr &&
-        (collider.category != record.category || collider.mask != record.mask)) {
-        record.category = collider.category;
-        record.mask = collider.mask;
+        (collider.Category() != record.category || collider.Mask() != record.mask)) {
+        record.category = collider.Category();
+        record.mask = collider.Mask();
         b2Filter filter = record.fixture->GetFilterData();
-        filter.categoryBits = collider.category;
-        filter.maskBits = collider.mask;
+        filter.categoryBits = collider.Category();
+        filter.maskBits = collider.Mask();
         record.fixture->SetFilterData(filter);
     }
     record.inputs = inputs;
@@ -350,12 +430,12 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     definition.restitution = collider.restitution;
     definition.restitutionThreshold = 0.0f; // bounce at any speed
     definition.isSensor = collider.IsTrigger();
-    definition.filter.categoryBits = collider.category;
-    definition.filter.maskBits = collider.mask;
+    definition.filter.categoryBits = collider.Category();
+    definition.filter.maskBits = collider.Mask();
     definition.userData.pointer = static_cast<std::uintptr_t>(HandleOf(record));
     record.fixture = body.CreateFixture(&definition);
-    record.category = collider.category;
-    record.mask = collider.mask;
+    record.category = collider.Category();
+    record.mask = collider.Mask();
     changedFixtures.push_back(record.fixture);
     MarkProxyUpdate(body);
 }

@@ -105,6 +105,12 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     // --- colliders --------------------------------------------------------------------------
 
+    // The collider is looked at in the next collider sync; the others are left alone unless
+    // their body's descendants or scale changed, or they have a body of their own.
+    void Mark(ColliderRecord& record);
+    // Puts the record in the list its carrier (or the lack of one) calls for, or takes it out.
+    void Mount(ColliderRecord& record);
+    void Dismount(ColliderRecord& record);
     void RegisterCollider(Collider& component);
     void UnregisterCollider(Collider& component);
     void DestroyFixture(ColliderRecord& record);
@@ -147,6 +153,13 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::uint32_t> freeBodies;
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
+    // Slots of the colliders to look at in the next sync, in no order, and the list being
+    // synced (kept between steps for its capacity).
+    std::vector<std::uint32_t> markedColliders;
+    std::vector<std::uint32_t> syncingColliders;
+    // Slots of the colliders with a static body of their own: placed by their object's world
+    // transform, which any ancestor may move, they are looked at in every sync.
+    std::vector<std::uint32_t> standaloneColliders;
     std::uint64_t nextSerial = 0;
     std::vector<PendingContact> contacts;
     // Fixtures made or reshaped since the last refresh of bounds; compared, never followed, as

@@ -21,7 +21,7 @@ std::pair<std::uint64_t, std::uint64_t> PairKey(std::uint64_t a, std::uint64_t b
 }
 
 bool FiltersMeet(const Collider& a, const Collider& b) {
-    return (a.category & b.mask) != 0 && (b.category & a.mask) != 0;
+    return (a.Category() & b.Mask()) != 0 && (b.Category() & a.Mask()) != 0;
 }
 
 bool Related(const GameObject& a, const GameObject& b) {

@@ -166,7 +166,7 @@ Template LaserTemplate() {
         GameObject& beam = Child(object, "Beam", {}, {0.0f, 1.0f});
         beam.tag = tags::kMerge;
         auto& beamCollider = beam.AddComponent<BoxCollider>();
-        beamCollider.size = {kBeamBase, kBeamBase};
+        beamCollider.SetSize({kBeamBase, kBeamBase});
         beamCollider.SetTrigger(true);
 
         auto& laser = object.AddComponent<Laser>();
@@ -282,7 +282,7 @@ void AddWall(Scene& scene, GameObject& gameRoot, const std::string& name, Vec2 p
     GameObject& wall = scene.CreateObject(name, gameRoot.SelfRef());
     wall.SetPosition(position);
     wall.AddComponent<RigidBody>().type = BodyType::Static;
-    wall.AddComponent<BoxCollider>().size = size;
+    wall.AddComponent<BoxCollider>().SetSize(size);
 }
 
 } // namespace
@@ -325,7 +325,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bottom.SetPosition({0.0f, kBottomZoneY - zoneHeight / 2.0f});
     bottom.AddComponent<RigidBody>().type = BodyType::Static;
     auto& zone = bottom.AddComponent<BoxCollider>();
-    zone.size = {kFieldWidth + 2.0f * kWallThickness, zoneHeight};
+    zone.SetSize({kFieldWidth + 2.0f * kWallThickness, zoneHeight});
     zone.SetTrigger(true);
 
     // Tutorial: the catalogue's first-launch hint, over the empty field.

@@ -72,7 +72,7 @@ Scene::Template BallTemplate() {
         body.type = BodyType::Dynamic;
         body.gravityScale = 0.0f; // straight lines between bounces; a recall turns gravity on
         auto& collider = ball.AddComponent<CircleCollider>();
-        collider.radius = kBallRadius;
+        collider.SetRadius(kBallRadius);
         // A perfectly elastic, frictionless surface: the ball keeps its speed off anything, so
         // only the flat-bounce and stall rules change how fast it travels.
         collider.restitution = 1.0f;
@@ -80,8 +80,7 @@ Scene::Template BallTemplate() {
         // Balls pass through one another: each keeps the speed it was fired with (elastic
         // collisions between balls would trade speed and send some far faster than the track
         // allows), and the physics step stays cheap with a full field of balls.
-        collider.category = kBallCategory;
-        collider.mask = static_cast<std::uint16_t>(~kBallCategory);
+        collider.SetFilter(kBallCategory, static_cast<std::uint16_t>(~kBallCategory));
 
         auto& sound = ball.AddComponent<AudioSource>();
         sound.clip = art::kBallHitClip;

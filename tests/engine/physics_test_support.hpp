@@ -107,7 +107,7 @@ protected:
             object.SetLocalPosition(position);
         }
         auto& collider = object.AddComponent<BoxCollider>();
-        collider.size = size;
+        collider.SetSize(size);
         collider.SetTrigger(trigger);
         Log(object);
         return object;
@@ -121,7 +121,7 @@ protected:
         body.gravityScale = 0.0f;
         body.SetVelocity(velocity);
         auto& collider = object.AddComponent<CircleCollider>();
-        collider.radius = radius;
+        collider.SetRadius(radius);
         collider.friction = 0.0f;
         collider.restitution = 1.0f;
         Log(object);

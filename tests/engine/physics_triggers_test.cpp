@@ -110,7 +110,7 @@ TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
     GameObject& laser = Box("Laser", {}, {0.5f, 0.5f}, BodyType::Static, true, &group);
     GameObject& beam = scene.CreateObject("Beam", laser.SelfRef());
     beam.SetLocalScale({0.0f, 1.0f});
-    beam.AddComponent<BoxCollider>().size = {0.5f, 0.5f};
+    beam.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f});
     beam.GetComponent<BoxCollider>()->SetTrigger(true);
     Log(beam);
     // The half-length grows by 0.3 per frame to 3, then drops to 0 and grows again.

@@ -39,7 +39,7 @@ protected:
         block.SetPosition({1, 1});
         auto& body = block.AddComponent<RigidBody>();
         body.type = BodyType::Kinematic;
-        block.AddComponent<BoxCollider>().size = {1, 1};
+        block.AddComponent<BoxCollider>().SetSize({1, 1});
         block.AddComponent<EventRecorder>(events, "B");
         scene.Frame(kStep); // the body joins the world in the fixed step
         events->clear();

@@ -41,7 +41,7 @@ protected:
         box.tag = tag;
         box.SetPosition(position);
         box.AddComponent<RigidBody>().type = BodyType::Static;
-        box.AddComponent<BoxCollider>().size = size;
+        box.AddComponent<BoxCollider>().SetSize(size);
         return box;
     }
 };

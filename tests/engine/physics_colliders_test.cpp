@@ -1,0 +1,113 @@
+#include "physics_test_support.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hailstone {
+namespace {
+
+using testing_support::PhysicsScene;
+
+using PhysicsColliders = PhysicsScene;
+
+// A block on a wave group that stands still, under a field root. Nothing moves, so only the
+// change itself can bring the block's fixture up to date.
+struct ChangeCase {
+    const char* name;
+    bool circle; // a circle of radius 0.25 instead of a 0.5 box
+    void (*change)(GameObject& block);
+    Vec2 reachedAt;             // in the block's shape after the change, not before
+    std::optional<Vec2> leftAt; // in it before the change, not after
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ColliderChange : public PhysicsScene, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ColliderChange, TakesEffectAtTheNextStep) {
+    const ChangeCase& c = GetParam();
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& field = scene.CreateObject("Field");
+    GameObject& group = scene.CreateObject("Group", field.SelfRef());
+    group.SetLocalPosition({0.0f, 3.0f});
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    GameObject& block = scene.CreateObject("Block", group.SelfRef());
+    if (c.circle) {
+        block.AddComponent<CircleCollider>().SetRadius(0.25f);
+    } else {
+        block.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f});
+    }
+    Frames(3);
+    ASSERT_EQ(scene.physics.QueryPoint(c.reachedAt).Get(), nullptr);
+
+    c.change(block);
+    Frames(1);
+
+    EXPECT_EQ(scene.physics.QueryPoint(c.reachedAt).Get(), &block);
+    if (c.leftAt) {
+        EXPECT_EQ(scene.physics.QueryPoint(*c.leftAt).Get(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColliderChange,
+    ::testing::Values(ChangeCase{"BoxSize",
+                                 false,
+                                 [](GameObject& block) {
+                                     block.GetComponent<BoxCollider>()->SetSize({1.5f, 1.5f});
+                                 },
+                                 {0.7f, 3.0f},
+                                 std::nullopt},
+                      ChangeCase{"CircleRadius",
+                                 true,
+                                 [](GameObject& block) {
+                                     block.GetComponent<CircleCollider>()->SetRadius(0.75f);
+                                 },
+                                 {0.7f, 3.0f},
+                                 std::nullopt},
+                      ChangeCase{"Offset",
+                                 false,
+                                 [](GameObject& block) {
+                                     block.GetComponent<BoxCollider>()->SetOffset({1.0f, 0.0f});
+                                 },
+                                 {1.1f, 3.0f},
+                                 Vec2{0.0f, 3.0f}},
+                      // The group's body is not below what moved: its scale changed all the same.
+                      ChangeCase{
+                          "ScaleAboveTheBody",
+                          false,
+                          [](GameObject& block) {
+                              block.ParentObject()->ParentObject()->SetLocalScale({3.0f, 3.0f});
+                          },
+                          {0.7f, 9.0f},
+                          std::nullopt}),
+    testing_support::CaseName{});
+
+// A block whose filter stops meeting the balls lets a ball through to the block behind it; the
+// group stands still, so the new filter is all that changed.
+TEST_F(PhysicsColliders, AFilterChangedOnAStillGroupLetsABallThrough) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.SetPosition({0.0f, 3.0f});
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    GameObject& near = Box("Near", {0.0f, -1.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    Box("Far", {0.0f, 1.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    GameObject& ball = Ball("Ball", {0.0f, 0.0f}, {0.0f, 5.0f});
+    ball.GetComponent<CircleCollider>()->SetFilter(0x0002, 0xFFFF);
+    Frames(2);
+    ASSERT_TRUE(ContactsOf("Ball").empty());
+
+    near.GetComponent<BoxCollider>()->SetFilter(0x0001, 0xFFFD); // every category but the balls'
+    Frames(40);
+
+    EXPECT_EQ(ContactsOf("Ball"), (std::vector<std::string>{"collision Far"}));
+    EXPECT_TRUE(ContactsOf("Near").empty());
+}
+
+} // namespace
+} // namespace hailstone
