@@ -22,10 +22,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::SetOffset(Vec2 offset) {
-    if (offset != offset_) {
-        offset_ = offset;
-        Changed();
-    }
+    Change(offset_, offset);
 }
 
 void Collider::SetFilter(std::uint16_t category, std::uint16_t mask) {
@@ -37,10 +34,7 @@ void Collider::SetFilter(std::uint16_t category, std::uint16_t mask) {
 }
 
 void Collider::SetTrigger(bool trigger) {
-    if (trigger != trigger_) {
-        trigger_ = trigger;
-        Changed();
-    }
+    Change(trigger_, trigger);
 }
 
 void Collider::Changed() {
@@ -50,17 +44,11 @@ void Collider::Changed() {
 }
 
 void BoxCollider::SetSize(Vec2 size) {
-    if (size != size_) {
-        size_ = size;
-        Changed();
-    }
+    Change(size_, size);
 }
 
 void CircleCollider::SetRadius(float radius) {
-    if (radius != radius_) {
-        radius_ = radius;
-        Changed();
-    }
+    Change(radius_, radius);
 }
 
 } // namespace hailstone

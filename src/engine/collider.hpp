@@ -51,7 +51,14 @@ public:
     void OnDisable() override;
 
 protected:
-    // Tells the world that the shape or the filter changed, when the collider is registered.
+    // Writes `value` to `field` and, when that changes it, tells the world (when registered).
+    template <class T>
+    void Change(T& field, T value) {
+        if (value != field) {
+            field = value;
+            Changed();
+        }
+    }
     void Changed();
 
 private:

@@ -109,7 +109,7 @@ struct ColliderRecord {
     // body of their own.
     std::uint64_t ridingOn = 0;
     bool standalone = false;
-    bool marked = false; // to be looked at in the next collider sync
+    bool marked = false; // in the list of those to look at in the next collider sync
     bool trigger = false;
     std::uint16_t category = 0;
     std::uint16_t mask = 0;

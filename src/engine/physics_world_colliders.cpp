@@ -110,6 +110,7 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& component) {
     Dismount(*record);
     ColliderRecord freed;
     freed.generation = record->generation + 1;
+    freed.marked = record->marked; // the slot stays listed once, for whatever takes it next
     *record = freed;
     freeColliders.push_back(SlotOf(component.handle_));
     component.handle_ = 0;
@@ -267,11 +268,7 @@ void PhysicsWorld::Impl::SyncColliders() {
     std::sort(syncingColliders.begin(), syncingColliders.end());
     for (const std::uint32_t slot : syncingColliders) {
         ColliderRecord& record = colliders[slot];
-        // A slot freed since it was marked is unmarked; one listed twice is synced once.
-        if (!record.marked) {
-            continue;
-        }
-        record.marked = false;
+        record.marked = false; // a slot is listed while it is marked, so once
         if (record.component != nullptr) {
             SyncCollider(record);
         }
