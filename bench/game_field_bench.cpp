@@ -16,7 +16,7 @@
 // iterations, and a ball of it that reaches the bottom zone is sent back from the fire point as
 // the cannon does. Both sides start from the same bodies and take the same steps, so the ratio
 // says what the game and the engine add to Box2D.
-#include "app/game_setup.hpp"
+#include "bench_game.hpp"
 #include "economy/statistics.hpp"
 #include "engine/component.hpp"
 #include "engine/frame_profile.hpp"
@@ -137,29 +137,11 @@ void FillGrid(GameManager& director, GameObject& wave) {
 }
 
 // The real game on a folder of its own, played up to the start of the timed stretch.
-struct DensestField {
-    std::filesystem::path folder;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    std::optional<GameFolder> game;
+struct DensestField : BenchGame {
     StepCounter* steps = nullptr;
     int shots = 0;
 
-    DensestField() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hailstone-bench-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary folder for the game");
-        }
-        folder = pattern;
-        {
-            // A player who bought the top ball count, fire rate and ball speed, past the tutorial.
-            Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
-            store.SetInt(saved_keys::kMaxBallNum, saved_ranges::kMaxBallNumTopLevel);
-            store.SetInt(saved_keys::kFireRate, saved_ranges::kFireRateTopLevel);
-            store.SetInt(saved_keys::kBallSpeed, saved_ranges::kBallSpeedTopLevel);
-            store.SetInt(saved_keys::kCurrentLevel, kLevel);
-            store.SetInt(saved_keys::kFirstLaunch, 1);
-        }
-        game.emplace(SetUpGame(*scene, folder, kSeed));
+    DensestField() : BenchGame(kSeed, StoreTopPlayer) {
         steps = &scene->CreateObject("StepCounter").AddComponent<StepCounter>();
 
         // The game wakes after its loading screen; the wave director spawns the first wave in
@@ -180,14 +162,15 @@ struct DensestField {
             Frame();
         }
     }
-    ~DensestField() {
-        scene.reset();
-        game.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+    // A player who bought the top ball count, fire rate and ball speed, past the tutorial.
+    static void StoreTopPlayer(const std::filesystem::path& folder) {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
+        store.SetInt(saved_keys::kMaxBallNum, saved_ranges::kMaxBallNumTopLevel);
+        store.SetInt(saved_keys::kFireRate, saved_ranges::kFireRateTopLevel);
+        store.SetInt(saved_keys::kBallSpeed, saved_ranges::kBallSpeedTopLevel);
+        store.SetInt(saved_keys::kCurrentLevel, kLevel);
+        store.SetInt(saved_keys::kFirstLaunch, 1);
     }
-    DensestField(const DensestField&) = delete;
-    DensestField& operator=(const DensestField&) = delete;
 
     // Plays frames until `reached` holds; a game that never gets there fails the benchmark.
     template <typename Condition>

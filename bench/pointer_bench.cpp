@@ -1,7 +1,7 @@
 // The pointer-over-interface test on the real game's interface, as the cannon asks it every frame
 // while the pointer is held: with the widgets' kept rectangles, beside the same test after every
 // kept rectangle was forgotten (each worked out afresh, once per test), in the same run.
-#include "app/game_setup.hpp"
+#include "bench_game.hpp"
 #include "engine/scene.hpp"
 #include "scene/layout.hpp"
 
@@ -23,30 +23,12 @@ constexpr std::uint64_t kSeed = 7;
 constexpr int kSettleFrames = 60 * 5; // past the loading screen, the interface built
 
 // The game on a folder of its own, played for a few seconds.
-struct PlayedGame {
-    std::filesystem::path folder;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    std::optional<GameFolder> game;
-
-    PlayedGame() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hailstone-bench-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("no temporary folder for the game");
-        }
-        folder = pattern;
-        game.emplace(SetUpGame(*scene, folder, kSeed));
+struct PlayedGame : BenchGame {
+    PlayedGame() : BenchGame(kSeed) {
         for (int i = 0; i < kSettleFrames; ++i) {
             scene->Frame(kFrameSeconds);
         }
     }
-    ~PlayedGame() {
-        scene.reset();
-        game.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    PlayedGame(const PlayedGame&) = delete;
-    PlayedGame& operator=(const PlayedGame&) = delete;
 };
 
 // Where the pointer is held, in pixels of the default screen (the reference canvas).
