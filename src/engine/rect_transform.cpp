@@ -3,6 +3,8 @@
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 
+#include <cstring>
+
 namespace hailstone {
 
 const RectTransform* RectTransform::ParentRectTransform() const {
@@ -12,6 +14,9 @@ const RectTransform* RectTransform::ParentRectTransform() const {
         parentRect_ =
             parent != nullptr ? parent->GetComponentInParent<RectTransform>(true) : nullptr;
         parentFoundAt_ = version;
+        if (parentRect_ != nullptr) {
+            parentRect_->restedOn_ = true;
+        }
     }
     return parentRect_;
 }
@@ -24,26 +29,41 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-    const std::uint64_t query = GetScene().ui.RectQuery();
-    if (query != 0 && query == rectQuery_) {
-        return rectInQuery_;
+    const Scene& scene = GetScene();
+    const std::uint64_t hierarchy = scene.HierarchyVersion();
+    const std::uint64_t layout = scene.ui.LayoutVersion();
+    if (keptFields_ == fieldsVersion_ && keptHierarchy_ == hierarchy && keptLayout_ == layout) {
+        return kept_;
     }
     const Rect parent = ParentRect();
-    const Vec2 anchorSpan = (anchorMax - anchorMin).Scaled(parent.size);
-    const Vec2 size = anchorSpan + sizeDelta;
+    const Vec2 anchorSpan = (anchorMax_ - anchorMin_).Scaled(parent.size);
+    const Vec2 size = anchorSpan + sizeDelta_;
     const Vec2 anchorPoint =
-        parent.min + (anchorMin + (anchorMax - anchorMin).Scaled(pivot)).Scaled(parent.size);
-    const Vec2 pivotPoint = anchorPoint + anchoredPosition;
-    const Rect rect{pivotPoint - pivot.Scaled(size), size};
-    if (query != 0) {
-        rectInQuery_ = rect;
-        rectQuery_ = query;
-    }
-    return rect;
+        parent.min + (anchorMin_ + (anchorMax_ - anchorMin_).Scaled(pivot_)).Scaled(parent.size);
+    const Vec2 pivotPoint = anchorPoint + anchoredPosition_;
+    kept_ = {pivotPoint - pivot_.Scaled(size), size};
+    keptFields_ = fieldsVersion_;
+    keptHierarchy_ = hierarchy;
+    keptLayout_ = layout;
+    return kept_;
 }
 
 void RectTransform::SetSize(Vec2 size) {
-    sizeDelta = size - (anchorMax - anchorMin).Scaled(ParentRect().size);
+    SetSizeDelta(size - (anchorMax_ - anchorMin_).Scaled(ParentRect().size));
+}
+
+void RectTransform::Change(Vec2& field, Vec2 value) {
+    // Bit for bit, so that a kept rectangle is the one that would be worked out afresh even
+    // where -0 and 0 compare equal.
+    const bool same = std::memcmp(&field, &value, sizeof(Vec2)) == 0;
+    field = value;
+    if (same) {
+        return;
+    }
+    ++fieldsVersion_;
+    if (restedOn_) {
+        GetScene().ui.LayoutChanged();
+    }
 }
 
 } // namespace hailstone

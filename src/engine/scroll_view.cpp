@@ -19,7 +19,7 @@ float ScrollView::MaxOffset() const {
 void ScrollView::ScrollTo(float offset) {
     offset_ = std::clamp(offset, 0.0f, MaxOffset());
     if (RectTransform* list = content.Get()) {
-        list->anchoredPosition.y = offset_;
+        list->SetAnchoredPosition({list->AnchoredPosition().x, offset_});
     }
 }
 
@@ -28,8 +28,8 @@ ScrollView* ScrollView::Around(const GameObject& widget) {
 }
 
 bool ScrollView::ClipsAway(const GameObject& widget, Vec2 canvasPoint) {
-    for (const GameObject* object = widget.Parent().Get(); object != nullptr;
-         object = object->Parent().Get()) {
+    for (const GameObject* object = widget.ParentObject(); object != nullptr;
+         object = object->ParentObject()) {
         if (object->GetComponent<ScrollView>() == nullptr) {
             continue;
         }

@@ -14,7 +14,7 @@ class RectTransform;
 
 // On the viewport widget. The content is a child widget pinned by its top edge to the viewport's
 // top edge (anchors and pivot at y = 1), as tall as the list; the view moves it by its
-// anchoredPosition.y.
+// AnchoredPosition().y.
 class ScrollView : public Component {
 public:
     Ref<RectTransform> content;

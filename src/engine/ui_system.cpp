@@ -9,6 +9,7 @@
 #include "engine/ui_text.hpp"
 
 #include <cmath>
+#include <cstring>
 
 namespace hailstone {
 
@@ -52,6 +53,18 @@ Vec2 UiSystem::ScreenToCanvas(Vec2 pixels) const {
 
 Vec2 UiSystem::CanvasToScreen(Vec2 canvas) const {
     return canvas * CanvasScale();
+}
+
+std::uint64_t UiSystem::LayoutVersion() const {
+    if (inQuery_) {
+        return layoutVersion_;
+    }
+    const Vec2 canvas = CanvasSize();
+    if (std::memcmp(&canvas, &layoutCanvas_, sizeof(Vec2)) != 0) {
+        layoutCanvas_ = canvas;
+        ++layoutVersion_;
+    }
+    return layoutVersion_;
 }
 
 UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
@@ -114,11 +127,12 @@ const std::vector<std::size_t>& UiSystem::ActiveTargets() const {
 
 Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
     const Vec2 point = ScreenToCanvas(pixels);
+    LayoutVersion();
     struct QueryScope {
-        std::uint64_t& query;
-        ~QueryScope() { query = 0; }
-    } scope{rectQuery_};
-    rectQuery_ = ++lastRectQuery_;
+        bool& inQuery;
+        ~QueryScope() { inQuery = false; }
+    } scope{inQuery_};
+    inQuery_ = true;
     GameObject* topmost = nullptr;
     bool anyRemoved = false;
     for (const std::size_t index : ActiveTargets()) {

@@ -47,9 +47,11 @@ public:
         bool pointerTarget = false; // its object is now in the index
     };
     Attached ComponentAttached(Component& component);
-    // Non-zero while WidgetAt runs: nothing changes meanwhile, so each rectangle is worked out
-    // once per test however many widgets lie in it.
-    std::uint64_t RectQuery() const { return rectQuery_; }
+    // Grows whenever a rectangle that other widgets rest on may have moved: such a widget's own
+    // fields changed, or the canvas changed size. A widget keeps its rectangle until then (or
+    // until its own fields or the hierarchy change).
+    std::uint64_t LayoutVersion() const;
+    void LayoutChanged() { ++layoutVersion_; }
     // Objects in the index of those that can take the pointer; for tests and tools.
     std::size_t PointerTargetCount() const { return pointerTargets_.size(); }
 
@@ -79,8 +81,9 @@ private:
     mutable Vec2 scaleReference_;
     mutable float scaleMatch_ = -1.0f;
     mutable float scale_ = 1.0f;
-    mutable std::uint64_t rectQuery_ = 0;
-    mutable std::uint64_t lastRectQuery_ = 0;
+    mutable std::uint64_t layoutVersion_ = 1;
+    mutable Vec2 layoutCanvas_;    // the canvas size the layout version stands for
+    mutable bool inQuery_ = false; // while WidgetAt runs nothing changes: the canvas is not asked
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
     mutable std::uint64_t targetsVersion_ = 1; // grows when an entry is added, replaced or dropped

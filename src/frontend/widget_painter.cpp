@@ -55,7 +55,7 @@ Affine CanvasMapOf(const GameObject& widget) {
             continue;
         }
         const Rect area = rect->CanvasRect();
-        const Vec2 pivot = area.min + rect->pivot.Scaled(area.size);
+        const Vec2 pivot = area.min + rect->Pivot().Scaled(area.size);
         map = Affine::About(pivot, object->LocalScale(), object->LocalRotation()).After(map);
     }
     return map;

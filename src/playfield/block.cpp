@@ -162,7 +162,7 @@ void Block::TouchBottom() {
     const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
     // A widget is placed by its rectangle in the interface layer.
     if (auto* rect = text.GetComponent<RectTransform>()) {
-        rect->anchoredPosition = at;
+        rect->SetAnchoredPosition(at);
     } else {
         text.SetLocalPosition(at);
     }

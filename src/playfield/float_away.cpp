@@ -19,7 +19,7 @@ void FloatAway::OnFrame() {
     age_ += dt;
     // A widget is placed by its rectangle, anything else by its transform.
     if (auto* rect = Object().GetComponent<RectTransform>()) {
-        rect->anchoredPosition.y += riseSpeed * dt;
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + Vec2{0.0f, riseSpeed * dt});
     } else {
         const Vec2 at = Object().LocalPosition();
         Object().SetLocalPosition({at.x, at.y + riseSpeed * dt});

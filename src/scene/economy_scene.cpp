@@ -142,8 +142,9 @@ void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar&
         CornerWidget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
     // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
     auto& barRect = *bar.GetComponent<RectTransform>();
-    barRect.anchorMin = barRect.anchorMax = {0.0f, 1.0f};
-    barRect.pivot = {0.0f, 1.0f};
+    barRect.SetAnchorMin({0.0f, 1.0f});
+    barRect.SetAnchorMax({0.0f, 1.0f});
+    barRect.SetPivot({0.0f, 1.0f});
     AddImage(bar, kPanel, shapes::kSquare);
     wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
                             kGold, TextAlignment::Left);

@@ -78,7 +78,7 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
 void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel) {
     auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();
 
-    const Vec2 size = boostersPanel.GetComponent<RectTransform>()->sizeDelta;
+    const Vec2 size = boostersPanel.GetComponent<RectTransform>()->SizeDelta();
     constexpr float kGap = 8.0f;
     const float cellWidth = (size.x - 4 * kGap) / 3;
     const Vec2 cellSize{cellWidth, size.y - 2 * kGap};

@@ -265,7 +265,7 @@ Template PenaltyTextTemplate() {
     return [](GameObject& object) {
         object.name = "PenaltyText";
         auto& rect = object.AddComponent<RectTransform>();
-        rect.sizeDelta = {300.0f, 80.0f};
+        rect.SetSizeDelta({300.0f, 80.0f});
         auto& text = object.AddComponent<UiText>();
         text.text = "-10%"; // a block that gets through costs a tenth of the level's requirement
         text.fontSize = 64.0f;

@@ -176,9 +176,11 @@ void BuildQuestList(Scene& scene, GameObject& container, Statistics& wallet) {
 
     GameObject& list = scene.CreateObject("QuestListContent", viewport.SelfRef());
     auto& listRect = list.AddComponent<RectTransform>();
-    listRect.anchorMin = listRect.anchorMax = listRect.pivot = {0.0f, 1.0f};
+    listRect.SetAnchorMin({0.0f, 1.0f});
+    listRect.SetAnchorMax({0.0f, 1.0f});
+    listRect.SetPivot({0.0f, 1.0f});
     const float height = kQuests.size() * (kRowHeight + kRowGap) - kRowGap;
-    listRect.sizeDelta = {width, height};
+    listRect.SetSizeDelta({width, height});
     view.content = listRect.RefTo<RectTransform>();
 
     float top = height;

@@ -400,7 +400,8 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     if (spare > 0) {
         for (const Ref<GameObject>& child : box.Children()) {
             if (child->name != "SettingsCloseButton") {
-                child->GetComponent<RectTransform>()->anchoredPosition.y -= spare;
+                auto* rect = child->GetComponent<RectTransform>();
+                rect->SetAnchoredPosition(rect->AnchoredPosition() - Vec2{0.0f, spare});
             }
         }
         box.GetComponent<RectTransform>()->SetSize({kBoxSize.x, kBoxSize.y - spare});

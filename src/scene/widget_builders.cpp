@@ -12,9 +12,9 @@ namespace hailstone {
 namespace {
 
 void Stretch(RectTransform& rect) {
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
 }
 
 } // namespace
@@ -36,11 +36,11 @@ GameObject& CornerWidget(Scene& scene, const std::string& name, GameObject& pare
                          Vec2 size) {
     GameObject& object = scene.CreateObject(name, parent.SelfRef());
     auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {0.0f, 0.0f};
-    rect.pivot = {0.0f, 0.0f};
-    rect.anchoredPosition = min;
-    rect.sizeDelta = size;
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({0.0f, 0.0f});
+    rect.SetPivot({0.0f, 0.0f});
+    rect.SetAnchoredPosition(min);
+    rect.SetSizeDelta(size);
     return object;
 }
 
@@ -48,10 +48,10 @@ GameObject& AnchoredWidget(Scene& scene, const std::string& name, GameObject& pa
                            Vec2 position, Vec2 size) {
     GameObject& object = scene.CreateObject(name, parent.SelfRef());
     auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    rect.SetAnchorMin(anchor);
+    rect.SetAnchorMax(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
     return object;
 }
 

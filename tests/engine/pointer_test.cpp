@@ -74,9 +74,9 @@ TEST_F(PointerOnObjects, ReleasingOnTheObjectSendsNothingAndMissesSendNothing) {
 
 TEST_F(PointerOnObjects, AWidgetOverTheObjectTakesThePress) {
     auto& rect = scene.CreateObject("panel").AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
     rect.Object().AddComponent<UiImage>();
     scene.input.PressPointer(PixelsOf({1, 1}));
     scene.Frame(kStep);

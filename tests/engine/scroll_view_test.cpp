@@ -11,9 +11,11 @@ constexpr float kStep = 0.02f;
 
 RectTransform& Corner(GameObject& object, Vec2 min, Vec2 size) {
     auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
-    rect.anchoredPosition = min;
-    rect.sizeDelta = size;
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition(min);
+    rect.SetSizeDelta(size);
     return rect;
 }
 
@@ -28,8 +30,10 @@ protected:
         view = &viewport.AddComponent<ScrollView>();
         GameObject& list = scene.CreateObject("list", viewport.SelfRef());
         auto& listRect = list.AddComponent<RectTransform>();
-        listRect.anchorMin = listRect.anchorMax = listRect.pivot = {0, 1};
-        listRect.sizeDelta = {600, 1000};
+        listRect.SetAnchorMin({0, 1});
+        listRect.SetAnchorMax({0, 1});
+        listRect.SetPivot({0, 1});
+        listRect.SetSizeDelta({600, 1000});
         view->content = listRect.RefTo<RectTransform>();
         for (int i = 0; i < 10; ++i) {
             GameObject& row = scene.CreateObject("row" + std::to_string(i), list.SelfRef());
@@ -79,7 +83,7 @@ TEST_F(ScrollList, DraggingARowMovesTheListWithThePointerWithinItsEnds) {
     Press({300, 600});
     DragTo({300, 750});
     EXPECT_FLOAT_EQ(view->Offset(), 150.0f);
-    EXPECT_FLOAT_EQ(view->content->anchoredPosition.y, 150.0f);
+    EXPECT_FLOAT_EQ(view->content->AnchoredPosition().y, 150.0f);
     DragTo({300, 1900});
     EXPECT_FLOAT_EQ(view->Offset(), 600.0f) << "no further than the last row";
     Release({300, 1900});

@@ -23,16 +23,18 @@ TEST_P(RectLayout, PlacesTheWidgetInItsParent) {
     Scene scene;
     GameObject& panel = scene.CreateObject("panel");
     auto& panelRect = panel.AddComponent<RectTransform>();
-    panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = {0, 0};
-    panelRect.anchoredPosition = {100, 200};
-    panelRect.sizeDelta = {500, 300};
+    panelRect.SetAnchorMin({0, 0});
+    panelRect.SetAnchorMax({0, 0});
+    panelRect.SetPivot({0, 0});
+    panelRect.SetAnchoredPosition({100, 200});
+    panelRect.SetSizeDelta({500, 300});
     const RectCase& c = GetParam();
     auto& rect = scene.CreateObject("widget", panel.SelfRef()).AddComponent<RectTransform>();
-    rect.anchorMin = c.anchorMin;
-    rect.anchorMax = c.anchorMax;
-    rect.pivot = c.pivot;
-    rect.anchoredPosition = c.anchoredPosition;
-    rect.sizeDelta = c.sizeDelta;
+    rect.SetAnchorMin(c.anchorMin);
+    rect.SetAnchorMax(c.anchorMax);
+    rect.SetPivot(c.pivot);
+    rect.SetAnchoredPosition(c.anchoredPosition);
+    rect.SetSizeDelta(c.sizeDelta);
     EXPECT_EQ(rect.CanvasRect(), c.expected);
 }
 
@@ -110,9 +112,10 @@ protected:
     GameObject& Widget(const std::string& name, Vec2 centre, Vec2 size) {
         GameObject& object = scene.CreateObject(name);
         auto& rect = object.AddComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetAnchoredPosition(centre);
+        rect.SetSizeDelta(size);
         return object;
     }
     Button& CountingButton(const std::string& name, Vec2 centre, int& clicks) {
@@ -192,6 +195,52 @@ TEST_F(PointerOnWidgets, AWidgetUnderAnInactiveHolderDoesNotTakeThePointer) {
     EXPECT_FALSE(scene.ui.IsOverInterface(onIt));
     button.SetParent(holder.SelfRef());
     EXPECT_TRUE(scene.ui.IsOverInterface(onIt));
+}
+
+// Rectangles are kept between pointer tests: whatever moves one (its own fields, an ancestor's,
+// the parent it rests on, the screen) must be seen by the next test.
+TEST_F(PointerOnWidgets, AMovedRectangleIsSeenByTheNextPointerTest) {
+    GameObject& panel = Widget("panel", {540, 960}, {400, 400}); // canvas 340 .. 740 across
+    GameObject& button = scene.CreateObject("button", panel.SelfRef());
+    auto& buttonRect = button.AddComponent<RectTransform>();
+    buttonRect.SetSizeDelta({100, 100}); // centred in the panel
+    button.AddComponent<Button>();
+    auto& panelRect = *panel.GetComponent<RectTransform>();
+    const auto over = [this](Vec2 canvasPoint) {
+        return scene.ui.IsOverInterface(canvasPoint / 2.0f);
+    };
+    EXPECT_TRUE(over({540, 960}));
+
+    buttonRect.SetAnchoredPosition({300, 0}); // its own field: now at 840 across
+    EXPECT_FALSE(over({540, 960}));
+    EXPECT_TRUE(over({840, 960}));
+
+    panelRect.SetAnchoredPosition({540, 560}); // its parent's: 400 lower
+    EXPECT_FALSE(over({840, 960}));
+    EXPECT_TRUE(over({840, 560}));
+
+    panelRect.SetPivot({0, 0.5f}); // the panel placed by its left edge: 200 further right
+    EXPECT_FALSE(over({840, 560}));
+    EXPECT_TRUE(over({1040, 560}));
+
+    GameObject& shelf = Widget("shelf", {100, 100}, {200, 200});
+    button.SetParent(shelf.SelfRef()); // another parent: at 400 across, 100 up
+    EXPECT_FALSE(over({1040, 560}));
+    EXPECT_TRUE(over({400, 100}));
+
+    // A taller screen of the same width: the canvas keeps its width and gains height; the
+    // shelf, pinned to its bottom-left corner, stays where it was until pinned to the top-left.
+    scene.input.SetScreenSize({540, 1170}); // a canvas of 1080 x 2340
+    EXPECT_TRUE(over({400, 100}));
+    auto& shelfRect = *shelf.GetComponent<RectTransform>();
+    shelfRect.SetAnchorMin({0, 1});
+    shelfRect.SetAnchorMax({0, 1});
+    shelfRect.SetAnchoredPosition({100, -100});
+    EXPECT_FALSE(over({400, 100}));
+    EXPECT_TRUE(over({400, 2340 - 100}));
+    scene.input.SetScreenSize({540, 960}); // the top edge comes down again
+    EXPECT_FALSE(over({400, 2340 - 100}));
+    EXPECT_TRUE(over({400, 1920 - 100}));
 }
 
 TEST_F(PointerOnWidgets, SliderFollowsThePressAndTheDrag) {

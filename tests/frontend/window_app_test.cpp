@@ -61,10 +61,10 @@ std::unique_ptr<testing_support::XvfbDisplay> WindowTest::display_;
 RectTransform& AddRect(GameObject& object, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta = {},
                        Vec2 position = {}) {
     auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = sizeDelta;
-    rect.anchoredPosition = position;
+    rect.SetAnchorMin(anchorMin);
+    rect.SetAnchorMax(anchorMax);
+    rect.SetSizeDelta(sizeDelta);
+    rect.SetAnchoredPosition(position);
     return rect;
 }
 
@@ -114,12 +114,12 @@ void BuildSampleScene(Scene& scene) {
     burst.AddComponent<ParticleEffect>().color = {1.0f, 0.85f, 0.3f, 1.0f};
 
     GameObject& topBar = scene.CreateObject("TopBar");
-    AddRect(topBar, {0, 1}, {1, 1}, {0, 200}).pivot = {0.5f, 1};
+    AddRect(topBar, {0, 1}, {1, 1}, {0, 200}).SetPivot({0.5f, 1});
     topBar.AddComponent<UiImage>().color = kTopBarColor;
     AddLabel(scene, topBar, "12,345", 90);
 
     GameObject& panel = scene.CreateObject("UpgradePanel");
-    AddRect(panel, {0, 0}, {1, 0}, {0, 384}).pivot = {0.5f, 0};
+    AddRect(panel, {0, 0}, {1, 0}, {0, 384}).SetPivot({0.5f, 0});
     auto& panelImage = panel.AddComponent<UiImage>();
     panelImage.sprite = "rounded";
     panelImage.color = kPanelColor;

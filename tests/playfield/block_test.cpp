@@ -167,7 +167,7 @@ TEST_F(BlockTest, BottomContactCostsATenthOfTheRequirementAndShowsThePenalty) {
     const GameObject& text = *texts[0];
     EXPECT_TRUE(text.ActiveInHierarchy());
     EXPECT_EQ(text.Parent()->name, "PenaltyLayer");
-    const Vec2 at = text.GetComponent<RectTransform>()->anchoredPosition;
+    const Vec2 at = text.GetComponent<RectTransform>()->AnchoredPosition();
     EXPECT_GE(at.x, -250.0f);
     EXPECT_LT(at.x, 250.0f);
     EXPECT_GE(at.y, 140.0f);

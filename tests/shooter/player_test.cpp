@@ -188,8 +188,9 @@ TEST_F(PlayerTest, TouchBeginningOnTheInterfaceLeavesTheAimAsItStands) {
     // A second widget-covered spot: a finger that lands there changes nothing this frame.
     GameObject& button = scene.CreateObject("Button", scene.FindObject("Canvas"));
     auto& rect = button.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.9f, 0.9f};
-    rect.sizeDelta = {150.0f, 150.0f};
+    rect.SetAnchorMin({0.9f, 0.9f});
+    rect.SetAnchorMax({0.9f, 0.9f});
+    rect.SetSizeDelta({150.0f, 150.0f});
     button.AddComponent<UiImage>().raycastTarget = true;
     const Vec2 onButton{0.9f * 1080.0f, 0.9f * 1920.0f};
     scene.input.MovePointer(ScreenPoint(CannonPosition() + Vec2{2.0f, 2.0f}));
