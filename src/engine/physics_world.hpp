@@ -24,6 +24,8 @@ class Scene;
 //      more than kMaxDrivenStep, a static body and a dynamic body are placed there directly.
 //   2. Colliders catch up with their objects: size and offset follow the world scale, a collider
 //      on a child rides on the nearest ancestor's body, trigger mode and filters are applied.
+//      Only colliders changed through a setter, moved on their body or on a static body of their
+//      own are looked at: a wave group's blocks move with their body and cost nothing here.
 //   3. Box2D steps. Solid contacts that begin are buffered with their manifold.
 //   4. Dynamic bodies (and kinematic ones with a velocity of their own) write their pose back to
 //      their objects.

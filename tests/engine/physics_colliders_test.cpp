@@ -109,5 +109,39 @@ TEST_F(PhysicsColliders, AFilterChangedOnAStillGroupLetsABallThrough) {
     EXPECT_TRUE(ContactsOf("Near").empty());
 }
 
+// A block moved from one group to another rides on the new group's body from then on, also when
+// the old group goes in the same frame; moved under an object with no body anywhere above it, it
+// gets a body of its own that follows that object.
+TEST_F(PhysicsColliders, ABlockFollowsWhereItWasMoved) {
+    GameObject& first = scene.CreateObject("First");
+    first.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    GameObject& second = scene.CreateObject("Second");
+    second.SetPosition({0.0f, 3.0f});
+    second.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    GameObject& block = Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &first);
+    Frames(2);
+    ASSERT_EQ(scene.physics.QueryPoint({0.0f, 0.0f}).Get(), &block);
+
+    block.SetParent(second.SelfRef(), false);
+    scene.Remove(first);
+    Frames(2);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 0.0f}).Get(), nullptr);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.BodyCount(), 1u);
+
+    block.SetLocalScale({3.0f, 3.0f});
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({0.7f, 3.0f}).Get(), &block);
+
+    GameObject& holder = scene.CreateObject("Holder");
+    block.SetParent(holder.SelfRef(), false);
+    Frames(1);
+    holder.SetPosition({2.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({2.7f, 0.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), nullptr);
+    EXPECT_EQ(scene.physics.BodyCount(), 2u);
+}
+
 } // namespace
 } // namespace hailstone
