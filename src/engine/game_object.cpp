@@ -123,8 +123,7 @@ Vec2 GameObject::Position() const {
 
 void GameObject::SetPosition(Vec2 world) {
     const GameObject* parent = ParentObject();
-    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-    TransformWritten();
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
 }
 
 float GameObject::Rotation() const {
@@ -134,8 +133,7 @@ float GameObject::Rotation() const {
 
 void GameObject::SetRotation(float worldDegrees) {
     const GameObject* parent = ParentObject();
-    localRotation_ = parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees;
-    TransformWritten();
+    SetLocalRotation(parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees);
 }
 
 Vec2 GameObject::WorldScale() const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,21 +70,28 @@ public:
     // Transform.
     Vec2 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec2 position) {
-        localPosition_ = position;
-        TransformWritten();
+        if (!SameBits(localPosition_, position)) {
+            localPosition_ = position;
+            TransformWritten();
+        }
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
-        localRotation_ = degrees;
-        TransformWritten();
+        if (!SameBits(localRotation_, degrees)) {
+            localRotation_ = degrees;
+            TransformWritten();
+        }
     }
     Vec2 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec2 scale) {
-        localScale_ = scale;
-        TransformWritten();
+        if (!SameBits(localScale_, scale)) {
+            localScale_ = scale;
+            TransformWritten();
+        }
     }
-    // Grows at every write of the local transform (and when the parent changes), so a cache of
-    // something placed by this object knows when to look again.
+    // Grows at every change of the local transform (and when the parent changes), so a cache of
+    // something placed by this object knows when to look again. Writing the value already held
+    // (the same bits) is no change: code that sets a scale every frame costs no cache.
     std::uint64_t TransformVersion() const { return transformVersion_; }
     // Grows when the transform version of any descendant grows.
     std::uint64_t DescendantsVersion() const { return descendantsVersion_; }
@@ -183,6 +191,11 @@ private:
     struct Affine; // the world transform as a 2 x 3 matrix
 
     void Attach(std::shared_ptr<Component> component);
+    // Compares the bits, so that 0 and -0 differ and the stored value is exactly the last one set.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void TransformWritten() {
         ++transformVersion_;
         for (GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {

@@ -1,5 +1,6 @@
 #include "engine/scene.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,24 @@ TEST_F(HierarchyTest, WorldSettersAdjustLocalValues) {
     EXPECT_NEAR(child.LocalRotation(), -45, kTolerance);
     child.Translate({0, 2});
     ExpectNear(child.Position(), {0, 3});
+}
+
+// Caches of what an object places (its colliders' fixtures, say) look again only when its
+// transform version grows: a write of the value it holds is no change, any other write is.
+TEST_F(HierarchyTest, OnlyAChangedTransformGrowsItsVersions) {
+    child.SetLocalScale({1, 1});
+    child.SetLocalPosition({0, 0});
+    const std::uint64_t own = child.TransformVersion();
+    const std::uint64_t below = parent.DescendantsVersion();
+    child.SetLocalScale({1, 1});
+    child.SetLocalPosition({0, 0});
+    child.SetLocalRotation(child.LocalRotation());
+    EXPECT_EQ(child.TransformVersion(), own);
+    EXPECT_EQ(parent.DescendantsVersion(), below);
+    child.SetLocalPosition({-0.0f, 0}); // another value, though equal to 0
+    child.SetLocalScale({1, 1.5f});
+    EXPECT_EQ(child.TransformVersion(), own + 2);
+    EXPECT_EQ(parent.DescendantsVersion(), below + 2);
 }
 
 TEST_F(HierarchyTest, ReparentingKeepsOrResetsWorldPlacement) {
