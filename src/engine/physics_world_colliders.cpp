@@ -95,6 +95,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
     record.serial = ++nextSerial;
     record.needsResolve = true;
     record.trigger = component.IsTrigger();
+    triggersListed = false;
     component.handle_ = PackHandle(slot, record.generation);
     component.world_ = physics;
     Mark(record);
@@ -108,6 +109,7 @@ void PhysicsWorld::Impl::UnregisterCollider(Collider& component) {
     DestroyFixture(*record);
     DestroyOwnBody(*record);
     Dismount(*record);
+    triggersListed = triggersListed && !record->trigger;
     ColliderRecord freed;
     freed.generation = record->generation + 1;
     freed.marked = record->marked; // the slot stays listed once, for whatever takes it next
@@ -363,6 +365,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
         // A new handle: overlaps and contacts of the old mode end, those of the new one begin.
         DestroyFixture(record);
         record.trigger = collider.IsTrigger();
+        triggersListed = false;
         ++record.generation;
         collider.handle_ = HandleOf(record);
     }

@@ -134,6 +134,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // --- trigger overlaps -------------------------------------------------------------------
 
     void FindTriggerOverlaps();
+    // The slots of the colliders that are triggers, listed again after one is made, dropped or
+    // switched: a field holds a handful among hundreds of colliders.
+    const std::vector<std::uint32_t>& TriggerSlots();
+    std::vector<std::uint32_t> triggerSlots;
+    bool triggersListed = false;
     b2Transform StepStartOf(b2Body& body) const;
     OverlapShape OverlapShapeOf(const ColliderRecord& record) const;
 

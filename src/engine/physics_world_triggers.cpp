@@ -42,9 +42,25 @@ OverlapShape PhysicsWorld::Impl::OverlapShapeOf(const ColliderRecord& record) co
     return MakeOverlapShape(record.geometry, body.GetTransform(), StepStartOf(body));
 }
 
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::TriggerSlots() {
+    if (!triggersListed) {
+        triggerSlots.clear();
+        for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+            if (colliders[slot].component != nullptr && colliders[slot].trigger) {
+                triggerSlots.push_back(slot);
+            }
+        }
+        triggersListed = true;
+    }
+    return triggerSlots;
+}
+
 void PhysicsWorld::Impl::FindTriggerOverlaps() {
     overlaps.clear();
-    for (ColliderRecord& trigger : colliders) {
+    // The pairs are sorted before they are compared with the last step's, so the order in which
+    // triggers are tested does not matter.
+    for (const std::uint32_t slot : TriggerSlots()) {
+        ColliderRecord& trigger = colliders[slot];
         if (trigger.component == nullptr || trigger.fixture == nullptr || !trigger.trigger ||
             !trigger.fixture->GetBody()->IsEnabled()) {
             continue;
