@@ -4,7 +4,12 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace hailstone {
 
@@ -34,11 +39,32 @@ constexpr std::string_view FramePhaseName(FramePhase phase) {
     return names[static_cast<std::size_t>(phase)];
 }
 
+// The clock the phases are timed with. A frame of the headless game takes about 12 µs and is
+// timed in a dozen phases: read through the system clock (tens of nanoseconds a read here), the
+// profile would add a good part of what it reports. Where the processor has a time-stamp counter
+// (a few nanoseconds a read) its ticks are used, at a rate measured once against the steady clock.
+class PhaseClock {
+public:
+    using Ticks = std::uint64_t;
+
+    static Ticks Now() {
+#if defined(__x86_64__) || defined(__i386__)
+        return __rdtsc();
+#else
+        return static_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+    }
+    // Measured at the first call (a few milliseconds), when the first profile is made.
+    static double SecondsPerTick();
+};
+
 // Seconds spent in each phase since the last Reset. Filled only while attached to a scene.
 struct FrameProfile {
     using Clock = std::chrono::steady_clock;
 
     std::array<double, kFramePhaseCount> seconds{};
+
+    FrameProfile() { PhaseClock::SecondsPerTick(); } // measured before any phase is timed
 
     double& operator[](FramePhase phase) { return seconds[static_cast<std::size_t>(phase)]; }
     double operator[](FramePhase phase) const { return seconds[static_cast<std::size_t>(phase)]; }
@@ -58,7 +84,7 @@ class PhaseTimer {
 public:
     PhaseTimer(FrameProfile* profile, FramePhase phase) : profile_(profile), phase_(phase) {
         if (profile_ != nullptr) {
-            started_ = FrameProfile::Clock::now();
+            started_ = PhaseClock::Now();
         }
     }
     PhaseTimer(const PhaseTimer&) = delete;
@@ -66,14 +92,14 @@ public:
     ~PhaseTimer() {
         if (profile_ != nullptr) {
             (*profile_)[phase_] +=
-                std::chrono::duration<double>(FrameProfile::Clock::now() - started_).count();
+                static_cast<double>(PhaseClock::Now() - started_) * PhaseClock::SecondsPerTick();
         }
     }
 
 private:
     FrameProfile* profile_;
     FramePhase phase_;
-    FrameProfile::Clock::time_point started_;
+    PhaseClock::Ticks started_ = 0;
 };
 
 } // namespace hailstone
