@@ -89,20 +89,17 @@ void Level::SetCompletedStatus() {
 
 void Level::ShowProgressAndLock() {
     const int32_t shown = std::clamp(progression, 0, std::max(allProgression, 0));
-    const ShownText progress{progressText.Get(), shown, allProgression};
-    if (progress != progressShown_) {
+    if (ShowAgain(progressShown_, {progressText.Get(), shown, allProgression})) {
         SetTextIfChanged(progressText,
                          std::to_string(shown) + " / " + std::to_string(allProgression));
-        progressShown_ = progress;
     }
     if (!isUnlocked) {
         if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
-            const ShownText lock{lockText.Get(), levelToUnlock,
+            const ShownFrom lock{lockText.Get(), levelToUnlock,
                                  static_cast<std::int64_t>(catalogue->CurrentLanguage())};
-            if (lock != lockShown_) {
+            if (ShowAgain(lockShown_, lock)) {
                 SetTextIfChanged(lockText, FillIn(catalogue->GetLabel("quests.locked"),
                                                   {std::to_string(levelToUnlock)}));
-                lockShown_ = lock;
             }
         }
     }

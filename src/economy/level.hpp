@@ -5,6 +5,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ref.hpp"
 #include "engine/widgets.hpp"
+#include "foundation/shown.hpp"
 
 #include <cstdint>
 #include <string>
@@ -74,15 +75,9 @@ private:
     void CheckProgress();
     void ShowProgressAndLock();
 
-    // What the two texts were last made from: made again only when that changes, not each frame.
-    struct ShownText {
-        const UiText* label = nullptr;
-        std::int64_t first = -1;
-        std::int64_t second = -1;
-        bool operator==(const ShownText&) const = default;
-    };
-    ShownText progressShown_;
-    ShownText lockShown_;
+    // What the two texts were last made from.
+    ShownFrom progressShown_;
+    ShownFrom lockShown_;
 };
 
 // Adds `amount` to the progress of every quest of `type` held by the wallet, locked, unlocked or

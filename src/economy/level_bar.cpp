@@ -84,11 +84,9 @@ void LevelBar::OnFrame() {
         GetScene().time.timeScale = 0.0f;
         OnGameOver();
     }
-    const ShownProgress shown{progress.Get(), destroyedBlocks, allBlocksToUpgrade};
-    if (shown != progressShown_) {
+    if (ShowAgain(progressShown_, {progress.Get(), destroyedBlocks, allBlocksToUpgrade})) {
         ShowText(progress,
                  std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade));
-        progressShown_ = shown;
     }
 }
 

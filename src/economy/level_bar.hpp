@@ -7,6 +7,7 @@
 #include "engine/ref.hpp"
 #include "engine/widgets.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/shown.hpp"
 
 #include <cstdint>
 
@@ -55,14 +56,8 @@ public:
     static Decimal DecPow(const Decimal& num, int32_t p) { return hailstone::DecPow(num, p); }
 
 private:
-    // The counts the progress text was last made from: made again only when they change.
-    struct ShownProgress {
-        const UiText* label = nullptr;
-        int32_t destroyed = -1;
-        int32_t needed = -1;
-        bool operator==(const ShownProgress&) const = default;
-    };
-    ShownProgress progressShown_;
+    // What the progress text was last made from.
+    ShownFrom progressShown_;
 };
 
 } // namespace hailstone

@@ -316,17 +316,7 @@ bool Scene::DrawsAfter(const GameObject& a, const GameObject& b) const {
 
 void Scene::AddCaller(Component& component) {
     component.calling_ = true;
-    // Components nearly always go live on the newest object: then they go last.
-    if (callers_.empty() || CallsBefore(callers_.back(), &component)) {
-        callers_.push_back(&component);
-        return;
-    }
-    const auto place = std::upper_bound(callers_.begin(), callers_.end(), &component, CallsBefore);
-    // One that goes live in front of the walk's place keeps the walk on the component it is at.
-    if (walkingCallers_ && static_cast<std::size_t>(place - callers_.begin()) <= callerIndex_) {
-        ++callerIndex_;
-    }
-    callers_.insert(place, &component);
+    InsertInCallOrder(callers_, component, walkingCallers_, callerIndex_);
 }
 
 template <class F>
@@ -362,18 +352,25 @@ bool Scene::CallsBefore(const Component* a, const Component* b) {
     return serialA != serialB ? serialA < serialB : a->indexOnObject_ < b->indexOnObject_;
 }
 
-void Scene::QueueStart(Component& component) {
-    component.waitingForStart_ = true;
-    if (startQueue_.empty() || CallsBefore(startQueue_.back(), &component)) {
-        startQueue_.push_back(&component);
+void Scene::InsertInCallOrder(std::vector<Component*>& list, Component& component, bool walking,
+                              std::size_t& walkIndex) {
+    // Components nearly always go live on the newest object: then they go last.
+    if (list.empty() || CallsBefore(list.back(), &component)) {
+        list.push_back(&component);
         return;
     }
-    const auto place =
-        std::upper_bound(startQueue_.begin(), startQueue_.end(), &component, CallsBefore);
-    if (startingRound_ && static_cast<std::size_t>(place - startQueue_.begin()) <= startIndex_) {
-        ++startIndex_; // behind the round's place: it waits for the next round
+    const auto place = std::upper_bound(list.begin(), list.end(), &component, CallsBefore);
+    // One that goes in front of a walk's place keeps the walk on the component it is at.
+    if (walking && static_cast<std::size_t>(place - list.begin()) <= walkIndex) {
+        ++walkIndex;
     }
-    startQueue_.insert(place, &component);
+    list.insert(place, &component);
+}
+
+void Scene::QueueStart(Component& component) {
+    component.waitingForStart_ = true;
+    // One queued behind a round's place waits for the next round.
+    InsertInCallOrder(startQueue_, component, startingRound_, startIndex_);
 }
 
 void Scene::RunPendingStarts() {

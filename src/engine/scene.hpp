@@ -232,6 +232,10 @@ private:
     bool IsInstantiating(const GameObject& object) const;
     // Callback order: object creation order, then the order on the object.
     static bool CallsBefore(const Component* a, const Component* b);
+    // Puts `component` into `list` (kept in callback order); a walk of the list at `walkIndex`
+    // stays on the component it is at.
+    static void InsertInCallOrder(std::vector<Component*>& list, Component& component, bool walking,
+                                  std::size_t& walkIndex);
     void QueueStart(Component& component);
     void RunPendingStarts();
     void RunFixedStep();

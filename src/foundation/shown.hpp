@@ -6,6 +6,7 @@
 #include "engine/ref.hpp"
 #include "engine/ui_text.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace hailstone {
@@ -14,6 +15,24 @@ inline void ShowText(const Ref<UiText>& label, const std::string& text) {
     if (UiText* shown = label.Get()) {
         shown->text = text;
     }
+}
+
+// What a label's text was last made from: the label and the two numbers it shows. A text kept
+// up every frame is made again only when these change.
+struct ShownFrom {
+    const UiText* label = nullptr;
+    std::int64_t first = -1;
+    std::int64_t second = -1;
+    bool operator==(const ShownFrom&) const = default;
+};
+
+// True, and `kept` becomes `now`, when the text must be made again.
+inline bool ShowAgain(ShownFrom& kept, const ShownFrom& now) {
+    if (kept == now) {
+        return false;
+    }
+    kept = now;
+    return true;
 }
 
 inline void SetShown(const Ref<GameObject>& object, bool shown) {
