@@ -3,11 +3,11 @@
 
 #include "engine/component.hpp"
 #include "engine/ref.hpp"
+#include "engine/same_bits.hpp"
 #include "engine/vec2.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,11 +191,6 @@ private:
     struct Affine; // the world transform as a 2 x 3 matrix
 
     void Attach(std::shared_ptr<Component> component);
-    // Compares the bits, so that 0 and -0 differ and the stored value is exactly the last one set.
-    template <class T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     void TransformWritten() {
         ++transformVersion_;
         for (GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {

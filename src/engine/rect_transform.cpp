@@ -1,9 +1,8 @@
 #include "engine/rect_transform.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/same_bits.hpp"
 #include "engine/scene.hpp"
-
-#include <cstring>
 
 namespace hailstone {
 
@@ -55,7 +54,7 @@ void RectTransform::SetSize(Vec2 size) {
 void RectTransform::Change(Vec2& field, Vec2 value) {
     // Bit for bit, so that a kept rectangle is the one that would be worked out afresh even
     // where -0 and 0 compare equal.
-    const bool same = std::memcmp(&field, &value, sizeof(Vec2)) == 0;
+    const bool same = SameBits(field, value);
     field = value;
     if (same) {
         return;

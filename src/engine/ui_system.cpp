@@ -2,6 +2,7 @@
 
 #include "engine/button.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/same_bits.hpp"
 #include "engine/scene.hpp"
 #include "engine/scroll_view.hpp"
 #include "engine/slider.hpp"
@@ -9,7 +10,6 @@
 #include "engine/ui_text.hpp"
 
 #include <cmath>
-#include <cstring>
 
 namespace hailstone {
 
@@ -60,7 +60,7 @@ std::uint64_t UiSystem::LayoutVersion() const {
         return layoutVersion_;
     }
     const Vec2 canvas = CanvasSize();
-    if (std::memcmp(&canvas, &layoutCanvas_, sizeof(Vec2)) != 0) {
+    if (!SameBits(canvas, layoutCanvas_)) {
         layoutCanvas_ = canvas;
         ++layoutVersion_;
     }
