@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // --- trigger overlaps -------------------------------------------------------------------
 
     void FindTriggerOverlaps();
+    struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.
     const std::vector<std::uint32_t>& TriggerSlots();
@@ -174,7 +175,6 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // step, as placing any body does, which nothing else in its interface does alone.
     b2Body* newContactsFlag = nullptr;
     // Working lists of the overlap pass, kept between steps for their capacity.
-    FixtureCollector queried;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> previousOverlaps;

@@ -55,40 +55,60 @@ const std::vector<std::uint32_t>& PhysicsWorld::Impl::TriggerSlots() {
     return triggerSlots;
 }
 
+// One trigger's candidates, tested as Box2D's tree reports them: the tree calls this directly,
+// with no virtual call or list per fixture in between.
+struct PhysicsWorld::Impl::TriggerQuery {
+    Impl& world;
+    const b2BroadPhase& broadPhase;
+    const ColliderRecord& trigger;
+    const std::uint64_t triggerHandle;
+    const bool triggerStatic;
+    const OverlapShape triggerShape;
+
+    bool QueryCallback(std::int32_t proxyId) {
+        b2Fixture* fixture =
+            static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture;
+        if (fixture == trigger.fixture) {
+            return true;
+        }
+        const std::uint64_t otherHandle = fixture->GetUserData().pointer;
+        const ColliderRecord* other = world.FindCollider(otherHandle);
+        // A pair of triggers is tested once, from the side with the smaller handle.
+        if (other == nullptr || (other->trigger && otherHandle < triggerHandle)) {
+            return true;
+        }
+        if (triggerStatic && fixture->GetBody()->GetType() == b2_staticBody) {
+            return true;
+        }
+        if (!FiltersMeet(*trigger.component, *other->component) ||
+            Related(trigger.component->Object(), other->component->Object())) {
+            return true;
+        }
+        if (Overlap(triggerShape, world.OverlapShapeOf(*other))) {
+            world.overlaps.push_back(PairKey(triggerHandle, otherHandle));
+        }
+        return true;
+    }
+};
+
 void PhysicsWorld::Impl::FindTriggerOverlaps() {
     overlaps.clear();
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     // The pairs are sorted before they are compared with the last step's, so the order in which
     // triggers are tested does not matter.
     for (const std::uint32_t slot : TriggerSlots()) {
-        ColliderRecord& trigger = colliders[slot];
+        const ColliderRecord& trigger = colliders[slot];
         if (trigger.component == nullptr || trigger.fixture == nullptr || !trigger.trigger ||
             !trigger.fixture->GetBody()->IsEnabled()) {
             continue;
         }
-        const std::uint64_t triggerHandle = HandleOf(trigger);
-        queried.found.clear();
-        world.QueryAABB(&queried, trigger.fixture->GetAABB(0));
-        const OverlapShape triggerShape = OverlapShapeOf(trigger);
-        for (b2Fixture* fixture : queried.found) {
-            const std::uint64_t otherHandle = fixture->GetUserData().pointer;
-            const ColliderRecord* other = FindCollider(otherHandle);
-            // A pair of triggers is tested once, from the side with the smaller handle.
-            if (other == nullptr || other == &trigger ||
-                (other->trigger && otherHandle < triggerHandle)) {
-                continue;
-            }
-            if (fixture->GetBody()->GetType() == b2_staticBody &&
-                trigger.fixture->GetBody()->GetType() == b2_staticBody) {
-                continue;
-            }
-            if (!FiltersMeet(*trigger.component, *other->component) ||
-                Related(trigger.component->Object(), other->component->Object())) {
-                continue;
-            }
-            if (Overlap(triggerShape, OverlapShapeOf(*other))) {
-                overlaps.push_back(PairKey(triggerHandle, otherHandle));
-            }
-        }
+        TriggerQuery query{*this,
+                           broadPhase,
+                           trigger,
+                           HandleOf(trigger),
+                           trigger.fixture->GetBody()->GetType() == b2_staticBody,
+                           OverlapShapeOf(trigger)};
+        broadPhase.Query(&query, trigger.fixture->GetAABB(0));
     }
     std::sort(overlaps.begin(), overlaps.end());
     // Overlaps that are new since the last step begin now.
