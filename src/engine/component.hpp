@@ -105,6 +105,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class RoutineScheduler;
 
     // The owning object outlives its components, so this never dangles.
     GameObject* object_ = nullptr;
@@ -117,9 +118,11 @@ private:
     static constexpr unsigned char kSkipsFrame = 2;
     static constexpr unsigned char kSkipsBoth = kSkipsFixedStep | kSkipsFrame;
     unsigned char skips_ = 0;
-    bool calling_ = false;          // in the scene's list of components to call each step and frame
-    bool waitingForStart_ = false;  // in the scene's list of components to start
-    std::size_t indexOnObject_ = 0; // its place among its object's components
+    bool calling_ = false;         // in the scene's list of components to call each step and frame
+    bool waitingForStart_ = false; // in the scene's list of components to start
+    bool mayHaveRoutines_ = false; // started a routine since its routines were last stopped
+    bool mayHaveDelayedCalls_ = false; // asked for a delayed call since they were last dropped
+    std::size_t indexOnObject_ = 0;    // its place among its object's components
 };
 
 } // namespace hailstone
