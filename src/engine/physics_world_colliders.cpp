@@ -378,6 +378,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
     } else if (geometry != record.geometry) {
         Reshape(*record.fixture, geometry);
         changedFixtures.push_back(record.fixture);
+        NoteReshaped(record);
         MarkProxyUpdate(*body);
     }
     record.geometry = geometry;
@@ -437,6 +438,7 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     record.category = collider.Category();
     record.mask = collider.Mask();
     changedFixtures.push_back(record.fixture);
+    NoteReshaped(record);
     MarkProxyUpdate(body);
 }
 
