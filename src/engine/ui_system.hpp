@@ -90,7 +90,7 @@ private:
     mutable float scale_ = 1.0f;
     mutable std::uint64_t layoutVersion_ = 1;
     mutable Vec2 layoutCanvas_;    // the canvas size the layout version stands for
-    mutable bool inQuery_ = false; // while WidgetAt runs nothing changes: the canvas is not asked
+    mutable bool inQuery_ = false; // while the widgets are placed the canvas is not asked again
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
     mutable std::uint64_t targetsVersion_ = 1; // grows when an entry is added, replaced or dropped

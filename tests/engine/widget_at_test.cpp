@@ -1,6 +1,7 @@
 // The pointer test keeps where the widgets lie and what lies under the last point between
 // questions. Whatever can move the answer must be seen by the next question, at the same point
 // and anywhere else, and the answer is always the one a walk over every widget gives.
+#include "engine/corner_rect.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 
@@ -15,16 +16,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// Placed by its bottom-left corner inside its parent's rectangle.
-RectTransform& Corner(GameObject& object, Vec2 min, Vec2 size) {
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition(min);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+using testing_support::Corner;
 
 // On the default screen of 540 x 960 pixels (a 1080 x 1920 canvas), in canvas units:
 //   panel   300..800 x 720..1220, pinned to the top edge; an image and a scroll view onto `list`
