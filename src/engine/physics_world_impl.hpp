@@ -116,10 +116,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void DestroyFixture(ColliderRecord& record);
     void DestroyOwnBody(ColliderRecord& record);
     void MarkProxyUpdate(b2Body& body);
+    // Lists a fixture made or reshaped on a body of a RigidBody for the refresh of bounds.
+    void BoundsChanged(const ColliderRecord& record, b2Body& body);
     // Brings the bounds of the fixtures changed this step (`changedFixtures`) up to date, on
     // every body marked for it, as placing the body where it stands would, without recomputing
     // the bounds of all its other fixtures.
-    void RefreshChangedBounds(BodyRecord& record);
+    void RefreshChangedBounds();
+    void RefreshChangedBounds(BodyRecord& record, std::vector<ChangedFixture>::const_iterator first,
+                              std::vector<ChangedFixture>::const_iterator last);
     void ResolveCollidersBelow(GameObject& root);
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
@@ -134,6 +138,47 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // --- trigger overlaps -------------------------------------------------------------------
 
     void FindTriggerOverlaps();
+    struct TriggerQuery;
+    // A fixture the broad phase holds, and the handle of its collider: one listed in an earlier
+    // step is followed only while that collider still has it.
+    struct TreeFixture {
+        b2Fixture* fixture = nullptr;
+        std::uint64_t handle = 0;
+    };
+    // What a trigger that is not on a dynamic body found in the tree, a little beyond its own
+    // bounds, dynamic bodies' fixtures left out. While the bodies that are not dynamic stay
+    // near where they were when the lists were made, nothing else can come to overlap it: the
+    // next steps test these and the fixtures of the dynamic bodies instead of walking the tree.
+    struct NearTrigger {
+        std::uint64_t handle = 0;
+        const b2Fixture* fixture = nullptr;
+        std::uint64_t epoch = 0;
+        b2AABB reach; // what the tree was asked for
+        std::vector<TreeFixture> fixtures;
+    };
+    std::vector<NearTrigger> nearTriggers; // beside triggerSlots
+    std::uint64_t nearEpoch = 1;           // a new one whenever the lists may be out of date
+    // True when every body that is not dynamic is still near where it was when the epoch
+    // began: not made, dropped, switched, enabled, disabled, turned, nor moved by more than a
+    // drift. Lists the fixtures of the dynamic bodies on the way.
+    bool BodiesStayed();
+    struct StillBody {
+        const b2Body* body = nullptr;
+        b2BodyType type = b2_staticBody;
+        bool enabled = false;
+        b2Transform reference; // where the body was when the epoch began
+    };
+    std::vector<StillBody> stillBodies; // in Box2D's order
+    // The fixtures on dynamic bodies, with their bounds in the tree, listed again at every step.
+    struct MovingFixture {
+        b2Fixture* fixture = nullptr;
+        b2AABB bounds;
+    };
+    std::vector<MovingFixture> movingFixtures;
+    // Colliders whose fixture was made or reshaped since the last pass, by slot.
+    void NoteReshaped(const ColliderRecord& record);
+    std::vector<std::uint32_t> reshapedColliders;
+    struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.
     const std::vector<std::uint32_t>& TriggerSlots();
@@ -167,14 +212,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::uint32_t> standaloneColliders;
     std::uint64_t nextSerial = 0;
     std::vector<PendingContact> contacts;
-    // Fixtures made or reshaped since the last refresh of bounds; compared, never followed, as
-    // one may have been destroyed meanwhile.
-    std::vector<const b2Fixture*> changedFixtures;
+    // Fixtures made or reshaped since the last refresh of bounds, on bodies of RigidBodies (a
+    // collider's own static body is placed whole). Checked against their collider before use.
+    std::vector<ChangedFixture> changedFixtures;
+    std::uint64_t nextFixtureSerial = 0;
     // A body with nothing on it: placing it tells Box2D to look for new contacts at the next
     // step, as placing any body does, which nothing else in its interface does alone.
     b2Body* newContactsFlag = nullptr;
     // Working lists of the overlap pass, kept between steps for their capacity.
-    FixtureCollector queried;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> previousOverlaps;
