@@ -176,6 +176,7 @@ void Scene::MarkWidgetBelow(GameObject& object) {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    component.scene_ = this;
     const UiSystem::Attached attached = ui.ComponentAttached(component);
     if (attached.rect) {
         ++hierarchyVersion_; // a new rectangle may be the nearest one for what lies below
@@ -637,6 +638,22 @@ void Scene::SendToComponents(GameObject& object, std::string_view what,
         Component& component = *object.components_[i];
         if (component.live_ && component.enabled) {
             Call(component, what, [&] { call(component); });
+        }
+    }
+}
+
+void Scene::SendContact(GameObject& object, const Contact& contact, bool trigger) {
+    // As above, but past the components known to ignore the call, and without a function object.
+    const unsigned char skipBit = trigger ? Component::kSkipsTrigger : Component::kSkipsCollision;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.live_ || !component.enabled || (component.contactSkips_ & skipBit) != 0) {
+            continue;
+        }
+        if (trigger) {
+            Call(component, "OnTriggerBegin", [&] { component.OnTriggerBegin(contact); });
+        } else {
+            Call(component, "OnCollisionBegin", [&] { component.OnCollisionBegin(contact); });
         }
     }
 }
