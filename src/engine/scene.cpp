@@ -52,6 +52,7 @@ Scene::~Scene() {
     for (const auto& object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     doomed.clear();
 }
@@ -95,6 +96,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     } else {
         child.parent_ = nullptr;
     }
+    child.WorldChanged();
 }
 
 void Scene::RegisterTemplate(std::string name, Template recipe) {
@@ -489,6 +491,7 @@ void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
     for (const auto& object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     // The last owners go with `doomed`; every handle to these objects now reads empty.
     doomed.clear();
