@@ -100,8 +100,13 @@ std::optional<Vec2> Bot::WidgetCentre(const GameObject& widget) const {
 }
 
 bool Bot::PressPanelButton() {
-    for (std::string_view name : kPanelButtons) {
-        if (ClickWidget(name)) {
+    if (panelButtons_.empty()) {
+        for (std::string_view name : kPanelButtons) {
+            panelButtons_.push_back(&Named(name));
+        }
+    }
+    for (NamedWidgets* named : panelButtons_) {
+        if (ClickWidget(*named)) {
             return true;
         }
     }
@@ -138,7 +143,7 @@ bool Bot::TakeBoostersStep() {
     while (!steps_.empty()) {
         const Step step = std::move(steps_.front());
         steps_.pop_front();
-        const bool open = static_cast<bool>(FindWidget(scene_names::kBoostersPanel));
+        const bool open = FindWidget(scene_names::kBoostersPanel) != nullptr;
         switch (step.kind) {
         case Step::Kind::Open:
             if (!open && ClickWidget(widget_names::TabButton(widget_names::kBoostersTab))) {
@@ -161,17 +166,25 @@ bool Bot::TakeBoostersStep() {
     return false;
 }
 
-Ref<GameObject> Bot::FindWidget(std::string_view name) {
+Bot::NamedWidgets& Bot::Named(std::string_view name) {
     auto found = widgetsByName_.find(name);
     if (found == widgetsByName_.end()) {
         found = widgetsByName_.emplace(std::string(name), NamedWidgets{}).first;
+        found->second.name = found->first;
     }
-    NamedWidgets& named = found->second;
+    return found->second;
+}
+
+GameObject* Bot::FindWidget(std::string_view name) {
+    return FindWidget(Named(name));
+}
+
+GameObject* Bot::FindWidget(NamedWidgets& named) {
     // Only the objects made since the last look can be new ones of the name.
     if (named.listedAt != scene_->ObjectsMade()) {
         std::erase_if(named.objects, [](const Ref<GameObject>& widget) { return !widget; });
         scene_->ForEachObjectMadeAfter(named.listedAt, [&](GameObject& object) {
-            if (object.name == name) {
+            if (object.name == named.name) {
                 named.objects.push_back(object.SelfRef());
             }
         });
@@ -179,17 +192,20 @@ Ref<GameObject> Bot::FindWidget(std::string_view name) {
     }
     // The first active one in creation order, as Scene::FindObject gives.
     for (const Ref<GameObject>& widget : named.objects) {
-        if (const GameObject* object = widget.Get();
-            object != nullptr && object->ActiveInHierarchy()) {
-            return widget;
+        if (GameObject* object = widget.Get(); object != nullptr && object->ActiveInHierarchy()) {
+            return object;
         }
     }
-    return {};
+    return nullptr;
 }
 
 bool Bot::ClickWidget(std::string_view name) {
-    Ref<GameObject> widget = FindWidget(name);
-    if (!widget) {
+    return ClickWidget(Named(name));
+}
+
+bool Bot::ClickWidget(NamedWidgets& named) {
+    const GameObject* widget = FindWidget(named);
+    if (widget == nullptr) {
         return false;
     }
     const auto centre = WidgetCentre(*widget);
@@ -225,34 +241,42 @@ bool Bot::PressCheapestUpgrade() {
     return true;
 }
 
-Ref<GameObject> Bot::LowestBlock() const {
+std::optional<Bot::Target> Bot::LowestBlock() const {
     const GameManager* director = GameManager::_instance.Get();
     if (director == nullptr) {
-        return {};
+        return std::nullopt;
     }
-    Ref<GameObject> lowest;
-    float lowestY = 0.0f;
+    std::optional<Target> lowest;
     const float top = scene_->camera.position.y + scene_->camera.size;
+    // The blocks of a wave share their parent: whether it is active is looked up once a run.
+    const GameObject* parent = nullptr;
+    bool parentActive = false;
     for (const Ref<GameObject>& entry : director->blocks) {
         const GameObject* block = entry.Get();
-        if (block == nullptr || !block->ActiveInHierarchy()) {
+        if (block == nullptr || !block->ActiveSelf()) {
             continue;
         }
-        const float y = block->Position().y;
-        if (y < top && (!lowest || y < lowestY)) {
-            lowest = entry;
-            lowestY = y;
+        if (const GameObject* above = block->ParentObject(); above != parent) {
+            parent = above;
+            parentActive = above == nullptr || above->ActiveInHierarchy();
+        }
+        if (!parentActive) {
+            continue;
+        }
+        const Vec2 position = block->Position();
+        if (position.y < top && (!lowest || position.y < lowest->position.y)) {
+            lowest = Target{block, position};
         }
     }
     return lowest;
 }
 
 bool Bot::TapLowestBlock() {
-    Ref<GameObject> block = LowestBlock();
+    const std::optional<Target> block = LowestBlock();
     if (!block) {
         return false;
     }
-    const Vec2 point = scene_->camera.WorldToScreen(block->Position());
+    const Vec2 point = scene_->camera.WorldToScreen(block->position);
     const Vec2 screen = scene_->input.ScreenSize();
     if (point.x < 0 || point.y < 0 || point.x > screen.x || point.y > screen.y ||
         scene_->ui.IsOverInterface(point)) {
@@ -264,7 +288,7 @@ bool Bot::TapLowestBlock() {
 
 void Bot::Aim() {
     const Player* cannon = Player::_instance.Get();
-    Ref<GameObject> target = LowestBlock();
+    const std::optional<Target> target = LowestBlock();
     Input& input = scene_->input;
     if (cannon == nullptr || !target) {
         if (input.PointerHeld()) {
@@ -273,7 +297,7 @@ void Bot::Aim() {
         return;
     }
     const Vec2 from = cannon->Object().Position();
-    const Vec2 toward = target->Position() - from;
+    const Vec2 toward = target->position - from;
     const Vec2 direction = toward.Length() > 0.0001f ? toward.Normalized() : Vec2{0.0f, 1.0f};
     const Vec2 point = scene_->camera.WorldToScreen(from + direction * kAimReach);
     if (input.PointerHeld()) {

@@ -47,26 +47,40 @@ private:
 
     void PlanBoostersVisit();
     bool TakeBoostersStep();
+    struct NamedWidgets;
     bool ClickWidget(std::string_view name);
+    bool ClickWidget(NamedWidgets& named);
     // A click is a press and a release in the next frame; a held aim is let go first.
     void Click(Vec2 screenPoint);
     bool PressPanelButton();
     bool PressCheapestUpgrade();
     bool TapLowestBlock();
     void Aim();
-    Ref<GameObject> LowestBlock() const;
+    // The lowest block on the field below the top of the view, with its world position: the
+    // first of the list among equals. The pointer is valid within the frame only.
+    struct Target {
+        const GameObject* block = nullptr;
+        Vec2 position;
+    };
+    std::optional<Target> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
     // name, active or not, are kept and only the objects made since are looked at, so the bot
     // does not walk the scene each frame. Objects get their names when they are made.
-    Ref<GameObject> FindWidget(std::string_view name);
+    // The pointer is valid within the frame only.
+    GameObject* FindWidget(std::string_view name);
+    GameObject* FindWidget(NamedWidgets& named);
+    NamedWidgets& Named(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot
     struct NamedWidgets {
+        std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
         std::vector<Ref<GameObject>> objects;
     };
+    // A map's entries stay where they are, so the buttons looked for every frame keep theirs.
     std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
+    std::vector<NamedWidgets*> panelButtons_;
     std::optional<Vec2> pendingPress_;
     bool releaseNext_ = false;
     double clock_ = 0.0;

@@ -156,9 +156,7 @@ void Statistics::SaveMoneyAndBlocksNow() {
 }
 
 void Statistics::AddMoney(const Decimal& m) {
-    // Money earned in play; what is spent is not.
-    LifetimeStats::Add(StatAmount::MoneyOnline, m);
-    Credit(m);
+    AddMoney(m, 1);
 }
 
 void Statistics::AddOfflineMoney(const Decimal& m) {
@@ -166,7 +164,21 @@ void Statistics::AddOfflineMoney(const Decimal& m) {
     Credit(m);
 }
 
+void Statistics::AddMoney(const Decimal& m, int times) {
+    for (int i = 0; i < times; ++i) {
+        // Money earned in play; what is spent is not.
+        LifetimeStats::Add(StatAmount::MoneyOnline, m);
+        Receive(m);
+    }
+    ShowMoney();
+}
+
 void Statistics::Credit(const Decimal& m) {
+    Receive(m);
+    ShowMoney();
+}
+
+void Statistics::Receive(const Decimal& m) {
     try {
         money = money + m;
     } catch (const std::overflow_error&) {
@@ -174,6 +186,9 @@ void Statistics::Credit(const Decimal& m) {
         // there lets the hit or the level-up that pays go on instead of failing half way.
         money = m.IsNegative() ? Decimal::MinValue : Decimal::MaxValue;
     }
+}
+
+void Statistics::ShowMoney() {
     moneyString = money.ToString();
     ShowText(moneyText, GroupedMoneyText(moneyString));
     ShowText(moneySuffixText, ShowNumber(money));

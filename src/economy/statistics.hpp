@@ -100,6 +100,9 @@ public:
     // Adds m unchanged (negative to pay) and refreshes both money labels. A sum beyond the
     // largest Decimal stays at the largest. What it adds counts as money earned in play.
     void AddMoney(const Decimal& m);
+    // AddMoney `times` times over, one addition after another, with the labels refreshed once at
+    // the end: a block pays each hit twice, and only the last text would ever be seen.
+    void AddMoney(const Decimal& m, int times);
     // The same for the pay for time away, which counts as money earned offline.
     void AddOfflineMoney(const Decimal& m);
 
@@ -150,6 +153,8 @@ public:
 
 private:
     void Credit(const Decimal& m);
+    void Receive(const Decimal& m);
+    void ShowMoney();
 
     // Buys one level of a track below its highest level: pays, raises the level, refreshes the
     // track and stores the level with the money left.

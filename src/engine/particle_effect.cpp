@@ -39,10 +39,18 @@ void ParticleEffect::Play() {
                               .size = size,
                               .color = color});
     }
+    if (emitted > 0) {
+        bursts_.push_back({.count = static_cast<std::size_t>(emitted),
+                           .age = 0.0f,
+                           .lifetime = lifetime,
+                           .firstFrame = behind_.size()});
+    }
 }
 
 void ParticleEffect::Stop() {
     particles_.clear();
+    bursts_.clear();
+    behind_.clear();
 }
 
 void ParticleEffect::OnEnable() {
@@ -52,16 +60,72 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::OnFrame() {
-    const float delta = GetScene().time.deltaTime;
-    for (Particle& particle : particles_) {
-        particle.age += delta;
-        particle.position += particle.velocity * delta;
-        const float left =
-            particle.lifetime > 0.0f ? 1.0f - particle.age / particle.lifetime : 0.0f;
-        particle.color.a = color.a * std::clamp(left, 0.0f, 1.0f);
+    if (particles_.empty()) {
+        return;
     }
-    std::erase_if(particles_,
-                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    const float delta = GetScene().time.deltaTime;
+    behind_.push_back({delta, color.a});
+    bool expired = false;
+    for (Burst& burst : bursts_) {
+        burst.age += delta;
+        expired = expired || burst.age >= burst.lifetime;
+    }
+    if (expired) {
+        Expire();
+    }
+    if (behind_.size() >= kMostFramesBehind) {
+        CatchUp();
+    }
+}
+
+const std::vector<Particle>& ParticleEffect::Particles() const {
+    CatchUp();
+    return particles_;
+}
+
+void ParticleEffect::CatchUp() const {
+    if (behind_.empty()) {
+        return;
+    }
+    auto particle = particles_.begin();
+    for (Burst& burst : bursts_) {
+        const auto end = particle + static_cast<std::ptrdiff_t>(burst.count);
+        for (std::size_t f = burst.firstFrame; f < behind_.size(); ++f) {
+            const Frame& frame = behind_[f];
+            for (auto moved = particle; moved != end; ++moved) {
+                moved->age += frame.delta;
+                moved->position += moved->velocity * frame.delta;
+                const float left =
+                    moved->lifetime > 0.0f ? 1.0f - moved->age / moved->lifetime : 0.0f;
+                moved->color.a = frame.alpha * std::clamp(left, 0.0f, 1.0f);
+            }
+        }
+        burst.firstFrame = 0;
+        particle = end;
+    }
+    behind_.clear();
+}
+
+// A burst dies in the frame its age reaches its lifetime, with all its particles.
+void ParticleEffect::Expire() {
+    std::size_t kept = 0;
+    std::size_t keptBursts = 0;
+    std::size_t first = 0;
+    for (const Burst& burst : bursts_) {
+        if (!(burst.age >= burst.lifetime)) {
+            std::move(particles_.begin() + static_cast<std::ptrdiff_t>(first),
+                      particles_.begin() + static_cast<std::ptrdiff_t>(first + burst.count),
+                      particles_.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += burst.count;
+            bursts_[keptBursts++] = burst;
+        }
+        first += burst.count;
+    }
+    particles_.resize(kept);
+    bursts_.resize(keptBursts);
+    if (bursts_.empty()) {
+        behind_.clear();
+    }
 }
 
 } // namespace hailstone

@@ -5,6 +5,7 @@
 #include "engine/component.hpp"
 #include "engine/vec2.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,13 +39,35 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const { return !particles_.empty(); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    // The particles as they stand after the last frame.
+    const std::vector<Particle>& Particles() const;
 
     void OnEnable() override;
     void OnFrame() override;
 
 private:
-    std::vector<Particle> particles_;
+    // The particles of one Play are born together and age together, so they die together.
+    struct Burst {
+        std::size_t count;
+        float age;
+        float lifetime;
+        std::size_t firstFrame; // the first of the frames not yet applied that moves them
+    };
+    // A frame the particles were not yet moved for: only the drawing looks at them, so they are
+    // moved when it asks, each frame in turn with the very arithmetic of that frame.
+    struct Frame {
+        float delta;
+        float alpha; // the effect's alpha then
+    };
+    // Frames kept before they are applied anyway, so a game paused without drawing stays small.
+    static constexpr std::size_t kMostFramesBehind = 256;
+
+    void CatchUp() const;
+    void Expire();
+
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Frame> behind_;
+    mutable std::vector<Burst> bursts_;
     std::uint32_t plays_ = 0;
 };
 

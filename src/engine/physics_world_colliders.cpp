@@ -415,6 +415,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
     } else if (geometry != record.geometry) {
         Reshape(*record.fixture, geometry);
         BoundsChanged(record, *body);
+        NoteReshaped(record);
         MarkProxyUpdate(*body);
     }
     record.geometry = geometry;
@@ -475,6 +476,7 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     record.category = collider.Category();
     record.mask = collider.Mask();
     BoundsChanged(record, body);
+    NoteReshaped(record);
     MarkProxyUpdate(body);
 }
 

@@ -138,6 +138,47 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // --- trigger overlaps -------------------------------------------------------------------
 
     void FindTriggerOverlaps();
+    struct TriggerQuery;
+    // A fixture the broad phase holds, and the handle of its collider: one listed in an earlier
+    // step is followed only while that collider still has it.
+    struct TreeFixture {
+        b2Fixture* fixture = nullptr;
+        std::uint64_t handle = 0;
+    };
+    // What a trigger that is not on a dynamic body found in the tree, a little beyond its own
+    // bounds, dynamic bodies' fixtures left out. While the bodies that are not dynamic stay
+    // near where they were when the lists were made, nothing else can come to overlap it: the
+    // next steps test these and the fixtures of the dynamic bodies instead of walking the tree.
+    struct NearTrigger {
+        std::uint64_t handle = 0;
+        const b2Fixture* fixture = nullptr;
+        std::uint64_t epoch = 0;
+        b2AABB reach; // what the tree was asked for
+        std::vector<TreeFixture> fixtures;
+    };
+    std::vector<NearTrigger> nearTriggers; // beside triggerSlots
+    std::uint64_t nearEpoch = 1;           // a new one whenever the lists may be out of date
+    // True when every body that is not dynamic is still near where it was when the epoch
+    // began: not made, dropped, switched, enabled, disabled, turned, nor moved by more than a
+    // drift. Lists the fixtures of the dynamic bodies on the way.
+    bool BodiesStayed();
+    struct StillBody {
+        const b2Body* body = nullptr;
+        b2BodyType type = b2_staticBody;
+        bool enabled = false;
+        b2Transform reference; // where the body was when the epoch began
+    };
+    std::vector<StillBody> stillBodies; // in Box2D's order
+    // The fixtures on dynamic bodies, with their bounds in the tree, listed again at every step.
+    struct MovingFixture {
+        b2Fixture* fixture = nullptr;
+        b2AABB bounds;
+    };
+    std::vector<MovingFixture> movingFixtures;
+    // Colliders whose fixture was made or reshaped since the last pass, by slot.
+    void NoteReshaped(const ColliderRecord& record);
+    std::vector<std::uint32_t> reshapedColliders;
+    struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.
     const std::vector<std::uint32_t>& TriggerSlots();
@@ -179,7 +220,6 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // step, as placing any body does, which nothing else in its interface does alone.
     b2Body* newContactsFlag = nullptr;
     // Working lists of the overlap pass, kept between steps for their capacity.
-    FixtureCollector queried;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> begun;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> previousOverlaps;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -26,6 +28,35 @@ bool FiltersMeet(const Collider& a, const Collider& b) {
 
 bool Related(const GameObject& a, const GameObject& b) {
     return &a == &b || a.IsDescendantOf(b) || b.IsDescendantOf(a);
+}
+
+// How far, along either axis, a body that is not dynamic may move from where it was at the start
+// of an epoch of the lists of nearby fixtures; beyond it, every list is made again. A shape is
+// then within two drifts of where it was when a list saw it, so a list keeps serving its trigger
+// while the trigger's bounds, grown by two drifts, stay inside the reach it was made for; the
+// reach leaves a trigger room to move or grow as far again. The slack covers rounding.
+constexpr float kDrift = 0.1f;
+constexpr float kSlack = 0.05f;
+constexpr float kServed = 2.0f * kDrift + kSlack;
+constexpr float kReach = 2.0f * kServed;
+
+bool Drifted(const b2Transform& reference, const b2Transform& transform) {
+    return reference.q.s != transform.q.s || reference.q.c != transform.q.c ||
+           std::fabs(transform.p.x - reference.p.x) > kDrift ||
+           std::fabs(transform.p.y - reference.p.y) > kDrift;
+}
+
+b2AABB Grown(const b2AABB& box, float by) {
+    b2AABB grown;
+    grown.lowerBound = box.lowerBound - b2Vec2(by, by);
+    grown.upperBound = box.upperBound + b2Vec2(by, by);
+    return grown;
+}
+
+// The broad-phase proxy of a fixture with one child: its bounds are the proxy's first member.
+std::int32_t ProxyIdOf(const b2Fixture& fixture) {
+    return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)))
+        ->proxyId;
 }
 
 } // namespace
@@ -55,41 +86,184 @@ const std::vector<std::uint32_t>& PhysicsWorld::Impl::TriggerSlots() {
     return triggerSlots;
 }
 
-void PhysicsWorld::Impl::FindTriggerOverlaps() {
-    overlaps.clear();
-    // The pairs are sorted before they are compared with the last step's, so the order in which
-    // triggers are tested does not matter.
-    for (const std::uint32_t slot : TriggerSlots()) {
-        ColliderRecord& trigger = colliders[slot];
-        if (trigger.component == nullptr || trigger.fixture == nullptr || !trigger.trigger ||
-            !trigger.fixture->GetBody()->IsEnabled()) {
+void PhysicsWorld::Impl::NoteReshaped(const ColliderRecord& record) {
+    reshapedColliders.push_back(static_cast<std::uint32_t>(&record - colliders.data()));
+}
+
+bool PhysicsWorld::Impl::BodiesStayed() {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    movingFixtures.clear();
+    bool stayed = true;
+    std::size_t still = 0;
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody) {
+            if (body->IsEnabled()) {
+                for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
+                     fixture = fixture->GetNext()) {
+                    movingFixtures.push_back({fixture, broadPhase.GetFatAABB(ProxyIdOf(*fixture))});
+                }
+            }
             continue;
         }
-        const std::uint64_t triggerHandle = HandleOf(trigger);
-        queried.found.clear();
-        world.QueryAABB(&queried, trigger.fixture->GetAABB(0));
-        const OverlapShape triggerShape = OverlapShapeOf(trigger);
-        for (b2Fixture* fixture : queried.found) {
-            const std::uint64_t otherHandle = fixture->GetUserData().pointer;
-            const ColliderRecord* other = FindCollider(otherHandle);
-            // A pair of triggers is tested once, from the side with the smaller handle.
-            if (other == nullptr || other == &trigger ||
-                (other->trigger && otherHandle < triggerHandle)) {
+        if (still == stillBodies.size()) {
+            stillBodies.emplace_back();
+        }
+        StillBody& seen = stillBodies[still++];
+        if (seen.body != body || seen.type != body->GetType() ||
+            seen.enabled != body->IsEnabled()) {
+            seen.body = body;
+            seen.type = body->GetType();
+            seen.enabled = body->IsEnabled();
+            stayed = false;
+        } else if (Drifted(seen.reference, body->GetTransform()) ||
+                   Drifted(seen.reference, StepStartOf(*body))) {
+            stayed = false;
+        }
+    }
+    if (still != stillBodies.size()) {
+        stillBodies.resize(still);
+        stayed = false;
+    }
+    if (!stayed) {
+        for (StillBody& seen : stillBodies) {
+            seen.reference = seen.body->GetTransform();
+        }
+    }
+    return stayed;
+}
+
+// One trigger against the candidates the tree, its list of nearby fixtures or the list of
+// moving ones give it.
+struct PhysicsWorld::Impl::TriggerQuery {
+    Impl& world;
+    const b2BroadPhase& broadPhase;
+    const ColliderRecord& trigger;
+    const b2AABB& bounds;
+    const std::uint64_t triggerHandle;
+    const bool triggerStatic;
+    const OverlapShape triggerShape;
+    // Where the fixtures the tree reports are listed, dynamic bodies' left out; null: nowhere.
+    std::vector<TreeFixture>* listed = nullptr;
+
+    // Called by the tree directly, with no virtual call or list per fixture in between. When
+    // listing, the tree is asked for more than the trigger's bounds.
+    bool QueryCallback(std::int32_t proxyId) {
+        b2Fixture* fixture =
+            static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture;
+        if (listed != nullptr && fixture != trigger.fixture &&
+            fixture->GetBody()->GetType() != b2_dynamicBody &&
+            !(triggerStatic && fixture->GetBody()->GetType() == b2_staticBody)) {
+            listed->push_back({fixture, fixture->GetUserData().pointer});
+        }
+        if (listed == nullptr || b2TestOverlap(broadPhase.GetFatAABB(proxyId), bounds)) {
+            Test(*fixture);
+        }
+        return true;
+    }
+
+    // A fixture from a list, tested when the tree would report it: when its bounds there meet
+    // the trigger's.
+    void TestListed(const TreeFixture& listed) {
+        const ColliderRecord* record = world.FindCollider(listed.handle);
+        if (record != nullptr && record->fixture == listed.fixture &&
+            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*listed.fixture)), bounds)) {
+            Test(*listed.fixture);
+        }
+    }
+
+    void Test(b2Fixture& fixture) {
+        if (&fixture == trigger.fixture) {
+            return;
+        }
+        const std::uint64_t otherHandle = fixture.GetUserData().pointer;
+        const ColliderRecord* other = world.FindCollider(otherHandle);
+        // A pair of triggers is tested once, from the side with the smaller handle.
+        if (other == nullptr || (other->trigger && otherHandle < triggerHandle)) {
+            return;
+        }
+        if (triggerStatic && fixture.GetBody()->GetType() == b2_staticBody) {
+            return;
+        }
+        // The exact test before the walk up the hierarchies: it turns most candidates away.
+        if (FiltersMeet(*trigger.component, *other->component) &&
+            Overlap(triggerShape, world.OverlapShapeOf(*other)) &&
+            !Related(trigger.component->Object(), other->component->Object())) {
+            world.overlaps.push_back(PairKey(triggerHandle, otherHandle));
+        }
+    }
+};
+
+void PhysicsWorld::Impl::FindTriggerOverlaps() {
+    overlaps.clear();
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    const std::vector<std::uint32_t>& slots = TriggerSlots();
+    nearTriggers.resize(slots.size());
+    if (!BodiesStayed()) {
+        ++nearEpoch;
+    }
+    // The pairs are sorted before they are compared with the last step's, so the order in which
+    // triggers are tested does not matter.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const ColliderRecord& trigger = colliders[slots[i]];
+        NearTrigger& near = nearTriggers[i];
+        if (trigger.component == nullptr || trigger.fixture == nullptr || !trigger.trigger ||
+            !trigger.fixture->GetBody()->IsEnabled()) {
+            near.epoch = 0; // its list misses what changes meanwhile
+            continue;
+        }
+        const b2AABB& bounds = trigger.fixture->GetAABB(0);
+        const b2BodyType type = trigger.fixture->GetBody()->GetType();
+        TriggerQuery query{*this,
+                           broadPhase,
+                           trigger,
+                           bounds,
+                           HandleOf(trigger),
+                           type == b2_staticBody,
+                           OverlapShapeOf(trigger)};
+        // A trigger on a dynamic body moves at every step: it walks the tree every time.
+        if (type == b2_dynamicBody) {
+            broadPhase.Query(&query, bounds);
+            continue;
+        }
+        if (near.epoch != nearEpoch || near.handle != query.triggerHandle ||
+            near.fixture != trigger.fixture || !near.reach.Contains(Grown(bounds, kServed))) {
+            near.handle = query.triggerHandle;
+            near.fixture = trigger.fixture;
+            near.epoch = nearEpoch;
+            near.reach = Grown(bounds, kReach);
+            near.fixtures.clear();
+            query.listed = &near.fixtures;
+            broadPhase.Query(&query, near.reach);
+            continue;
+        }
+        // A fixture made or reshaped near the trigger joins its list.
+        for (const std::uint32_t slot : reshapedColliders) {
+            const ColliderRecord& record = colliders[slot];
+            if (record.component == nullptr || record.fixture == nullptr ||
+                record.fixture->GetBody()->GetType() == b2_dynamicBody ||
+                (query.triggerStatic && record.fixture->GetBody()->GetType() == b2_staticBody) ||
+                !b2TestOverlap(record.fixture->GetAABB(0), near.reach)) {
                 continue;
             }
-            if (fixture->GetBody()->GetType() == b2_staticBody &&
-                trigger.fixture->GetBody()->GetType() == b2_staticBody) {
-                continue;
+            const TreeFixture entry{record.fixture, HandleOf(record)};
+            if (std::none_of(near.fixtures.begin(), near.fixtures.end(),
+                             [&entry](const TreeFixture& listed) {
+                                 return listed.fixture == entry.fixture &&
+                                        listed.handle == entry.handle;
+                             })) {
+                near.fixtures.push_back(entry);
             }
-            if (!FiltersMeet(*trigger.component, *other->component) ||
-                Related(trigger.component->Object(), other->component->Object())) {
-                continue;
-            }
-            if (Overlap(triggerShape, OverlapShapeOf(*other))) {
-                overlaps.push_back(PairKey(triggerHandle, otherHandle));
+        }
+        for (const TreeFixture& listed : near.fixtures) {
+            query.TestListed(listed);
+        }
+        for (const MovingFixture& moving : movingFixtures) {
+            if (b2TestOverlap(moving.bounds, bounds)) {
+                query.Test(*moving.fixture);
             }
         }
     }
+    reshapedColliders.clear();
     std::sort(overlaps.begin(), overlaps.end());
     // Overlaps that are new since the last step begin now.
     begun.clear();

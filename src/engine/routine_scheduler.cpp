@@ -29,14 +29,21 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
     slot.routine = std::move(routine);
     slot.owner = owner.RefTo<Component>().Weak();
     slot.ownerIdentity = &owner;
+    owner.mayHaveRoutines_ = true;
     slots_.push_back(std::move(slot));
     Resume(slots_.size() - 1);
 }
 
-void RoutineScheduler::Stop(const Component& owner) {
+void RoutineScheduler::Stop(Component& owner) {
+    // Every deactivated or removed component stops its routines; most never had one.
+    if (!owner.mayHaveRoutines_) {
+        return;
+    }
+    owner.mayHaveRoutines_ = false;
     for (Slot& slot : slots_) {
-        if (slot.ownerIdentity == &owner) {
+        if (slot.ownerIdentity == &owner && !slot.stopped) {
             slot.stopped = true;
+            sweepDue_ = true;
         }
     }
 }
@@ -46,6 +53,7 @@ void RoutineScheduler::AddDelayedCall(Component& owner, std::function<void()> ca
         return;
     }
     const GameTime& time = scene_->time;
+    owner.mayHaveDelayedCalls_ = true;
     delayedCalls_.push_back({.call = std::move(call),
                              .owner = owner.RefTo<Component>().Weak(),
                              .ownerIdentity = &owner,
@@ -53,7 +61,11 @@ void RoutineScheduler::AddDelayedCall(Component& owner, std::function<void()> ca
                              .askedInFrame = time.frameCount});
 }
 
-void RoutineScheduler::CancelDelayedCalls(const Component& owner) {
+void RoutineScheduler::CancelDelayedCalls(Component& owner) {
+    if (!owner.mayHaveDelayedCalls_) {
+        return;
+    }
+    owner.mayHaveDelayedCalls_ = false;
     // Marked, not erased: the list may be being walked.
     for (DelayedCall& delayed : delayedCalls_) {
         if (delayed.ownerIdentity == &owner) {
@@ -79,14 +91,17 @@ void RoutineScheduler::Resume(std::size_t index) {
             Log::Error("a routine of a removed component threw");
         }
         slot.stopped = true;
+        sweepDue_ = true;
     }
     if (handle.done()) {
         slot.stopped = true;
+        sweepDue_ = true;
         return;
     }
     slot.suspendedInFrame = scene_->time.frameCount;
     slot.sequence = nextSequence_++;
     slot.wait = promise.wait;
+    anyEndOfFrameWait_ = anyEndOfFrameWait_ || slot.wait == WaitKind::EndOfFrame;
     if (promise.wait == WaitKind::Seconds) {
         slot.wakeTime = scene_->time.time + std::max(0.0f, promise.waitSeconds);
     }
@@ -114,7 +129,8 @@ void RoutineScheduler::ResumeFrameWaits() {
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
-        if (slot.stopped || slot.running || slot.owner.expired() || !Due(slot)) {
+        // The slot's own fields first: the owner's control block is elsewhere in memory.
+        if (slot.stopped || slot.running || !Due(slot) || slot.owner.expired()) {
             continue;
         }
         Resume(i);
@@ -140,12 +156,17 @@ void RoutineScheduler::ResumeFrameWaits() {
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaits() {
+    if (!anyEndOfFrameWait_) {
+        return;
+    }
+    // Set again by any routine that suspends to wait for the end of a frame from now on.
+    anyEndOfFrameWait_ = false;
     const std::uint64_t phaseStart = nextSequence_;
     const std::size_t count = slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
-        if (slot.stopped || slot.running || slot.owner.expired() || slot.sequence >= phaseStart ||
-            slot.wait != WaitKind::EndOfFrame) {
+        if (slot.stopped || slot.running || slot.wait != WaitKind::EndOfFrame ||
+            slot.sequence >= phaseStart || slot.owner.expired()) {
             continue;
         }
         Resume(i);
@@ -154,14 +175,25 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
 }
 
 void RoutineScheduler::Sweep() {
-    std::erase_if(slots_, [](const Slot& slot) {
-        return !slot.running && (slot.stopped || slot.owner.expired());
+    // A component's routines are stopped before it goes, so only a stop makes work here.
+    if (!sweepDue_) {
+        return;
+    }
+    sweepDue_ = false;
+    std::erase_if(slots_, [this](const Slot& slot) {
+        if (slot.running) {
+            sweepDue_ = sweepDue_ || slot.stopped; // destroyed once it is back
+            return false;
+        }
+        return slot.stopped || slot.owner.expired();
     });
 }
 
 void RoutineScheduler::Clear() {
     slots_.clear();
     delayedCalls_.clear();
+    sweepDue_ = false;
+    anyEndOfFrameWait_ = false;
 }
 
 std::size_t RoutineScheduler::RoutineCount() const {

@@ -21,9 +21,9 @@ public:
     explicit RoutineScheduler(Scene& scene) : scene_(&scene) {}
 
     void Start(Component& owner, Routine routine);
-    void Stop(const Component& owner);
+    void Stop(Component& owner);
     void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
-    void CancelDelayedCalls(const Component& owner);
+    void CancelDelayedCalls(Component& owner);
 
     // The routine phase: routines waiting one frame or seconds, then delayed calls.
     void ResumeFrameWaits();
@@ -69,6 +69,10 @@ private:
     std::vector<Slot> slots_;
     std::vector<DelayedCall> delayedCalls_;
     std::uint64_t nextSequence_ = 1;
+    // A slot was stopped (or ended) since the last sweep.
+    bool sweepDue_ = false;
+    // A routine suspended to wait for the end of a frame since the last end-of-frame phase.
+    bool anyEndOfFrameWait_ = false;
 };
 
 } // namespace hailstone

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace hailstone {
@@ -30,11 +31,12 @@ private:
     T saved_;
 };
 
-void CollectSubtree(const std::shared_ptr<GameObject>& root,
-                    std::vector<std::shared_ptr<GameObject>>& into) {
-    into.push_back(root);
-    for (std::size_t i = 0; i < root->ChildCount(); ++i) {
-        CollectSubtree(root->Child(i).shared_from_this(), into);
+// Objects are destroyed only in the removal flush, so plain pointers to them stay valid for the
+// length of one lifecycle refresh or one flush round.
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& into) {
+    into.push_back(&root);
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+        CollectSubtree(root.Child(i), into);
     }
 }
 
@@ -163,6 +165,7 @@ void Scene::Remove(GameObject& object, float delaySeconds) {
     if (!object.removalRequested_) {
         removalsRequested_.push_back(&object);
     }
+    nextRemovalDue_ = std::min(nextRemovalDue_, object.removeAt_);
     object.removalRequested_ = true;
 }
 
@@ -216,25 +219,32 @@ void Scene::RefreshComponent(Component& component) {
 }
 
 void Scene::RefreshLifecycle(GameObject& root) {
-    std::vector<std::shared_ptr<GameObject>> subtree;
-    CollectSubtree(root.shared_from_this(), subtree);
-    for (const auto& object : subtree) {
+    // Most objects switched on and off (balls, effects) have no children: no list for them.
+    GameObject* single = &root;
+    std::vector<GameObject*> subtree;
+    if (root.ChildCount() > 0) {
+        CollectSubtree(root, subtree);
+    }
+    const std::span<GameObject* const> objects =
+        subtree.empty() ? std::span<GameObject* const>(&single, 1) : std::span(subtree);
+    // Components, like objects, live until the removal flush; a callback may add components, so
+    // each list is indexed afresh.
+    for (GameObject* object : objects) {
         // Checked again for every component: an OnCreate may deactivate its object.
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             if (!object->ActiveInHierarchy() || IsInstantiating(*object) || object->destroying_) {
                 break;
             }
-            const std::shared_ptr<Component> component = object->components_[i];
+            Component* component = object->components_[i].get();
             if (!component->created_) {
                 component->created_ = true;
-                Call(*component, "OnCreate", [&component] { component->OnCreate(); });
+                Call(*component, "OnCreate", [component] { component->OnCreate(); });
             }
         }
     }
-    for (const auto& object : subtree) {
+    for (GameObject* object : objects) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            const std::shared_ptr<Component> component = object->components_[i];
-            RefreshComponent(*component);
+            RefreshComponent(*object->components_[i]);
         }
     }
 }
@@ -431,70 +441,121 @@ void Scene::RunFixedStep() {
 
 void Scene::FlushRemovals() {
     for (int round = 0; round < kMaxRounds && !removalsRequested_.empty(); ++round) {
+        if (nextRemovalDue_ > time.time + kTimeTolerance) {
+            return; // every removal asked for waits for its delay
+        }
         // In creation order, the order in which everything else walks the objects.
         std::sort(removalsRequested_.begin(), removalsRequested_.end(),
                   [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
-        std::vector<std::shared_ptr<GameObject>> doomed;
+        std::vector<GameObject*> doomed;
         for (GameObject* object : removalsRequested_) {
             if (object->destroying_ || object->removeAt_ > time.time + kTimeTolerance) {
                 continue; // gone with an ancestor, or still waiting for its delay
             }
             const std::size_t first = doomed.size();
-            CollectSubtree(object->shared_from_this(), doomed);
+            CollectSubtree(*object, doomed);
             for (std::size_t i = first; i < doomed.size(); ++i) {
                 doomed[i]->destroying_ = true;
             }
         }
+        std::erase_if(removalsRequested_,
+                      [](const GameObject* object) { return object->destroying_; });
+        nextRemovalDue_ = std::numeric_limits<double>::infinity();
+        for (const GameObject* object : removalsRequested_) {
+            nextRemovalDue_ = std::min(nextRemovalDue_, object->removeAt_);
+        }
         if (doomed.empty()) {
             return;
         }
-        std::erase_if(removalsRequested_,
-                      [](const GameObject* object) { return object->destroying_; });
         Destroy(doomed);
     }
 }
 
-void Scene::Destroy(std::vector<std::shared_ptr<GameObject>>& doomed) {
-    for (const auto& object : doomed) {
+void Scene::Destroy(const std::vector<GameObject*>& doomed) {
+    // The last owners, in the order the objects go: every handle to them reads empty once these
+    // are gone.
+    std::vector<std::shared_ptr<GameObject>> owners;
+    owners.reserve(doomed.size());
+    for (GameObject* object : doomed) {
+        owners.push_back(object->shared_from_this());
+    }
+    for (GameObject* object : doomed) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             RefreshComponent(*object->components_[i]); // sends OnDisable: destroying_ is set
         }
     }
-    for (const auto& object : doomed) {
+    for (GameObject* object : doomed) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            const std::shared_ptr<Component> component = object->components_[i];
+            Component* component = object->components_[i].get();
             routines_.Stop(*component);
             routines_.CancelDelayedCalls(*component);
             if (component->created_) {
-                Call(*component, "OnRemoved", [&component] { component->OnRemoved(); });
+                Call(*component, "OnRemoved", [component] { component->OnRemoved(); });
             }
         }
     }
-    std::erase_if(callers_,
-                  [](const Component* component) { return component->object_->destroying_; });
-    std::erase_if(startQueue_,
-                  [](const Component* component) { return component->object_->destroying_; });
-    for (const auto& object : doomed) {
+    // No component of a doomed object can join either list any more: none of them goes live.
+    bool anyCalling = false;
+    bool anyWaiting = false;
+    for (const GameObject* object : doomed) {
+        for (const auto& component : object->components_) {
+            anyCalling = anyCalling || component->calling_;
+            anyWaiting = anyWaiting || component->waitingForStart_;
+        }
+    }
+    if (anyCalling) {
+        std::erase_if(callers_,
+                      [](const Component* component) { return component->object_->destroying_; });
+    }
+    if (anyWaiting) {
+        std::erase_if(startQueue_,
+                      [](const Component* component) { return component->object_->destroying_; });
+    }
+    for (GameObject* object : doomed) {
         try {
             physics.ObjectRemoved(*object);
         } catch (const std::exception& failure) {
             Log::Error(std::string("physics could not drop a removed object: ") + failure.what());
         }
     }
-    for (const auto& object : doomed) {
+    for (GameObject* object : doomed) {
         GameObject* parent = object->ParentObject();
         if (parent != nullptr && !parent->destroying_) {
             Adopt(*object, nullptr);
         }
     }
-    std::erase_if(objects_, [](const auto& object) { return object->destroying_; });
-    for (const auto& object : doomed) {
+    DropFromObjects(doomed);
+    for (GameObject* object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
         object->WorldChanged();
     }
-    // The last owners go with `doomed`; every handle to these objects now reads empty.
-    doomed.clear();
+    owners.clear();
+}
+
+void Scene::DropFromObjects(const std::vector<GameObject*>& doomed) {
+    // The list is in creation order, so a walk beside the doomed objects in that order finds
+    // them without looking at any other object.
+    std::vector<GameObject*> gone(doomed);
+    std::sort(gone.begin(), gone.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    auto in = std::lower_bound(objects_.begin(), objects_.end(), gone.front()->serial_,
+                               [](const std::shared_ptr<GameObject>& object, std::uint64_t serial) {
+                                   return object->serial_ < serial;
+                               });
+    auto out = in;
+    std::size_t next = 0;
+    for (; in != objects_.end(); ++in) {
+        if (next < gone.size() && in->get() == gone[next]) {
+            ++next;
+            continue;
+        }
+        if (out != in) {
+            *out = std::move(*in);
+        }
+        ++out;
+    }
+    objects_.erase(out, objects_.end());
 }
 
 void Scene::Frame(float realDeltaSeconds) {
@@ -599,7 +660,7 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
     routines_.Start(owner, std::move(routine));
 }
 
-void Scene::StopRoutines(const Component& owner) {
+void Scene::StopRoutines(Component& owner) {
     routines_.Stop(owner);
 }
 
@@ -607,7 +668,7 @@ void Scene::AddDelayedCall(Component& owner, std::function<void()> call, float s
     routines_.AddDelayedCall(owner, std::move(call), seconds);
 }
 
-void Scene::CancelDelayedCalls(const Component& owner) {
+void Scene::CancelDelayedCalls(Component& owner) {
     routines_.CancelDelayedCalls(owner);
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -132,7 +133,7 @@ public:
         for (const auto& object : objects_) {
             if (includeInactive || object->ActiveInHierarchy()) {
                 for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-                    if (auto* typed = dynamic_cast<T*>(&object->ComponentAt(i))) {
+                    if (T* typed = object->ComponentAt(i).template As<T>()) {
                         found.push_back(typed->template RefTo<T>());
                     }
                 }
@@ -216,9 +217,9 @@ private:
 
     // For Component's routines and delayed calls.
     void StartRoutine(Component& owner, Routine routine);
-    void StopRoutines(const Component& owner);
+    void StopRoutines(Component& owner);
     void AddDelayedCall(Component& owner, std::function<void()> call, float seconds);
-    void CancelDelayedCalls(const Component& owner);
+    void CancelDelayedCalls(Component& owner);
 
     void Adopt(GameObject& child, GameObject* parent);
     // Marks `object` and its ancestors as having a pointer-taking widget on or below them.
@@ -241,7 +242,9 @@ private:
     void RunFixedStep();
     void RunFrameSteps();
     void FlushRemovals();
-    void Destroy(std::vector<std::shared_ptr<GameObject>>& doomed);
+    void Destroy(const std::vector<GameObject*>& doomed);
+    // Takes the doomed objects out of the scene's list, keeping the others' order.
+    void DropFromObjects(const std::vector<GameObject*>& doomed);
     // Calls every started, live component in `callers_` that has not shown it skips this call.
     template <class F>
     void CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call);
@@ -273,6 +276,8 @@ private:
     // Objects whose removal was asked for, not yet destroyed; the flush takes each out before
     // it destroys it, so the pointers never dangle.
     std::vector<GameObject*> removalsRequested_;
+    // The earliest due time among them: frames before it have nothing to flush.
+    double nextRemovalDue_ = std::numeric_limits<double>::infinity();
     bool quitRequested_ = false;
 };
 

@@ -38,6 +38,7 @@ Ref<LanguageMgr> LanguageMgr::current;
 std::optional<Language> LanguageMgr::commandLineLanguage;
 
 void LanguageMgr::OnCreate() {
+    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     if (current) {
         Log::Error("not Single LanguageMgr");
         return;
@@ -105,12 +106,13 @@ Language LanguageMgr::CurrentLanguage() const {
     if (chosenLanguage) {
         return *chosenLanguage;
     }
-    return LanguageOfLocale(GetMyLanguage());
+    return deviceLanguage_;
 }
 
 void LanguageMgr::ChooseLanguage(std::optional<Language> language) {
     chosenLanguage = language;
     commandLineLanguage.reset();
+    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     GetScene().preferences.SetString(saved_keys::kLanguage,
                                      language ? LanguageCode(*language) : std::string_view{});
     for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {

@@ -18,9 +18,9 @@ namespace hailstone {
 
 namespace {
 
-void Credit(const Decimal& amount) {
+void Credit(const Decimal& amount, int times = 1) {
     if (auto* wallet = Statistics::_instance.Get()) {
-        wallet->AddMoney(amount);
+        wallet->AddMoney(amount, times);
     }
 }
 
@@ -117,8 +117,7 @@ void Block::HitByBallOf(const Ball& ball) {
     const Decimal d = ball.damage;
     // Both credits are taken from the hit points before the hit.
     const Decimal credit = DMin(hp, d);
-    Credit(credit);
-    Credit(credit);
+    Credit(credit, 2);
     hp = hp - d;
     const GameManager* director = GameManager::_instance.Get();
     if (director != nullptr && director->boostTime > 0.0f) {
@@ -132,8 +131,7 @@ void Block::HitByLaser() {
     const Decimal before = hp;
     const Decimal d(WalletValue(&Statistics::ballDamage).ToInt32());
     const Decimal credit = DMin(hp, d);
-    Credit(credit);
-    Credit(credit);
+    Credit(credit, 2);
     hp = hp - d;
     if (hp <= Decimal(0)) {
         AdvanceQuests(Type::laserDestroy, 1);

@@ -2,12 +2,14 @@
 #include "economy/statistics.hpp"
 #include "engine/color.hpp"
 #include "engine/log_capture.hpp"
+#include "foundation/lifetime_stats.hpp"
 #include "foundation/saved_keys.hpp"
 #include "scene/shell_scene.hpp"
 #include "support/temp_folder.hpp"
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -183,6 +185,36 @@ TEST(StatisticsTest, AddMoneyAddsItsArgumentUnchangedAndPaysWithANegativeOne) {
     game.Wallet().AddMoney(Decimal(-1));
     EXPECT_EQ(game.Wallet().money, Decimal(999));
     EXPECT_EQ(game.TextOf("MoneyText"), "999");
+}
+
+// A block pays each hit twice over in one call; it must leave what two calls leave: each
+// addition held at the largest on its own, each counted (and rounded) as money earned on its own.
+TEST(StatisticsTest, AddingAnAmountTwiceOverIsTwoAdditionsInTurn) {
+    struct Case {
+        std::string start, amount;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"0", "0.5"}, {"1000", "-1"}, {"79228162514264337593543950330", "4"}}) {
+        SCOPED_TRACE(c.start + " + 2 x " + c.amount);
+        const auto run = [&](bool inOneCall) {
+            auto game = std::make_unique<EconomyScene>();
+            game->scene.CreateObject("LifetimeStats").AddComponent<LifetimeStats>();
+            game->Frames(1);
+            Statistics& wallet = game->Wallet();
+            wallet.money = Decimal::Parse(c.start);
+            const Decimal amount = Decimal::Parse(c.amount);
+            if (inOneCall) {
+                wallet.AddMoney(amount, 2);
+            } else {
+                wallet.AddMoney(amount);
+                wallet.AddMoney(amount);
+            }
+            return std::vector<std::string>{
+                wallet.moneyString, game->TextOf("MoneyText"), game->TextOf("MoneySuffixText"),
+                LifetimeStats::_instance->Amount(StatAmount::MoneyOnline).ToString()};
+        };
+        EXPECT_EQ(run(true), run(false));
+    }
 }
 
 TEST(StatisticsTest, EveryBuyButtonBuysOneLevelWithMoneyEqualToThePrice) {

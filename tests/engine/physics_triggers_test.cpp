@@ -140,6 +140,68 @@ TEST_F(PhysicsTriggers, GrowingBeamReportsEachNewlyReachedBlockOnce) {
     EXPECT_EQ(ContactsOf("Block1"), (Names{"trigger Beam", "trigger Beam"}));
 }
 
+// The frames in which `receiver` got a trigger begin from `other`.
+std::vector<std::int64_t> BeginFrames(const testing_support::ContactList& contacts,
+                                      const std::string& receiver, const std::string& other) {
+    std::vector<std::int64_t> frames;
+    for (const LoggedContact& contact : contacts) {
+        if (contact.receiver == receiver && contact.kind == "trigger" && contact.other == other) {
+            frames.push_back(contact.frame);
+        }
+    }
+    return frames;
+}
+
+// A group creeping down by a few thousandths a step is found in the very step its block first
+// overlaps the static zone, however many steps the pass went without looking at the tree.
+TEST_F(PhysicsTriggers, CreepingGroupEntersTheZoneInTheStepItFirstOverlaps) {
+    Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
+            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.003f});
+        });
+    Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+
+    // The bottom edge starts 2.75 above the zone; the shapes, each shrunk by a thousandth,
+    // overlap once it has come 2.752 down: after 917.3 steps.
+    Frames(930);
+
+    EXPECT_EQ(BeginFrames(*contacts, "BottomZone", "Block"), (std::vector<std::int64_t>{918}));
+}
+
+// On a field where nothing moves, a trigger still sees what changes near it: a block growing
+// until it reaches it, a block made inside it, and one made again where a dropped one was.
+TEST_F(PhysicsTriggers, StillFieldReportsBlocksThatGrowOrAppearInATrigger) {
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    Box("Laser", {}, {0.5f, 0.5f}, BodyType::Static, true, &group);
+    GameObject& growing =
+        Box("Growing", {1.0f, 0.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    int frame = 0;
+    growing.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::Frame, [&frame](GameObject& object) {
+            // Its near edge, at 1 - width / 2, passes the laser's at 0.25 when sized in frame 21.
+            if (++frame <= 30) {
+                object.GetComponent<BoxCollider>()->SetSize(
+                    {0.5f + 0.05f * static_cast<float>(frame), 0.5f});
+            }
+        });
+    Frames(40);
+    EXPECT_EQ(BeginFrames(*contacts, "Laser", "Growing"), (std::vector<std::int64_t>{22}));
+
+    GameObject& made = Box("Made", {-0.3f, 0.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    Frames(20);
+    EXPECT_EQ(BeginFrames(*contacts, "Laser", "Made"), (std::vector<std::int64_t>{41}));
+
+    scene.Remove(made);
+    Frames(1);
+    Box("MadeAgain", {-0.3f, 0.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    Frames(20);
+    EXPECT_EQ(BeginFrames(*contacts, "Laser", "MadeAgain"), (std::vector<std::int64_t>{62}));
+}
+
 } // namespace
 } // namespace hailstone
 

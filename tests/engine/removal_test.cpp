@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace hailstone {
@@ -102,6 +103,33 @@ TEST(Removal, ASecondRequestKeepsTheEarlierDueTime) {
         scene.Frame(kStep);
     }
     EXPECT_FALSE(object);
+}
+
+TEST(Removal, OnlyDueRemovalsGoAndTheRestKeepCreationOrder) {
+    Scene scene;
+    // An object made before the parent it is later given, so its subtree is not in creation order.
+    GameObject& olderChild = scene.CreateObject("older child");
+    scene.CreateObject("a");
+    GameObject& parent = scene.CreateObject("parent");
+    olderChild.SetParent(parent.SelfRef());
+    GameObject& later = scene.CreateObject("later");
+    scene.CreateObject("b");
+    GameObject& now = scene.CreateObject("now");
+    scene.CreateObject("c");
+    scene.Remove(later, 0.1f);
+    scene.Remove(parent);
+    scene.Remove(now);
+    const auto names = [&scene] {
+        std::vector<std::string> found;
+        scene.ForEachObject([&found](GameObject& object) { found.push_back(object.name); });
+        return found;
+    };
+    scene.Frame(kStep);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "later", "b", "c"}));
+    for (int i = 0; i < 5; ++i) {
+        scene.Frame(kStep);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(Removal, WorkQueuedByRemovalCallbacksIsFlushedTheSameFrame) {

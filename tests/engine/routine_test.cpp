@@ -212,6 +212,39 @@ TEST_F(RoutineTest, ReactivatingDoesNotRestartStoppedRoutines) {
     EXPECT_EQ(std::count(waiter.steps.begin(), waiter.steps.end(), "tick"), 1);
 }
 
+TEST_F(RoutineTest, ARoutineStartedAfterAStopIsStoppedByTheNextOne) {
+    auto first = std::make_shared<bool>(false);
+    auto second = std::make_shared<bool>(false);
+    waiter.StartRoutine(waiter.Forever(first));
+    object.SetActive(false);
+    object.SetActive(true);
+    waiter.StartRoutine(waiter.Forever(second));
+    scene.Frame(kStep);
+    waiter.StopAllRoutines();
+    scene.Frame(kStep);
+    EXPECT_TRUE(*first);
+    EXPECT_TRUE(*second);
+    EXPECT_EQ(std::count(waiter.steps.begin(), waiter.steps.end(), "tick"), 3);
+}
+
+TEST_F(RoutineTest, EndOfFrameAskedInTheRoutinePhaseIsResumedInTheSameFrame) {
+    struct Chain : Component {
+        std::vector<std::string> steps;
+        Routine Run() {
+            co_await WaitNextFrame{};
+            steps.push_back("next frame " + std::to_string(GetScene().time.frameCount));
+            co_await WaitEndOfFrame{};
+            steps.push_back("end of frame " + std::to_string(GetScene().time.frameCount));
+        }
+    };
+    auto& chain = object.AddComponent<Chain>();
+    scene.Frame(kStep);
+    chain.StartRoutine(chain.Run());
+    scene.Frame(kStep);
+    scene.Frame(kStep);
+    EXPECT_EQ(chain.steps, (std::vector<std::string>{"next frame 2", "end of frame 2"}));
+}
+
 TEST_F(RoutineTest, RoutineMayStopItself) {
     waiter.StartRoutine(waiter.StopsItself());
     scene.Frame(kStep);
@@ -281,6 +314,9 @@ TEST(DelayedCall, DroppedWithItsComponentOrWhenCancelled) {
     removed.AddComponent<Caller>().CallLater(0.05f);
     auto& cancelled = scene.CreateObject("cancelled").AddComponent<Caller>();
     cancelled.CallLater(0.05f);
+    cancelled.CancelInvokes();
+    scene.Frame(kStep);
+    cancelled.CallLater(0.05f); // asked again after a cancel: dropped by the next cancel too
     cancelled.CancelInvokes();
     scene.Remove(removed);
     for (int i = 0; i < 10; ++i) {

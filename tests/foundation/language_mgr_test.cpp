@@ -105,7 +105,6 @@ struct EnvironmentCase {
 };
 
 TEST_F(LanguageMgrTest, TheDeviceLanguageComesFromTheFirstSetVariable) {
-    const LanguageMgr& catalogue = MakeCatalogue();
     const std::vector<EnvironmentCase> cases{
         {std::nullopt, std::nullopt, "ja_JP.UTF-8", "ブーストが有効になりました"},
         {std::nullopt, std::nullopt, "ko_KR.UTF-8", "부스트 활성화"},
@@ -120,20 +119,30 @@ TEST_F(LanguageMgrTest, TheDeviceLanguageComesFromTheFirstSetVariable) {
     };
     for (const EnvironmentCase& c : cases) {
         environment.Set(c.lcAll, c.lcMessages, c.lang);
+        Scene game;
+        const LanguageMgr& catalogue = game.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
         EXPECT_EQ(catalogue.GetMsg(58), c.row58)
             << "LC_ALL=" << c.lcAll.value_or("(unset)")
             << " LC_MESSAGES=" << c.lcMessages.value_or("(unset)")
             << " LANG=" << c.lang.value_or("(unset)");
     }
+    // The device's language is read when the catalogue wakes: it does not change under a game.
     environment.SetLang("ko_KR.UTF-8");
-    EXPECT_EQ(catalogue.GetMyLanguage(), "ko_KR.UTF-8");
+    LanguageMgr& catalogue = MakeCatalogue();
+    environment.SetLang("ja_JP.UTF-8");
+    EXPECT_EQ(catalogue.GetMsg(58), "부스트 활성화");
+    EXPECT_EQ(catalogue.GetMyLanguage(), "ja_JP.UTF-8");
+    // Going back to following the device reads it again.
+    catalogue.ChooseLanguage(std::nullopt);
+    EXPECT_EQ(catalogue.GetMsg(58), "ブーストが有効になりました");
 }
 
 TEST_F(LanguageMgrTest, OutOfRangeRowsAnswerTheDefaultOfTheCurrentLanguage) {
-    const LanguageMgr& catalogue = MakeCatalogue();
     for (const auto& [lang, fallback] : std::vector<std::pair<std::string, std::string>>{
              {"en_US.UTF-8", "none"}, {"ko_KR.UTF-8", "none"}, {"ja_JP.UTF-8", ""}}) {
         environment.SetLang(lang);
+        Scene game;
+        const LanguageMgr& catalogue = game.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
         EXPECT_EQ(catalogue.GetMsg(62), fallback) << lang;
         EXPECT_EQ(catalogue.GetMsg(-1), fallback) << lang;
     }
