@@ -143,14 +143,8 @@ Vec2 GameObject::WorkOutScale() const {
     return worldScale_;
 }
 
-void GameObject::SetPosition(Vec2 world) {
-    const GameObject* parent = ParentObject();
-    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
-}
-
-void GameObject::SetRotation(float worldDegrees) {
-    const GameObject* parent = ParentObject();
-    SetLocalRotation(parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees);
+void GameObject::SetPositionBelowParent(Vec2 world) {
+    SetLocalPosition(parent_->InverseTransformPoint(world));
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {

@@ -104,14 +104,26 @@ public:
         }
         return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_ : WorkOutPosition();
     }
-    void SetPosition(Vec2 world);
+    void SetPosition(Vec2 world) {
+        if (parent_ == nullptr) {
+            SetLocalPosition(world);
+        } else {
+            SetPositionBelowParent(world);
+        }
+    }
     float Rotation() const {
         if (parent_ == nullptr) {
             return localRotation_;
         }
         return (staleWorld_ & kWorldRotation) == 0 ? worldRotation_ : WorkOutRotation();
     }
-    void SetRotation(float worldDegrees);
+    void SetRotation(float worldDegrees) {
+        if (parent_ == nullptr) {
+            SetLocalRotation(worldDegrees);
+        } else {
+            SetLocalRotation(worldDegrees - parent_->Rotation());
+        }
+    }
     Vec2 WorldScale() const {
         if (parent_ == nullptr) {
             return localScale_;
@@ -251,6 +263,7 @@ private:
     void Kept(WorldPart part) const {
         staleWorld_ = static_cast<std::uint8_t>(staleWorld_ & ~part);
     }
+    void SetPositionBelowParent(Vec2 world);
     Vec2 WorkOutPosition() const;
     float WorkOutRotation() const;
     Vec2 WorkOutScale() const;
