@@ -54,6 +54,7 @@ Scene::~Scene() {
     for (const auto& object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     doomed.clear();
 }
@@ -97,6 +98,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     } else {
         child.parent_ = nullptr;
     }
+    child.WorldChanged();
 }
 
 void Scene::RegisterTemplate(std::string name, Template recipe) {
@@ -537,6 +539,7 @@ void Scene::Destroy(const std::vector<GameObject*>& doomed) {
     for (GameObject* object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     owners.clear();
 }
