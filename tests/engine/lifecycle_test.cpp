@@ -259,14 +259,16 @@ public:
 
 // Components that take only the fixed step or only the frame call, woken by each other in the
 // middle of a walk, ahead of its place: each is called in that same walk, and again after a sleep.
-class StepOnly : public Component {
+class OneCallRecorder : public Component {
 public:
-    explicit StepOnly(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
-    std::function<void()> onFixedStep;
-    void OnFixedStep() override {
-        events_->push_back("S.fixed");
-        if (onFixedStep) {
-            onFixedStep();
+    explicit OneCallRecorder(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
+    std::function<void()> then;
+
+protected:
+    void Record(const char* event) {
+        events_->push_back(event);
+        if (then) {
+            then();
         }
     }
 
@@ -274,19 +276,16 @@ private:
     std::shared_ptr<EventList> events_;
 };
 
-class FrameOnly : public Component {
+class StepOnly : public OneCallRecorder {
 public:
-    explicit FrameOnly(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
-    std::function<void()> onFrame;
-    void OnFrame() override {
-        events_->push_back("F.frame");
-        if (onFrame) {
-            onFrame();
-        }
-    }
+    using OneCallRecorder::OneCallRecorder;
+    void OnFixedStep() override { Record("S.fixed"); }
+};
 
-private:
-    std::shared_ptr<EventList> events_;
+class FrameOnly : public OneCallRecorder {
+public:
+    using OneCallRecorder::OneCallRecorder;
+    void OnFrame() override { Record("F.frame"); }
 };
 
 TEST(SceneLifecycle, ComponentsTakingOneOfTheCallsGetItInTheWalkThatWokeThem) {
@@ -304,8 +303,8 @@ TEST(SceneLifecycle, ComponentsTakingOneOfTheCallsGetItInTheWalkThatWokeThem) {
     framer.SetActive(false);
     scene.Frame(kStep); // both asleep: the lists let them go
     events->push_back("--wake");
-    wakerSteps.onFixedStep = [&stepper] { stepper.SetActive(true); };
-    wakerFrames.onFrame = [&framer] { framer.SetActive(true); };
+    wakerSteps.then = [&stepper] { stepper.SetActive(true); };
+    wakerFrames.then = [&framer] { framer.SetActive(true); };
     scene.Frame(kStep);
     EXPECT_EQ(*events, (EventList{"S.fixed", "S.fixed", "F.frame", "F.frame", "S.fixed", "F.frame",
                                   "--wake", "S.fixed", "S.fixed", "F.frame", "F.frame"}));
