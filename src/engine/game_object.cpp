@@ -8,30 +8,17 @@
 
 namespace hailstone {
 
-struct GameObject::Affine {
-    // | a c tx |
-    // | b d ty |
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static Affine Local(Vec2 position, float degrees, Vec2 scale) {
-        // Most objects are not turned; they skip the trigonometry.
-        if (degrees == 0.0f) {
-            return {scale.x, 0.0f, 0.0f, scale.y, position.x, position.y};
-        }
-        const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-        const float cosine = std::cos(radians);
-        const float sine = std::sin(radians);
-        return {cosine * scale.x, sine * scale.x, -sine * scale.y,
-                cosine * scale.y, position.x,     position.y};
+GameObject::Affine GameObject::Affine::Local(Vec2 position, float degrees, Vec2 scale) {
+    // Most objects are not turned; they skip the trigonometry.
+    if (degrees == 0.0f) {
+        return {scale.x, 0.0f, 0.0f, scale.y, position.x, position.y};
     }
-    Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyDirection(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
-    float Determinant() const { return a * d - b * c; }
-};
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    return {cosine * scale.x, sine * scale.x, -sine * scale.y,
+            cosine * scale.y, position.x,     position.y};
+}
 
 GameObject::GameObject(ConstructionKey, Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene) {}
@@ -110,35 +97,54 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
     scene_->physics.HierarchyChanged(*this);
 }
 
-GameObject::Affine GameObject::WorldMatrix() const {
-    const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
-    const GameObject* parent = ParentObject();
-    return parent != nullptr ? parent->WorldMatrix() * local : local;
+void GameObject::ChildrenWorldChanged() {
+    childrenKeepWorld_ = false;
+    for (const auto& child : children_) {
+        child->WorldChanged();
+    }
 }
 
-Vec2 GameObject::Position() const {
-    const GameObject* parent = ParentObject();
-    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+// Each part below is worked out from the parent's as the walk up the parents always did, so it
+// is the very same float. A child that keeps a part tells its parent, whose next change then
+// reaches it.
+
+const GameObject::Affine& GameObject::WorldMatrix() const {
+    if ((staleWorld_ & kWorldMatrix) != 0) {
+        const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
+        if (parent_ != nullptr) {
+            worldMatrix_ = parent_->WorldMatrix() * local;
+            parent_->childrenKeepWorld_ = true;
+        } else {
+            worldMatrix_ = local;
+        }
+        Kept(kWorldMatrix);
+    }
+    return worldMatrix_;
 }
 
-void GameObject::SetPosition(Vec2 world) {
-    const GameObject* parent = ParentObject();
-    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(world) : world);
+Vec2 GameObject::WorkOutPosition() const {
+    worldPosition_ = parent_->WorldMatrix().Apply(localPosition_);
+    parent_->childrenKeepWorld_ = true;
+    Kept(kWorldPosition);
+    return worldPosition_;
 }
 
-float GameObject::Rotation() const {
-    const GameObject* parent = ParentObject();
-    return parent != nullptr ? parent->Rotation() + localRotation_ : localRotation_;
+float GameObject::WorkOutRotation() const {
+    worldRotation_ = parent_->Rotation() + localRotation_;
+    parent_->childrenKeepWorld_ = true;
+    Kept(kWorldRotation);
+    return worldRotation_;
 }
 
-void GameObject::SetRotation(float worldDegrees) {
-    const GameObject* parent = ParentObject();
-    SetLocalRotation(parent != nullptr ? worldDegrees - parent->Rotation() : worldDegrees);
+Vec2 GameObject::WorkOutScale() const {
+    worldScale_ = parent_->WorldScale().Scaled(localScale_);
+    parent_->childrenKeepWorld_ = true;
+    Kept(kWorldScale);
+    return worldScale_;
 }
 
-Vec2 GameObject::WorldScale() const {
-    const GameObject* parent = ParentObject();
-    return parent != nullptr ? parent->WorldScale().Scaled(localScale_) : localScale_;
+void GameObject::SetPositionBelowParent(Vec2 world) {
+    SetLocalPosition(parent_->InverseTransformPoint(world));
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
@@ -146,7 +152,7 @@ Vec2 GameObject::TransformPoint(Vec2 local) const {
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
-    const Affine m = WorldMatrix();
+    const Affine& m = WorldMatrix();
     const float determinant = m.Determinant();
     const Vec2 offset{world.x - m.tx, world.y - m.ty};
     if (std::fabs(determinant) < 1e-12f) {

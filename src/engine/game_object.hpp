@@ -95,11 +95,41 @@ public:
     std::uint64_t TransformVersion() const { return transformVersion_; }
     // Grows when the transform version of any descendant grows.
     std::uint64_t DescendantsVersion() const { return descendantsVersion_; }
-    Vec2 Position() const;
-    void SetPosition(Vec2 world);
-    float Rotation() const;
-    void SetRotation(float worldDegrees);
-    Vec2 WorldScale() const;
+    // World values are worked out from the parents' when first asked for and kept until this
+    // object's or an ancestor's transform changes: the same floats, bit for bit, as working them
+    // out again at every call.
+    Vec2 Position() const {
+        if (parent_ == nullptr) {
+            return localPosition_;
+        }
+        return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_ : WorkOutPosition();
+    }
+    void SetPosition(Vec2 world) {
+        if (parent_ == nullptr) {
+            SetLocalPosition(world);
+        } else {
+            SetPositionBelowParent(world);
+        }
+    }
+    float Rotation() const {
+        if (parent_ == nullptr) {
+            return localRotation_;
+        }
+        return (staleWorld_ & kWorldRotation) == 0 ? worldRotation_ : WorkOutRotation();
+    }
+    void SetRotation(float worldDegrees) {
+        if (parent_ == nullptr) {
+            SetLocalRotation(worldDegrees);
+        } else {
+            SetLocalRotation(worldDegrees - parent_->Rotation());
+        }
+    }
+    Vec2 WorldScale() const {
+        if (parent_ == nullptr) {
+            return localScale_;
+        }
+        return (staleWorld_ & kWorldScale) == 0 ? worldScale_ : WorkOutScale();
+    }
     // Moves the object by `delta` in world units.
     void Translate(Vec2 delta) { SetPosition(Position() + delta); }
     // A point in this object's local space to world space, and back. A zero scale makes the
@@ -189,7 +219,29 @@ public:
     Component& ComponentAt(std::size_t index) const { return *components_.at(index); }
 
 private:
-    struct Affine; // the world transform as a 2 x 3 matrix
+    // A transform as a 2 x 3 matrix:
+    // | a c tx |
+    // | b d ty |
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+        static Affine Local(Vec2 position, float degrees, Vec2 scale);
+        Affine operator*(const Affine& o) const {
+            return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                    b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        }
+        Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+        Vec2 ApplyDirection(Vec2 p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+        float Determinant() const { return a * d - b * c; }
+    };
+    // The parts of the world transform kept, each worked out on its own from the parent's.
+    enum WorldPart : std::uint8_t {
+        kWorldPosition = 1,
+        kWorldRotation = 2,
+        kWorldScale = 4,
+        kWorldMatrix = 8,
+        kWholeWorld = 15,
+    };
 
     void Attach(std::shared_ptr<Component> component);
     void TransformWritten() {
@@ -197,8 +249,25 @@ private:
         for (GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
             ++ancestor->descendantsVersion_;
         }
+        WorldChanged();
     }
-    Affine WorldMatrix() const;
+    // The world transform of this object and all below it is to be worked out again: its own
+    // transform or its parent changed.
+    void WorldChanged() {
+        staleWorld_ = kWholeWorld;
+        if (childrenKeepWorld_) {
+            ChildrenWorldChanged();
+        }
+    }
+    void ChildrenWorldChanged();
+    void Kept(WorldPart part) const {
+        staleWorld_ = static_cast<std::uint8_t>(staleWorld_ & ~part);
+    }
+    void SetPositionBelowParent(Vec2 world);
+    Vec2 WorkOutPosition() const;
+    float WorkOutRotation() const;
+    Vec2 WorkOutScale() const;
+    const Affine& WorldMatrix() const;
     // Calls `visit(object)` on this object and its descendants in depth-first child order until it
     // returns false; returns false when stopped.
     template <class Visit>
@@ -229,6 +298,16 @@ private:
     Vec2 localPosition_;
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
+    // The kept world transform; a part is to be worked out again while its bit is in staleWorld_.
+    mutable Affine worldMatrix_;
+    mutable Vec2 worldPosition_;
+    mutable Vec2 worldScale_;
+    mutable float worldRotation_ = 0.0f;
+    mutable std::uint8_t staleWorld_ = kWholeWorld;
+    // A child kept a part worked out from this object's since this object's world last changed:
+    // the next change must reach the children. While it is false no child keeps anything, and a
+    // change stops here.
+    mutable bool childrenKeepWorld_ = false;
     bool activeSelf_ = true;
     bool removalRequested_ = false;
     bool destroying_ = false;  // in the removal flush: no new children

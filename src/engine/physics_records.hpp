@@ -49,8 +49,8 @@ struct Rider {
 };
 
 struct BodyRecord {
-    RigidBody* component = nullptr;     // null: free slot
-    const GameObject* object = nullptr; // the component's, kept here for the collider sync
+    RigidBody* component = nullptr; // null: free slot
+    GameObject* object = nullptr;   // the component's, kept here for the syncs
     std::uint32_t generation = 1;
     b2Body* body = nullptr;
     bool enabled = false;

@@ -85,36 +85,44 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
     component.world_ = nullptr;
 }
 
-// Bodies catch up with objects that code moved since the last step.
+// Bodies catch up with objects that code moved since the last step, and mark the riders that
+// moved on them for the collider sync: one pass over the bodies and their objects for both.
 void PhysicsWorld::Impl::SyncBodies(float seconds) {
     for (BodyRecord& record : bodies) {
-        if (record.component == nullptr || !record.enabled) {
+        if (record.component == nullptr) {
             continue;
         }
-        RigidBody& component = *record.component;
-        b2Body& body = *record.body;
-        if (record.type != component.type) {
-            record.type = component.type;
-            body.SetType(ToBox2D(component.type));
+        if (record.enabled) {
+            SyncBody(record, seconds);
         }
-        if (record.gravityScale != component.gravityScale) {
-            record.gravityScale = component.gravityScale;
-            body.SetGravityScale(component.gravityScale);
-            body.SetAwake(true);
-        }
-        const GameObject& object = component.Object();
-        const Vec2 position = object.Position();
-        const float rotation = object.Rotation();
-        record.worldScale = object.WorldScale();
-        if (record.type == BodyType::Kinematic) {
-            DriveKinematic(record, position, rotation, seconds);
-        } else if (position != record.lastPosition || rotation != record.lastRotation) {
-            body.SetTransform(ToBox2D(position), ToRadians(rotation));
-        }
-        record.lastPosition = position;
-        record.lastRotation = rotation;
-        record.stepStart = body.GetTransform();
+        MarkMovedRiders(record);
     }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& record, float seconds) {
+    RigidBody& component = *record.component;
+    b2Body& body = *record.body;
+    if (record.type != component.type) {
+        record.type = component.type;
+        body.SetType(ToBox2D(component.type));
+    }
+    if (record.gravityScale != component.gravityScale) {
+        record.gravityScale = component.gravityScale;
+        body.SetGravityScale(component.gravityScale);
+        body.SetAwake(true);
+    }
+    const GameObject& object = *record.object;
+    const Vec2 position = object.Position();
+    const float rotation = object.Rotation();
+    record.worldScale = object.WorldScale();
+    if (record.type == BodyType::Kinematic) {
+        DriveKinematic(record, position, rotation, seconds);
+    } else if (position != record.lastPosition || rotation != record.lastRotation) {
+        body.SetTransform(ToBox2D(position), ToRadians(rotation));
+    }
+    record.lastPosition = position;
+    record.lastRotation = rotation;
+    record.stepStart = body.GetTransform();
 }
 
 // A kinematic body reaches its object's pose (plus its own velocity) by the end of the step,
@@ -232,7 +240,7 @@ void PhysicsWorld::Impl::WriteBackBodies(float seconds) {
         if (record.type == BodyType::Dynamic && !record.reportedTooFast) {
             CheckTravel(record, seconds);
         }
-        GameObject& object = record.component->Object();
+        GameObject& object = *record.object;
         object.SetPosition(FromBox2D(record.body->GetPosition()));
         object.SetRotation(ToDegrees(record.body->GetAngle()));
         record.lastPosition = object.Position();

@@ -229,39 +229,39 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     return true;
 }
 
-// Looks only at the colliders that may have changed: those marked by a setter, a new carrier or
-// a change of hierarchy, the riders of a body below which something moved or whose scale
-// changed, and those with a body of their own. In slot order, as a look at all of them would
-// go, so Box2D sees the same calls in the same order.
-void PhysicsWorld::Impl::SyncColliders() {
-    for (BodyRecord& body : bodies) {
-        if (body.component == nullptr) {
-            continue;
-        }
-        const std::uint64_t below = body.object->DescendantsVersion();
-        const bool moved = below != body.ridersDescendantsVersion;
-        const bool scaled = body.worldScale != body.ridersScale;
-        if (!moved && !scaled) {
-            continue;
-        }
-        body.ridersDescendantsVersion = below;
-        body.ridersScale = body.worldScale;
-        for (Rider& rider : body.riders) {
-            bool look = scaled;
-            if (moved) {
-                std::uint64_t chainVersion = 0;
-                // One no longer below the body (re-parented) is looked at too.
-                if (!ChainVersion(*rider.object, *body.object, chainVersion) ||
-                    chainVersion != rider.chainVersion) {
-                    rider.chainVersion = chainVersion;
-                    look = true;
-                }
+// Marks the riders of `body` whose placement on it may have changed: all of them when the body's
+// world scale changed, else those whose chain version grew when something below the body moved.
+void PhysicsWorld::Impl::MarkMovedRiders(BodyRecord& body) {
+    const std::uint64_t below = body.object->DescendantsVersion();
+    const bool moved = below != body.ridersDescendantsVersion;
+    const bool scaled = body.worldScale != body.ridersScale;
+    if (!moved && !scaled) {
+        return;
+    }
+    body.ridersDescendantsVersion = below;
+    body.ridersScale = body.worldScale;
+    for (Rider& rider : body.riders) {
+        bool look = scaled;
+        if (moved) {
+            std::uint64_t chainVersion = 0;
+            // One no longer below the body (re-parented) is looked at too.
+            if (!ChainVersion(*rider.object, *body.object, chainVersion) ||
+                chainVersion != rider.chainVersion) {
+                rider.chainVersion = chainVersion;
+                look = true;
             }
-            if (look) {
-                Mark(colliders[rider.slot]);
-            }
+        }
+        if (look) {
+            Mark(colliders[rider.slot]);
         }
     }
+}
+
+// Looks only at the colliders that may have changed: those marked by a setter, a new carrier or
+// a change of hierarchy, the riders marked by the body sync (MarkMovedRiders), and those with a
+// body of their own. In slot order, as a look at all of them would go, so Box2D sees the same
+// calls in the same order.
+void PhysicsWorld::Impl::SyncColliders() {
     for (const std::uint32_t slot : standaloneColliders) {
         Mark(colliders[slot]);
     }

@@ -88,7 +88,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     void CreateBody(RigidBody& component);
     void DestroyBody(RigidBody& component);
+    // Also marks the riders that moved on their body, for the collider sync that follows.
     void SyncBodies(float seconds);
+    void SyncBody(BodyRecord& record, float seconds);
     static void DriveKinematic(BodyRecord& record, Vec2 position, float rotation, float seconds);
     void WriteBackBodies(float seconds);
     // Logs, once per body, a dynamic body whose speed takes it, in one step, as far as its own
@@ -130,6 +132,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                             Placement& placement) const;
     static bool InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                 ColliderInputs& inputs);
+    void MarkMovedRiders(BodyRecord& body);
     void SyncColliders();
     void SyncCollider(ColliderRecord& record);
     b2Body* PlaceOwnBody(ColliderRecord& record);

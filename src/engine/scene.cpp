@@ -54,6 +54,7 @@ Scene::~Scene() {
     for (const auto& object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     doomed.clear();
 }
@@ -97,6 +98,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
     } else {
         child.parent_ = nullptr;
     }
+    child.WorldChanged();
 }
 
 void Scene::RegisterTemplate(std::string name, Template recipe) {
@@ -176,6 +178,7 @@ void Scene::MarkWidgetBelow(GameObject& object) {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    component.scene_ = this;
     const UiSystem::Attached attached = ui.ComponentAttached(component);
     if (attached.rect) {
         ++hierarchyVersion_; // a new rectangle may be the nearest one for what lies below
@@ -526,6 +529,7 @@ void Scene::Destroy(const std::vector<GameObject*>& doomed) {
     for (GameObject* object : doomed) {
         object->children_.clear();
         object->parent_ = nullptr;
+        object->WorldChanged();
     }
     owners.clear();
 }
@@ -637,6 +641,22 @@ void Scene::SendToComponents(GameObject& object, std::string_view what,
         Component& component = *object.components_[i];
         if (component.live_ && component.enabled) {
             Call(component, what, [&] { call(component); });
+        }
+    }
+}
+
+void Scene::SendContact(GameObject& object, const Contact& contact, bool trigger) {
+    // As above, but past the components known to ignore the call, and without a function object.
+    const unsigned char skipBit = trigger ? Component::kSkipsTrigger : Component::kSkipsCollision;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.live_ || !component.enabled || (component.contactSkips_ & skipBit) != 0) {
+            continue;
+        }
+        if (trigger) {
+            Call(component, "OnTriggerBegin", [&] { component.OnTriggerBegin(contact); });
+        } else {
+            Call(component, "OnCollisionBegin", [&] { component.OnCollisionBegin(contact); });
         }
     }
 }

@@ -208,6 +208,9 @@ public:
     // each contained as above; the object's component list may grow meanwhile.
     void SendToComponents(GameObject& object, std::string_view what,
                           const std::function<void(Component&)>& call);
+    // Sends OnTriggerBegin (for a trigger) or OnCollisionBegin to every enabled component of
+    // `object` if it is active in the hierarchy, each contained as above.
+    void SendContact(GameObject& object, const Contact& contact, bool trigger);
     // Logs the error line for a failure caught at a callback boundary.
     void ReportFailure(Component& component, std::string_view what, std::exception_ptr failure);
 

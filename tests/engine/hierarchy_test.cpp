@@ -1,6 +1,7 @@
 #include "engine/scene.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -97,6 +98,131 @@ TEST_F(HierarchyTest, ReparentingKeepsOrResetsWorldPlacement) {
     ExpectNear(loose.LocalScale(), {2, 1});
     ASSERT_EQ(parent.ChildCount(), 2u);
     EXPECT_EQ(&parent.Child(1), &loose);
+}
+
+// The local transforms of a chain of three objects, root first.
+struct Chain {
+    struct Link {
+        Vec2 position;
+        float degrees = 0.0f;
+        Vec2 scale{1.0f, 1.0f};
+    };
+    Link links[3];
+};
+
+GameObject& BuildChain(Scene& scene, const Chain& chain) {
+    GameObject* object = nullptr;
+    for (const Chain::Link& link : chain.links) {
+        object =
+            &scene.CreateObject("link", object != nullptr ? object->SelfRef() : Ref<GameObject>{});
+        object->SetLocalPosition(link.position);
+        object->SetLocalRotation(link.degrees);
+        object->SetLocalScale(link.scale);
+    }
+    return *object;
+}
+
+template <class T>
+std::vector<std::uint32_t> Bits(const T& value) {
+    std::vector<std::uint32_t> bits(sizeof(T) / sizeof(std::uint32_t));
+    std::memcpy(bits.data(), &value, sizeof(T));
+    return bits;
+}
+
+void ExpectSameWorld(const GameObject& kept, const GameObject& fresh) {
+    EXPECT_EQ(Bits(kept.Position()), Bits(fresh.Position()));
+    EXPECT_EQ(Bits(kept.Rotation()), Bits(fresh.Rotation()));
+    EXPECT_EQ(Bits(kept.WorldScale()), Bits(fresh.WorldScale()));
+    EXPECT_EQ(Bits(kept.TransformPoint({0.3f, -0.7f})), Bits(fresh.TransformPoint({0.3f, -0.7f})));
+    EXPECT_EQ(Bits(kept.InverseTransformPoint({0.3f, -0.7f})),
+              Bits(fresh.InverseTransformPoint({0.3f, -0.7f})));
+    EXPECT_EQ(Bits(kept.Up()), Bits(fresh.Up()));
+}
+
+// World values are kept between calls: after any change above, an object whose values were
+// read before gives the very same floats as a new chain built with the same local transforms.
+TEST(KeptWorldTransform, FollowsEveryChangeAboveBitForBit) {
+    struct Change {
+        const char* name;
+        void (*apply)(GameObject& root, GameObject& middle, GameObject& leaf, Chain& chain);
+    };
+    const Change changes[] = {
+        {"root moved",
+         [](GameObject& root, GameObject&, GameObject&, Chain& chain) {
+             chain.links[0].position = {-3.25f, 0.7f};
+             root.SetLocalPosition(chain.links[0].position);
+         }},
+        {"middle turned",
+         [](GameObject&, GameObject& middle, GameObject&, Chain& chain) {
+             chain.links[1].degrees = 33.3f;
+             middle.SetLocalRotation(chain.links[1].degrees);
+         }},
+        {"root scaled unevenly",
+         [](GameObject& root, GameObject&, GameObject&, Chain& chain) {
+             chain.links[0].scale = {0.55f, 1.7f};
+             root.SetLocalScale(chain.links[0].scale);
+         }},
+        {"leaf moved in world units",
+         [](GameObject&, GameObject&, GameObject& leaf, Chain& chain) {
+             leaf.SetPosition({1.1f, -2.9f});
+             chain.links[2].position = leaf.LocalPosition();
+         }},
+        {"middle under a new root, local values kept",
+         [](GameObject&, GameObject& middle, GameObject&, Chain& chain) {
+             Scene& scene = middle.GetScene();
+             GameObject& other = scene.CreateObject("other");
+             chain.links[0] = {{7.5f, -1.25f}, -120.0f, {2.0f, 2.0f}};
+             other.SetLocalPosition(chain.links[0].position);
+             other.SetLocalRotation(chain.links[0].degrees);
+             other.SetLocalScale(chain.links[0].scale);
+             middle.SetParent(other.SelfRef(), false);
+         }},
+    };
+    Scene scene;
+    Chain chain;
+    chain.links[0] = {{2.0f, 1.0f}, 90.0f, {2.0f, 2.0f}};
+    chain.links[1] = {{0.67f, -0.3f}, 0.0f, {0.55f, 0.55f}};
+    chain.links[2] = {{0.1f, 0.2f}, 10.0f, {0.5f, 3.0f}};
+    GameObject& leaf = BuildChain(scene, chain);
+    GameObject& middle = *leaf.ParentObject();
+    ExpectSameWorld(leaf, BuildChain(scene, chain));
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        GameObject& root = *middle.ParentObject();
+        ExpectSameWorld(middle, *BuildChain(scene, chain).ParentObject()); // both kept now
+        change.apply(root, middle, leaf, chain);
+        const GameObject& fresh = BuildChain(scene, chain);
+        ExpectSameWorld(leaf, fresh);
+        ExpectSameWorld(middle, *fresh.ParentObject());
+    }
+}
+
+// One part read alone is kept alone, and still follows a change at the root.
+TEST(KeptWorldTransform, APartReadAloneFollowsTheRoot) {
+    using Part = std::vector<std::uint32_t> (*)(const GameObject&);
+    const Part parts[] = {
+        [](const GameObject& object) { return Bits(object.Position()); },
+        [](const GameObject& object) { return Bits(object.Rotation()); },
+        [](const GameObject& object) { return Bits(object.WorldScale()); },
+        [](const GameObject& object) {
+            return Bits(object.TransformPoint({0.3f, -0.7f}));
+        },
+    };
+    for (std::size_t index = 0; index < std::size(parts); ++index) {
+        const Part part = parts[index];
+        Scene scene;
+        Chain chain;
+        chain.links[0] = {{2.0f, 1.0f}, 90.0f, {2.0f, 2.0f}};
+        chain.links[1] = {{0.67f, -0.3f}, 15.0f, {0.55f, 0.55f}};
+        GameObject& leaf = BuildChain(scene, chain);
+        part(leaf);
+        chain.links[0] = {{-1.0f, 4.0f}, 45.0f, {1.5f, 0.5f}};
+        GameObject& root = *leaf.ParentObject()->ParentObject();
+        root.SetLocalPosition(chain.links[0].position);
+        root.SetLocalRotation(chain.links[0].degrees);
+        root.SetLocalScale(chain.links[0].scale);
+        EXPECT_EQ(part(leaf), part(BuildChain(scene, chain))) << "part " << index;
+    }
 }
 
 TEST_F(HierarchyTest, ParentCycleIsRefused) {
