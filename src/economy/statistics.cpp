@@ -358,11 +358,14 @@ Routine Statistics::SaveQuestProgression() {
     co_await WaitSeconds{1.0f};
     for (;;) {
         Preferences& store = GetScene().preferences;
-        for (const Ref<Level>& entry : levels) {
-            if (const Level* quest = entry.Get()) {
-                store.SetInt(Level::ProgressionKey(quest->id), quest->progression);
+        // One hand-off to the store for all the quests, not one for each that moved.
+        WriteTogether(store, [&] {
+            for (const Ref<Level>& entry : levels) {
+                if (const Level* quest = entry.Get()) {
+                    store.SetInt(Level::ProgressionKey(quest->id), quest->progression);
+                }
             }
-        }
+        });
         co_await WaitSeconds{7.0f};
     }
 }
