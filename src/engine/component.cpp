@@ -3,6 +3,7 @@
 #include "engine/game_object.hpp"
 #include "engine/scene.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -36,6 +37,11 @@ void Component::Invoke(std::function<void()> call, float seconds) {
 
 void Component::CancelInvokes() {
     GetScene().CancelDelayedCalls(*this);
+}
+
+std::uint32_t Component::NewTypeId() {
+    static std::atomic<std::uint32_t> last{0};
+    return ++last;
 }
 
 std::string Component::TypeName() const {

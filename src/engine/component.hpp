@@ -5,11 +5,14 @@
 #include "engine/ref.hpp"
 #include "engine/routine.hpp"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace hailstone {
 
@@ -52,11 +55,15 @@ public:
     bool enabled = true;
     void SetEnabled(bool value);
 
+    // This component as a `T` (its own type or a base), or nullptr when it is not one.
+    template <class T>
+    T* As();
+
     // A handle to this component as `T` (its own type or a base); throws std::logic_error when it
     // is not a T.
     template <class T = Component>
     Ref<T> RefTo() {
-        T* typed = dynamic_cast<T*>(this);
+        T* typed = As<T>();
         if (typed == nullptr) {
             throw std::logic_error("RefTo: the component is not of the requested type");
         }
@@ -107,6 +114,15 @@ private:
     friend class Scene;
     friend class RoutineScheduler;
 
+    // A small number for each component class, given when its first component is made (0: none
+    // given), so that "is a component of this class a T?" is answered once per pair of classes.
+    template <class T>
+    static std::uint32_t TypeIdOf() {
+        static const std::uint32_t id = NewTypeId();
+        return id;
+    }
+    static std::uint32_t NewTypeId();
+
     // The owning object outlives its components, so this never dangles.
     GameObject* object_ = nullptr;
     std::weak_ptr<Component> self_;
@@ -123,6 +139,29 @@ private:
     bool mayHaveRoutines_ = false; // started a routine since its routines were last stopped
     bool mayHaveDelayedCalls_ = false; // asked for a delayed call since they were last dropped
     std::size_t indexOnObject_ = 0;    // its place among its object's components
+    std::uint32_t typeId_ = 0;         // its own class, from TypeIdOf
 };
+
+template <class T>
+T* Component::As() {
+    // Only a class derived from Component can be reached by a static_cast once the answer is
+    // known; other targets (an interface beside Component) always take the dynamic_cast.
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this; // every component is a Component
+    } else if constexpr (requires(Component * component) { static_cast<T*>(component); }) {
+        enum class Answer : std::uint8_t { Unknown, Yes, No };
+        // Per thread, so scenes on different threads never share one; classes beyond the table
+        // take the dynamic_cast every time.
+        thread_local std::array<Answer, 256> answers{};
+        if (typeId_ != 0 && typeId_ < answers.size()) {
+            Answer& answer = answers[typeId_];
+            if (answer == Answer::Unknown) {
+                answer = dynamic_cast<T*>(this) != nullptr ? Answer::Yes : Answer::No;
+            }
+            return answer == Answer::Yes ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(this);
+}
 
 } // namespace hailstone

@@ -114,6 +114,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        component->typeId_ = Component::TypeIdOf<T>();
         T& added = *component;
         Attach(std::move(component));
         return added;
@@ -122,7 +123,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = component->template As<T>()) {
                 return typed;
             }
         }
@@ -132,7 +133,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = component->template As<T>()) {
                 found.push_back(typed);
             }
         }
@@ -142,7 +143,7 @@ public:
     template <class T>
     Ref<T> GetComponentRef() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = component->template As<T>()) {
                 return Ref<T>(std::shared_ptr<T>(component, typed));
             }
         }

@@ -20,6 +20,23 @@ inline float ToDegrees(float radians) {
     return radians * (180.0f / std::numbers::pi_v<float>);
 }
 
+// Whether `vector`'s length times `factor` (as Vec2::Length() and a float product give it) is
+// certainly below `limit`, found from the squares without the square root. The squares, in
+// double, are exact to far better than the float rounding of the length and the product, and
+// the margin covers both; false when it is too close to call (or for NaN, infinity or a limit
+// of zero or less), and the caller works the length out itself.
+inline bool LengthCertainlyBelow(Vec2 vector, float factor, float limit) {
+    if (!(limit > 0.0f) || !(factor >= 0.0f)) {
+        return false;
+    }
+    constexpr double kMargin = 1.0 + 1e-5; // the float roundings are a few parts in 10^7
+    const double x = vector.x;
+    const double y = vector.y;
+    const double scale = static_cast<double>(factor) * factor;
+    const double bound = static_cast<double>(limit) * limit;
+    return (x * x + y * y) * scale * kMargin < bound;
+}
+
 // A translation, rotation (degrees) and scale, applied in the order scale, rotate, translate.
 struct Placement {
     Vec2 position;

@@ -1,6 +1,7 @@
 #include "engine/physics_overlap.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace hailstone {
@@ -21,7 +22,14 @@ OverlapShape MakeOverlapShape(const ShapeGeometry& geometry, const b2Transform& 
     }
     const float hx = std::max(geometry.halfExtents.x - kTouchTolerance, 0.0f);
     const float hy = std::max(geometry.halfExtents.y - kTouchTolerance, 0.0f);
-    const b2Transform local(center, b2Rot(geometry.radians));
+    // Most shapes are not turned on their body: b2Rot(0) without the sine and cosine.
+    b2Rot turn;
+    if (geometry.radians == 0.0f && !std::signbit(geometry.radians)) {
+        turn.SetIdentity();
+    } else {
+        turn.Set(geometry.radians);
+    }
+    const b2Transform local(center, turn);
     const b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
     for (const b2Vec2& corner : corners) {
         shape.points[shape.count++] = b2Mul(now, b2Mul(local, corner));
@@ -43,7 +51,20 @@ void Project(const OverlapShape& shape, b2Vec2 axis, float& low, float& high) {
 
 // True when an edge normal of `edges` separates the two shapes (or they only touch along it).
 bool EdgeSeparates(const OverlapShape& edges, const OverlapShape& other) {
-    for (int i = 0; i < edges.count; ++i) {
+    // A box whose opposite edges are exactly opposite vectors (one not turned, most often) has
+    // only two normals to look at: along the opposite ones the test is the same, mirrored.
+    int normals = edges.count;
+    if (edges.count == 4) {
+        const b2Vec2 first = edges.points[1] - edges.points[0];
+        const b2Vec2 second = edges.points[2] - edges.points[1];
+        const b2Vec2 third = edges.points[3] - edges.points[2];
+        const b2Vec2 fourth = edges.points[0] - edges.points[3];
+        if (third.x == -first.x && third.y == -first.y && fourth.x == -second.x &&
+            fourth.y == -second.y) {
+            normals = 2;
+        }
+    }
+    for (int i = 0; i < normals; ++i) {
         const b2Vec2 edge = edges.points[(i + 1) % edges.count] - edges.points[i];
         const b2Vec2 axis(-edge.y, edge.x);
         float lowA = 0.0f;

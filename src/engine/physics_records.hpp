@@ -97,6 +97,9 @@ struct ColliderRecord {
     std::uint32_t generation = 1;
     std::uint64_t serial = 0; // enable order: the later one is on top at a tie
     b2Fixture* fixture = nullptr;
+    // When the fixture was made, counted across the world: Box2D puts a new fixture at the head
+    // of its body's list, so the list runs from the highest serial to the lowest.
+    std::uint64_t fixtureSerial = 0;
     // A collider with no RigidBody above it gets a static body of its own.
     b2Body* ownBody = nullptr;
     Vec2 ownBodyPosition;
@@ -119,6 +122,14 @@ struct ColliderRecord {
     // The carrier object's descendants version when `inputs.chainVersion` was summed: while it
     // stays, no object on the chain was moved and the sum need not be taken again.
     std::uint64_t carrierDescendantsVersion = 0;
+};
+
+// A fixture whose bounds are to be brought up to date, on the body in `bodySlot`: the fixture
+// of the collider in `colliderSlot` while that one's serial is still `fixtureSerial`.
+struct ChangedFixture {
+    std::uint32_t bodySlot = 0;
+    std::uint32_t colliderSlot = 0;
+    std::uint64_t fixtureSerial = 0;
 };
 
 // The live record a handle names, or nullptr for a freed or reused slot.

@@ -29,7 +29,9 @@ b2BodyType ToBox2D(BodyType type) {
 
 // The shortest turn from `from` to `to`, in degrees within [-180, 180].
 float TurnDegrees(float from, float to) {
-    return std::remainder(to - from, 360.0f);
+    const float turn = to - from;
+    // Within half a turn the remainder is the difference itself, exactly; most bodies never turn.
+    return std::fabs(turn) < 180.0f ? turn : std::remainder(turn, 360.0f);
 }
 
 } // namespace
@@ -122,13 +124,14 @@ void PhysicsWorld::Impl::DriveKinematic(BodyRecord& record, Vec2 position, float
     b2Body& body = *record.body;
     const Vec2 ownVelocity = record.component->velocity_;
     const Vec2 from = FromBox2D(body.GetPosition());
-    if ((position - from).Length() > kMaxDrivenStep) {
+    const Vec2 toward = position - from;
+    if (!LengthCertainlyBelow(toward, 1.0f, kMaxDrivenStep) && toward.Length() > kMaxDrivenStep) {
         body.SetTransform(ToBox2D(position), ToRadians(rotation));
         body.SetLinearVelocity(ToBox2D(ownVelocity));
         body.SetAngularVelocity(0.0f);
         return;
     }
-    const Vec2 velocity = (position - from) / seconds + ownVelocity;
+    const Vec2 velocity = toward / seconds + ownVelocity;
     const float turn = TurnDegrees(ToDegrees(body.GetAngle()), rotation);
     body.SetLinearVelocity(ToBox2D(velocity));
     body.SetAngularVelocity(ToRadians(turn) / seconds);
@@ -156,7 +159,6 @@ float HalfThickness(const b2Shape& shape) {
 } // namespace
 
 void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
-    const float travel = FromBox2D(record.body->GetLinearVelocity()).Length() * seconds;
     if (record.ownThinnest < 0.0f) {
         record.ownThinnest = INFINITY;
         for (const b2Fixture* fixture = record.body->GetFixtureList(); fixture != nullptr;
@@ -168,8 +170,13 @@ void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
         }
     }
     const float own = record.ownThinnest; // the body's thinnest solid collider
-    if (own == INFINITY || travel < own) {
-        return; // the common case: the other colliders need not be looked at
+    const Vec2 velocity = FromBox2D(record.body->GetLinearVelocity());
+    if (own == INFINITY || LengthCertainlyBelow(velocity, seconds, own)) {
+        return; // the common case, known without the square root
+    }
+    const float travel = velocity.Length() * seconds;
+    if (travel < own) {
+        return; // the other colliders need not be looked at
     }
     const float thinnest = ThinnestSolidOffBody(record.body); // the thinnest it may meet
     if (travel < own + thinnest) {

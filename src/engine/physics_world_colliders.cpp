@@ -276,13 +276,7 @@ void PhysicsWorld::Impl::SyncColliders() {
         }
     }
     syncingColliders.clear();
-    for (BodyRecord& record : bodies) {
-        if (record.component != nullptr && record.needsProxyUpdate) {
-            record.needsProxyUpdate = false;
-            RefreshChangedBounds(record);
-        }
-    }
-    changedFixtures.clear();
+    RefreshChangedBounds();
 }
 
 namespace {
@@ -297,21 +291,64 @@ struct FixtureProxies : b2Fixture {
 
 } // namespace
 
-void PhysicsWorld::Impl::RefreshChangedBounds(BodyRecord& record) {
+void PhysicsWorld::Impl::BoundsChanged(const ColliderRecord& record, b2Body& body) {
+    const std::uint64_t bodyHandle = body.GetUserData().pointer;
+    if (FindBody(bodyHandle) != nullptr) {
+        changedFixtures.push_back({SlotOf(bodyHandle),
+                                   static_cast<std::uint32_t>(&record - colliders.data()),
+                                   record.fixtureSerial});
+    }
+}
+
+void PhysicsWorld::Impl::RefreshChangedBounds() {
+    // By body, and on each body newest first, which is the order of its fixture list: the tree
+    // sees the moves in the order a walk of every marked body's list would make them, without
+    // walking a group's hundred fixtures for the one that changed.
+    std::sort(changedFixtures.begin(), changedFixtures.end(),
+              [](const ChangedFixture& a, const ChangedFixture& b) {
+                  return a.bodySlot != b.bodySlot ? a.bodySlot < b.bodySlot
+                                                  : a.fixtureSerial > b.fixtureSerial;
+              });
+    auto first = changedFixtures.cbegin();
+    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+        BodyRecord& record = bodies[slot];
+        if (record.component == nullptr || !record.needsProxyUpdate) {
+            continue;
+        }
+        record.needsProxyUpdate = false;
+        while (first != changedFixtures.cend() && first->bodySlot < slot) {
+            ++first;
+        }
+        auto last = first;
+        while (last != changedFixtures.cend() && last->bodySlot == slot) {
+            ++last;
+        }
+        RefreshChangedBounds(record, first, last);
+        first = last;
+    }
+    changedFixtures.clear();
+}
+
+void PhysicsWorld::Impl::RefreshChangedBounds(BodyRecord& record,
+                                              std::vector<ChangedFixture>::const_iterator first,
+                                              std::vector<ChangedFixture>::const_iterator last) {
     b2Body& body = *record.body;
     // What placing the body where it stands does for a fixture: its bounds at the body's
     // transform, moved in the tree with no displacement. The others' bounds are unchanged, so
-    // the same move leaves them where they are; they are skipped. In the body's fixture order,
-    // so the tree sees the moves in the same order.
+    // the same move leaves them where they are; they are skipped.
     b2BroadPhase& broadPhase =
         const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase;
     const b2Transform& transform = body.GetTransform();
-    for (b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr;
-         fixture = fixture->GetNext()) {
-        if (std::find(changedFixtures.begin(), changedFixtures.end(), fixture) ==
-            changedFixtures.end()) {
+    std::uint64_t previousSerial = 0;
+    for (auto changed = first; changed != last; ++changed) {
+        const ColliderRecord& collider = colliders[changed->colliderSlot];
+        b2Fixture* fixture = collider.fixture;
+        // Listed twice, or dropped since it was listed: nothing (more) to do.
+        if (changed->fixtureSerial == previousSerial || fixture == nullptr ||
+            collider.fixtureSerial != changed->fixtureSerial) {
             continue;
         }
+        previousSerial = changed->fixtureSerial;
         b2FixtureProxy* proxies = fixture->*FixtureProxies::kProxies;
         const int32 proxyCount = fixture->*FixtureProxies::kProxyCount;
         for (int32 i = 0; i < proxyCount; ++i) {
@@ -377,7 +414,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& record) {
         DestroyFixture(record);
     } else if (geometry != record.geometry) {
         Reshape(*record.fixture, geometry);
-        changedFixtures.push_back(record.fixture);
+        BoundsChanged(record, *body);
         NoteReshaped(record);
         MarkProxyUpdate(*body);
     }
@@ -435,9 +472,10 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     definition.filter.maskBits = collider.Mask();
     definition.userData.pointer = static_cast<std::uintptr_t>(HandleOf(record));
     record.fixture = body.CreateFixture(&definition);
+    record.fixtureSerial = ++nextFixtureSerial;
     record.category = collider.Category();
     record.mask = collider.Mask();
-    changedFixtures.push_back(record.fixture);
+    BoundsChanged(record, body);
     NoteReshaped(record);
     MarkProxyUpdate(body);
 }

@@ -116,10 +116,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     void DestroyFixture(ColliderRecord& record);
     void DestroyOwnBody(ColliderRecord& record);
     void MarkProxyUpdate(b2Body& body);
+    // Lists a fixture made or reshaped on a body of a RigidBody for the refresh of bounds.
+    void BoundsChanged(const ColliderRecord& record, b2Body& body);
     // Brings the bounds of the fixtures changed this step (`changedFixtures`) up to date, on
     // every body marked for it, as placing the body where it stands would, without recomputing
     // the bounds of all its other fixtures.
-    void RefreshChangedBounds(BodyRecord& record);
+    void RefreshChangedBounds();
+    void RefreshChangedBounds(BodyRecord& record, std::vector<ChangedFixture>::const_iterator first,
+                              std::vector<ChangedFixture>::const_iterator last);
     void ResolveCollidersBelow(GameObject& root);
     void Resolve(ColliderRecord& record);
     bool PlacementOnCarrier(const ColliderRecord& record, const BodyRecord& carrier,
@@ -208,9 +212,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<std::uint32_t> standaloneColliders;
     std::uint64_t nextSerial = 0;
     std::vector<PendingContact> contacts;
-    // Fixtures made or reshaped since the last refresh of bounds; compared, never followed, as
-    // one may have been destroyed meanwhile.
-    std::vector<const b2Fixture*> changedFixtures;
+    // Fixtures made or reshaped since the last refresh of bounds, on bodies of RigidBodies (a
+    // collider's own static body is placed whole). Checked against their collider before use.
+    std::vector<ChangedFixture> changedFixtures;
+    std::uint64_t nextFixtureSerial = 0;
     // A body with nothing on it: placing it tells Box2D to look for new contacts at the next
     // step, as placing any body does, which nothing else in its interface does alone.
     b2Body* newContactsFlag = nullptr;

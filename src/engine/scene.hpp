@@ -133,7 +133,7 @@ public:
         for (const auto& object : objects_) {
             if (includeInactive || object->ActiveInHierarchy()) {
                 for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-                    if (auto* typed = dynamic_cast<T*>(&object->ComponentAt(i))) {
+                    if (T* typed = object->ComponentAt(i).template As<T>()) {
                         found.push_back(typed->template RefTo<T>());
                     }
                 }

@@ -163,5 +163,48 @@ TEST(ComponentSearch, SingleOfAKindIsTheFirstActiveOne) {
     EXPECT_EQ(scene.FindAll<Component>().size(), 2u);
 }
 
+// Classes for lookups by a base class, by an interface beside Component, and of a component
+// whose Component part does not sit at its start.
+class Shape : public Component {};
+class Round : public Shape {};
+class Square : public Shape {};
+class Touchable {
+public:
+    virtual ~Touchable() = default;
+    int touches = 0;
+};
+class Lever : public Component, public Touchable {};
+class Padding {
+public:
+    virtual ~Padding() = default;
+    double padding[3] = {};
+};
+class Padded : public Padding, public Shape {};
+
+TEST(ComponentSearch, ByClassBaseOrInterfaceTheFirstInAddOrderEveryTime) {
+    Scene scene;
+    GameObject& object = scene.CreateObject("object");
+    object.AddComponent<Other>();
+    auto& square = object.AddComponent<Square>();
+    auto& round = object.AddComponent<Round>();
+    auto& lever = object.AddComponent<Lever>();
+    auto& padded = object.AddComponent<Padded>();
+    GameObject& roundOnly = scene.CreateObject("round only");
+    auto& lone = roundOnly.AddComponent<Round>();
+    // Twice: the second round answers from what the first one learnt about each class.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(object.GetComponent<Shape>(), &square);
+        EXPECT_EQ(object.GetComponent<Round>(), &round);
+        EXPECT_EQ(object.GetComponents<Shape>(), (std::vector<Shape*>{&square, &round, &padded}));
+        EXPECT_EQ(object.GetComponent<Touchable>(), static_cast<Touchable*>(&lever));
+        EXPECT_EQ(object.GetComponent<Padded>(), &padded);
+        EXPECT_EQ(object.GetComponentRef<Shape>().Get(), &square);
+        EXPECT_EQ(roundOnly.GetComponent<Shape>(), &lone);
+        EXPECT_EQ(roundOnly.GetComponent<Square>(), nullptr);
+        EXPECT_EQ(roundOnly.GetComponent<Touchable>(), nullptr);
+        EXPECT_EQ(scene.FindAll<Shape>().size(), 4u);
+    }
+}
+
 } // namespace
 } // namespace hailstone

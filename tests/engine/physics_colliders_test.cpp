@@ -143,5 +143,38 @@ TEST_F(PhysicsColliders, ABlockFollowsWhereItWasMoved) {
     EXPECT_EQ(scene.physics.BodyCount(), 2u);
 }
 
+// Several fixtures of one group changed in the same step, in another order than they were made,
+// with one made and one dropped beside them: each one's bounds are brought up to date, the
+// others' stay where they were. The group is static, so Box2D's step moves none of its bounds.
+TEST_F(PhysicsColliders, EveryFixtureChangedOnAGroupInOneStepIsFoundWhereItNowReaches) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Static;
+    std::vector<GameObject*> blocks;
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 at{2.0f * static_cast<float>(i), 0.0f};
+        blocks.push_back(
+            &Box("Block" + std::to_string(i), at, {0.5f, 0.5f}, BodyType::Static, false, &group));
+    }
+    Frames(2);
+    for (const int grown : {4, 0, 2}) {
+        blocks[static_cast<std::size_t>(grown)]->GetComponent<BoxCollider>()->SetSize({0.5f, 1.5f});
+    }
+    scene.Remove(*blocks[3]);
+    GameObject& added = Box("Added", {0.0f, 3.0f}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    Frames(1);
+
+    for (const int grown : {0, 2, 4}) {
+        const float x = 2.0f * static_cast<float>(grown);
+        EXPECT_EQ(scene.physics.QueryPoint({x, 0.7f}).Get(),
+                  blocks[static_cast<std::size_t>(grown)])
+            << "block " << grown;
+    }
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 0.0f}).Get(), blocks[1]);
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 0.7f}).Get(), nullptr);
+    EXPECT_EQ(scene.physics.QueryPoint({6.0f, 0.0f}).Get(), nullptr);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &added);
+}
+
 } // namespace
 } // namespace hailstone
