@@ -134,13 +134,12 @@ private:
     // The per-step and per-frame calls this component turned out not to override.
     static constexpr unsigned char kSkipsFixedStep = 1;
     static constexpr unsigned char kSkipsFrame = 2;
-    static constexpr unsigned char kSkipsBoth = kSkipsFixedStep | kSkipsFrame;
     unsigned char skips_ = 0;
     // The contact calls it turned out not to override.
     static constexpr unsigned char kSkipsCollision = 1;
     static constexpr unsigned char kSkipsTrigger = 2;
     unsigned char contactSkips_ = 0;
-    bool calling_ = false;         // in the scene's list of components to call each step and frame
+    unsigned char callingIn_ = 0;  // the scene's lists of components to call it is in (skip bits)
     bool waitingForStart_ = false; // in the scene's list of components to start
     bool mayHaveRoutines_ = false; // started a routine since its routines were last stopped
     bool mayHaveDelayedCalls_ = false; // asked for a delayed call since they were last dropped
