@@ -142,7 +142,7 @@ struct PhysicsWorld::Impl::TriggerQuery {
     const b2AABB& bounds;
     const std::uint64_t triggerHandle;
     const bool triggerStatic;
-    OverlapShape triggerShape; // made when a candidate first needs it
+    OverlapShape triggerShape{}; // made when a candidate first needs it
     bool shapeMade = false;
     // Where the fixtures the tree reports are listed, dynamic bodies' left out; null: nowhere.
     std::vector<TreeFixture>* listed = nullptr;
@@ -165,11 +165,11 @@ struct PhysicsWorld::Impl::TriggerQuery {
 
     // A fixture from a list, tested when the tree would report it: when its bounds there meet
     // the trigger's.
-    void TestListed(const TreeFixture& listed) {
-        const ColliderRecord* record = world.FindCollider(listed.handle);
-        if (record != nullptr && record->fixture == listed.fixture &&
-            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*listed.fixture)), bounds)) {
-            Test(*listed.fixture);
+    void TestListed(const TreeFixture& entry) {
+        const ColliderRecord* record = world.FindCollider(entry.handle);
+        if (record != nullptr && record->fixture == entry.fixture &&
+            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*entry.fixture)), bounds)) {
+            Test(*entry.fixture);
         }
     }
 
