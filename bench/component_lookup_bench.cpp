@@ -1,0 +1,82 @@
+// Finding a component by its class on an object made like a block (a sprite, its number, a sound,
+// a body and a collider), in the same run:
+//   Lookup  GetComponent, which learns once per pair of classes whether one is the other
+//   Cast    the same search with a dynamic_cast on every component it looks at
+// Each is asked for the collider by its base class (the last component), for the body, and for
+// a class the object does not have (every component looked at).
+#include "engine/audio_source.hpp"
+#include "engine/collider.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/scene.hpp"
+#include "engine/sprite_renderer.hpp"
+#include "engine/world_text.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstddef>
+
+namespace hailstone {
+namespace {
+
+struct Block {
+    Scene scene;
+    GameObject& object = scene.CreateObject("block");
+    Block() {
+        object.AddComponent<SpriteRenderer>();
+        object.AddComponent<WorldText>();
+        object.AddComponent<AudioSource>();
+        object.AddComponent<RigidBody>();
+        object.AddComponent<BoxCollider>();
+    }
+};
+
+template <class T>
+T* FindByCast(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (auto* typed = dynamic_cast<T*>(&object.ComponentAt(i))) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+enum class Way { Lookup, Cast };
+
+template <class T>
+void Find(benchmark::State& state, Way way) {
+    const Block block;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(way == Way::Lookup ? block.object.GetComponent<T>()
+                                                    : FindByCast<T>(block.object));
+    }
+}
+
+void BM_Lookup_ColliderByBase(benchmark::State& state) {
+    Find<Collider>(state, Way::Lookup);
+}
+void BM_Cast_ColliderByBase(benchmark::State& state) {
+    Find<Collider>(state, Way::Cast);
+}
+void BM_Lookup_Body(benchmark::State& state) {
+    Find<RigidBody>(state, Way::Lookup);
+}
+void BM_Cast_Body(benchmark::State& state) {
+    Find<RigidBody>(state, Way::Cast);
+}
+void BM_Lookup_Absent(benchmark::State& state) {
+    Find<CircleCollider>(state, Way::Lookup);
+}
+void BM_Cast_Absent(benchmark::State& state) {
+    Find<CircleCollider>(state, Way::Cast);
+}
+
+BENCHMARK(BM_Lookup_ColliderByBase)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Cast_ColliderByBase)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Lookup_Body)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Cast_Body)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Lookup_Absent)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Cast_Absent)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+} // namespace hailstone
+
+BENCHMARK_MAIN();
