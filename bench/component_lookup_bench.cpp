@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 namespace hailstone {
 namespace {
@@ -50,31 +52,22 @@ void Find(benchmark::State& state, Way way) {
     }
 }
 
-void BM_Lookup_ColliderByBase(benchmark::State& state) {
-    Find<Collider>(state, Way::Lookup);
-}
-void BM_Cast_ColliderByBase(benchmark::State& state) {
-    Find<Collider>(state, Way::Cast);
-}
-void BM_Lookup_Body(benchmark::State& state) {
-    Find<RigidBody>(state, Way::Lookup);
-}
-void BM_Cast_Body(benchmark::State& state) {
-    Find<RigidBody>(state, Way::Cast);
-}
-void BM_Lookup_Absent(benchmark::State& state) {
-    Find<CircleCollider>(state, Way::Lookup);
-}
-void BM_Cast_Absent(benchmark::State& state) {
-    Find<CircleCollider>(state, Way::Cast);
+template <class T>
+void Register(const std::string& what) {
+    for (const auto& [name, way] :
+         {std::pair{"Lookup", Way::Lookup}, std::pair{"Cast", Way::Cast}}) {
+        benchmark::RegisterBenchmark((std::string(name) + "/" + what).c_str(), Find<T>, way)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+    }
 }
 
-BENCHMARK(BM_Lookup_ColliderByBase)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Cast_ColliderByBase)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Lookup_Body)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Cast_Body)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Lookup_Absent)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_Cast_Absent)->Repetitions(5)->ReportAggregatesOnly();
+const bool registered = [] {
+    Register<Collider>("ColliderByBase");
+    Register<RigidBody>("Body");
+    Register<CircleCollider>("Absent");
+    return true;
+}();
 
 } // namespace
 } // namespace hailstone
