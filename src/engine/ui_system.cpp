@@ -70,18 +70,17 @@ std::uint64_t UiSystem::LayoutVersion() const {
 }
 
 UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
-    const bool isRect = dynamic_cast<RectTransform*>(&component) != nullptr;
+    // Every component made passes here, so the class checks take the kept answers of `As`.
+    const bool isRect = component.As<RectTransform>() != nullptr;
     if (isRect) {
         ++placementVersion_; // it may be the nearest rectangle above a widget
-    } else if (dynamic_cast<ScrollView*>(&component) != nullptr) {
+    } else if (component.As<ScrollView>() != nullptr) {
         scrollViews_.push_back(component.Object().SelfRef());
         ++placementVersion_; // it may now cut off widgets below it
         return {};
     }
-    if (!isRect && dynamic_cast<Button*>(&component) == nullptr &&
-        dynamic_cast<Slider*>(&component) == nullptr &&
-        dynamic_cast<UiImage*>(&component) == nullptr &&
-        dynamic_cast<UiText*>(&component) == nullptr) {
+    if (!isRect && component.As<Button>() == nullptr && component.As<Slider>() == nullptr &&
+        component.As<UiImage>() == nullptr && component.As<UiText>() == nullptr) {
         return {};
     }
     GameObject& object = component.Object();
