@@ -108,17 +108,15 @@ void GameObject::ChildrenWorldChanged() {
 // is the very same float. A child that keeps a part tells its parent, whose next change then
 // reaches it.
 
-const GameObject::Affine& GameObject::WorldMatrix() const {
-    if ((staleWorld_ & kWorldMatrix) != 0) {
-        const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
-        if (parent_ != nullptr) {
-            worldMatrix_ = parent_->WorldMatrix() * local;
-            parent_->childrenKeepWorld_ = true;
-        } else {
-            worldMatrix_ = local;
-        }
-        Kept(kWorldMatrix);
+const GameObject::Affine& GameObject::WorkOutMatrix() const {
+    const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
+    if (parent_ != nullptr) {
+        worldMatrix_ = parent_->WorldMatrix() * local;
+        parent_->childrenKeepWorld_ = true;
+    } else {
+        worldMatrix_ = local;
     }
+    Kept(kWorldMatrix);
     return worldMatrix_;
 }
 

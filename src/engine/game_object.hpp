@@ -267,7 +267,10 @@ private:
     Vec2 WorkOutPosition() const;
     float WorkOutRotation() const;
     Vec2 WorkOutScale() const;
-    const Affine& WorldMatrix() const;
+    const Affine& WorldMatrix() const {
+        return (staleWorld_ & kWorldMatrix) == 0 ? worldMatrix_ : WorkOutMatrix();
+    }
+    const Affine& WorkOutMatrix() const;
     // Calls `visit(object)` on this object and its descendants in depth-first child order until it
     // returns false; returns false when stopped.
     template <class Visit>

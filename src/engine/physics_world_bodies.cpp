@@ -164,6 +164,15 @@ float HalfThickness(const b2Shape& shape) {
     return thinnest;
 }
 
+// The common case, seen without a call: a body whose thinnest solid is known and which moves
+// less than that one's half thickness in a step (CheckTravel would find the same).
+bool SurelyWithinItself(const BodyRecord& record, float seconds) {
+    const float own = record.ownThinnest;
+    return own == INFINITY ||
+           (own >= 0.0f &&
+            LengthCertainlyBelow(FromBox2D(record.body->GetLinearVelocity()), seconds, own));
+}
+
 } // namespace
 
 void PhysicsWorld::Impl::CheckTravel(BodyRecord& record, float seconds) {
@@ -237,7 +246,8 @@ void PhysicsWorld::Impl::WriteBackBodies(float seconds) {
         if (!movesItself || !record.body->IsAwake()) {
             continue;
         }
-        if (record.type == BodyType::Dynamic && !record.reportedTooFast) {
+        if (record.type == BodyType::Dynamic && !record.reportedTooFast &&
+            !SurelyWithinItself(record, seconds)) {
             CheckTravel(record, seconds);
         }
         GameObject& object = *record.object;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -143,13 +144,21 @@ void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
     }
 }
 
-// Colliders on `root` and below look for their body again at the next step.
+// Colliders on `root` and below, active or not, look for their body again at the next step.
+// Walked in place: it runs for every object activated or re-parented.
 void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
-    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+    for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
+        const Collider* collider = root.ComponentAt(i).As<Collider>();
+        if (collider == nullptr) {
+            continue;
+        }
         if (ColliderRecord* record = FindCollider(collider->handle_)) {
             record->needsResolve = true;
             Mark(*record);
         }
+    }
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+        ResolveCollidersBelow(root.Child(i));
     }
 }
 
