@@ -241,10 +241,12 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
             broadPhase.Query(&query, near.reach);
             continue;
         }
-        // A fixture made or reshaped near the trigger joins its list.
+        // A fixture made or reshaped near the trigger joins its list; one on a disabled body has
+        // no bounds in the tree (its body's enabling starts a new epoch).
         for (const std::uint32_t slot : reshapedColliders) {
             const ColliderRecord& record = colliders[slot];
             if (record.component == nullptr || record.fixture == nullptr ||
+                !record.fixture->GetBody()->IsEnabled() ||
                 record.fixture->GetBody()->GetType() == b2_dynamicBody ||
                 (query.triggerStatic && record.fixture->GetBody()->GetType() == b2_staticBody) ||
                 !b2TestOverlap(record.fixture->GetAABB(0), near.reach)) {
