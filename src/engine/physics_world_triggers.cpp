@@ -164,11 +164,15 @@ struct PhysicsWorld::Impl::TriggerQuery {
     }
 
     // A fixture from a list, tested when the tree would report it: when its bounds there meet
-    // the trigger's.
+    // the trigger's. It may have been dropped since, or be on a body that is disabled.
     void TestListed(const TreeFixture& entry) {
         const ColliderRecord* record = world.FindCollider(entry.handle);
-        if (record != nullptr && record->fixture == entry.fixture &&
-            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*entry.fixture)), bounds)) {
+        if (record == nullptr || record->fixture != entry.fixture) {
+            return;
+        }
+        const std::int32_t proxyId = ProxyIdOf(*entry.fixture);
+        if (proxyId != b2BroadPhase::e_nullProxy &&
+            b2TestOverlap(broadPhase.GetFatAABB(proxyId), bounds)) {
             Test(*entry.fixture);
         }
     }
@@ -241,10 +245,12 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
             broadPhase.Query(&query, near.reach);
             continue;
         }
-        // A fixture made or reshaped near the trigger joins its list.
+        // A fixture made or reshaped near the trigger joins its list; one on a disabled body has
+        // no bounds in the tree (its body's enabling starts a new epoch).
         for (const std::uint32_t slot : reshapedColliders) {
             const ColliderRecord& record = colliders[slot];
             if (record.component == nullptr || record.fixture == nullptr ||
+                !record.fixture->GetBody()->IsEnabled() ||
                 record.fixture->GetBody()->GetType() == b2_dynamicBody ||
                 (query.triggerStatic && record.fixture->GetBody()->GetType() == b2_staticBody) ||
                 !b2TestOverlap(record.fixture->GetAABB(0), near.reach)) {

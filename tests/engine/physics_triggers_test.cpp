@@ -19,6 +19,17 @@ struct CrossingCase {
     float speed;
 };
 
+// A wave group's kinematic body, moving down by `perStep` in every fixed step.
+GameObject& FallingGroup(Scene& scene, float perStep) {
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [perStep](GameObject& object) {
+            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, perStep});
+        });
+    return group;
+}
+
 void PrintTo(const CrossingCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -51,12 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerCrossing,
 // that reaches the static bottom zone is found by the world's own overlap pass, once.
 TEST_F(PhysicsTriggers, BlockOfAKinematicGroupEntersTheStaticBottomZone) {
     Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
-    GameObject& group = scene.CreateObject("Group");
-    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing_support::Stepper>(
-        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
-            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.05f});
-        });
+    GameObject& group = FallingGroup(scene, 0.05f);
     Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
 
     Frames(60); // the block's bottom edge passes y = -3 after 55 steps
@@ -185,12 +191,7 @@ std::vector<std::int64_t> BeginFrames(const testing_support::ContactList& contac
 // overlaps the static zone, however many steps the pass went without looking at the tree.
 TEST_F(PhysicsTriggers, CreepingGroupEntersTheZoneInTheStepItFirstOverlaps) {
     Box("BottomZone", {0.0f, -4.0f}, {6.0f, 2.0f}, BodyType::Static, true);
-    GameObject& group = scene.CreateObject("Group");
-    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
-    group.AddComponent<testing_support::Stepper>(
-        testing_support::Stepper::When::FixedStep, [](GameObject& object) {
-            object.SetLocalPosition(object.LocalPosition() - Vec2{0.0f, 0.003f});
-        });
+    GameObject& group = FallingGroup(scene, 0.003f);
     Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
 
     // The bottom edge starts 2.75 above the zone; the shapes, each shrunk by a thousandth,
