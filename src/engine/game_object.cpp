@@ -97,6 +97,10 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
     scene_->physics.HierarchyChanged(*this);
 }
 
+void GameObject::TellWatcher() {
+    scene_->physics.WatchedTransformChanged(*this);
+}
+
 void GameObject::ChildrenWorldChanged() {
     childrenKeepWorld_ = false;
     for (const auto& child : children_) {
