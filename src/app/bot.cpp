@@ -248,7 +248,8 @@ std::optional<Bot::Target> Bot::LowestBlock() const {
     }
     std::optional<Target> lowest;
     const float top = scene_->camera.position.y + scene_->camera.size;
-    // The blocks of a wave share their parent: whether it is active is looked up once a run.
+    // The blocks of a wave share their parent, so whether it is active is looked up once for a
+    // run of them.
     const GameObject* parent = nullptr;
     bool parentActive = false;
     for (const Ref<GameObject>& entry : director->blocks) {

@@ -56,12 +56,11 @@ private:
     bool PressCheapestUpgrade();
     bool TapLowestBlock();
     void Aim();
-    // The lowest block on the field below the top of the view, with its world position: the
-    // first of the list among equals. The pointer is valid within the frame only.
     struct Target {
-        const GameObject* block = nullptr;
-        Vec2 position;
+        const GameObject* block = nullptr; // valid within the frame only
+        Vec2 position;                     // its world position
     };
+    // The lowest listed block below the top of the view; of several as low, the first listed.
     std::optional<Target> LowestBlock() const;
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each

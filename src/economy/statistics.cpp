@@ -27,15 +27,17 @@ std::string FloatText(float value) {
     return buffer;
 }
 
-// Money in full with "." between groups of three digits, inserted from the right so earlier
-// positions stay valid.
+// Money in full with "." between groups of three characters counted from the right, written in
+// one pass: the money labels are made again at every block hit.
 std::string GroupedMoneyText(const std::string& moneyString) {
-    std::string grouped = moneyString;
     const size_t n = moneyString.size();
-    for (size_t i = 1; i < n; ++i) {
-        if (i % 3 == 0) {
-            grouped.insert(n - i, ".");
+    std::string grouped;
+    grouped.reserve(n + n / 3);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) {
+            grouped.push_back('.');
         }
+        grouped.push_back(moneyString[i]);
     }
     return grouped;
 }
@@ -358,11 +360,14 @@ Routine Statistics::SaveQuestProgression() {
     co_await WaitSeconds{1.0f};
     for (;;) {
         Preferences& store = GetScene().preferences;
-        for (const Ref<Level>& entry : levels) {
-            if (const Level* quest = entry.Get()) {
-                store.SetInt(Level::ProgressionKey(quest->id), quest->progression);
+        // One hand-off to the store for all the quests, not one for each that moved.
+        WriteTogether(store, [&] {
+            for (const Ref<Level>& entry : levels) {
+                if (const Level* quest = entry.Get()) {
+                    store.SetInt(Level::ProgressionKey(quest->id), quest->progression);
+                }
             }
-        }
+        });
         co_await WaitSeconds{7.0f};
     }
 }

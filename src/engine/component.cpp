@@ -11,10 +11,6 @@
 
 namespace hailstone {
 
-Scene& Component::GetScene() const {
-    return object_->GetScene();
-}
-
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
         return;

@@ -48,7 +48,7 @@ public:
     virtual ~Component() = default;
 
     GameObject& Object() const { return *object_; }
-    Scene& GetScene() const;
+    Scene& GetScene() const { return *scene_; }
 
     // A disabled component gets no callbacks. Writing the field directly sends no OnEnable or
     // OnDisable; SetEnabled does.
@@ -81,8 +81,9 @@ public:
     // making it; an override must not call them.
     virtual void OnFixedStep() { skips_ |= kSkipsFixedStep; }
     virtual void OnFrame() { skips_ |= kSkipsFrame; }
-    virtual void OnCollisionBegin(const Contact& /*contact*/) {}
-    virtual void OnTriggerBegin(const Contact& /*contact*/) {}
+    // Likewise: most components of a block or a ball have no use for its contacts.
+    virtual void OnCollisionBegin(const Contact& /*contact*/) { contactSkips_ |= kSkipsCollision; }
+    virtual void OnTriggerBegin(const Contact& /*contact*/) { contactSkips_ |= kSkipsTrigger; }
     virtual void OnPointerDown() {}
     virtual void OnPointerExit() {}
     virtual void OnRemoved() {}
@@ -123,8 +124,9 @@ private:
     }
     static std::uint32_t NewTypeId();
 
-    // The owning object outlives its components, so this never dangles.
+    // The owning object outlives its components, and the scene its objects, so neither dangles.
     GameObject* object_ = nullptr;
+    Scene* scene_ = nullptr; // kept here too: nearly every callback asks for it
     std::weak_ptr<Component> self_;
     bool created_ = false;
     bool live_ = false; // OnEnable sent and no OnDisable since
@@ -132,9 +134,12 @@ private:
     // The per-step and per-frame calls this component turned out not to override.
     static constexpr unsigned char kSkipsFixedStep = 1;
     static constexpr unsigned char kSkipsFrame = 2;
-    static constexpr unsigned char kSkipsBoth = kSkipsFixedStep | kSkipsFrame;
     unsigned char skips_ = 0;
-    bool calling_ = false;         // in the scene's list of components to call each step and frame
+    // The contact calls it turned out not to override.
+    static constexpr unsigned char kSkipsCollision = 1;
+    static constexpr unsigned char kSkipsTrigger = 2;
+    unsigned char contactSkips_ = 0;
+    unsigned char callingIn_ = 0;  // the scene's lists of components to call it is in (skip bits)
     bool waitingForStart_ = false; // in the scene's list of components to start
     bool mayHaveRoutines_ = false; // started a routine since its routines were last stopped
     bool mayHaveDelayedCalls_ = false; // asked for a delayed call since they were last dropped

@@ -1,7 +1,7 @@
 #include "engine/physics_overlap.hpp"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cmath>
 
 namespace hailstone {
 
@@ -21,7 +21,14 @@ OverlapShape MakeOverlapShape(const ShapeGeometry& geometry, const b2Transform& 
     }
     const float hx = std::max(geometry.halfExtents.x - kTouchTolerance, 0.0f);
     const float hy = std::max(geometry.halfExtents.y - kTouchTolerance, 0.0f);
-    const b2Transform local(center, b2Rot(geometry.radians));
+    // Most shapes are not turned on their body: b2Rot(0) without the sine and cosine.
+    b2Rot turn;
+    if (geometry.radians == 0.0f && !std::signbit(geometry.radians)) {
+        turn.SetIdentity();
+    } else {
+        turn.Set(geometry.radians);
+    }
+    const b2Transform local(center, turn);
     const b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
     for (const b2Vec2& corner : corners) {
         shape.points[shape.count++] = b2Mul(now, b2Mul(local, corner));
@@ -41,9 +48,64 @@ void Project(const OverlapShape& shape, b2Vec2 axis, float& low, float& high) {
     }
 }
 
+// A shape's extent along the world's axes: its projections onto (1, 0) and (0, 1), which are
+// its points' coordinates themselves.
+struct Extents {
+    float lowX = 0.0f;
+    float highX = 0.0f;
+    float lowY = 0.0f;
+    float highY = 0.0f;
+};
+
+Extents ExtentsOf(const OverlapShape& shape) {
+    Extents extents{shape.points[0].x, shape.points[0].x, shape.points[0].y, shape.points[0].y};
+    for (int i = 1; i < shape.count; ++i) {
+        extents.lowX = std::min(extents.lowX, shape.points[i].x);
+        extents.highX = std::max(extents.highX, shape.points[i].x);
+        extents.lowY = std::min(extents.lowY, shape.points[i].y);
+        extents.highY = std::max(extents.highY, shape.points[i].y);
+    }
+    return extents;
+}
+
+// Whether the projections onto `scale` times a world axis, of two shapes whose extents along
+// that axis are given, are apart or only touch. Scaling keeps the projections in order (or
+// reverses it when negative), so the extremes scale alone to the same values the points would.
+bool ApartAlong(float lowA, float highA, float lowB, float highB, float scale) {
+    const float a0 = lowA * scale;
+    const float a1 = highA * scale;
+    const float b0 = lowB * scale;
+    const float b1 = highB * scale;
+    return std::max(a0, a1) <= std::min(b0, b1) || std::max(b0, b1) <= std::min(a0, a1);
+}
+
 // True when an edge normal of `edges` separates the two shapes (or they only touch along it).
-bool EdgeSeparates(const OverlapShape& edges, const OverlapShape& other) {
-    for (int i = 0; i < edges.count; ++i) {
+bool EdgeSeparates(const OverlapShape& edges, const Extents& own, const OverlapShape& other,
+                   const Extents& theirs) {
+    int normals = edges.count;
+    if (edges.count == 4) {
+        const b2Vec2* corner = edges.points;
+        // A box with its first edge along x and its second along y, exactly (not turned, most
+        // often): the normals are the world's axes, scaled by the edges' lengths.
+        if (corner[0].y == corner[1].y && corner[1].x == corner[2].x &&
+            corner[2].y == corner[3].y && corner[3].x == corner[0].x) {
+            return ApartAlong(own.lowY, own.highY, theirs.lowY, theirs.highY,
+                              corner[1].x - corner[0].x) ||
+                   ApartAlong(own.lowX, own.highX, theirs.lowX, theirs.highX,
+                              -(corner[2].y - corner[1].y));
+        }
+        // Opposite edges that are exactly opposite vectors: along their normals the test is the
+        // same, mirrored.
+        const b2Vec2 first = corner[1] - corner[0];
+        const b2Vec2 second = corner[2] - corner[1];
+        const b2Vec2 third = corner[3] - corner[2];
+        const b2Vec2 fourth = corner[0] - corner[3];
+        if (third.x == -first.x && third.y == -first.y && fourth.x == -second.x &&
+            fourth.y == -second.y) {
+            normals = 2;
+        }
+    }
+    for (int i = 0; i < normals; ++i) {
         const b2Vec2 edge = edges.points[(i + 1) % edges.count] - edges.points[i];
         const b2Vec2 axis(-edge.y, edge.x);
         float lowA = 0.0f;
@@ -59,31 +121,24 @@ bool EdgeSeparates(const OverlapShape& edges, const OverlapShape& other) {
     return false;
 }
 
-bool BoundsOverlap(const OverlapShape& a, const OverlapShape& b) {
-    float lowA = 0.0f;
-    float highA = 0.0f;
-    float lowB = 0.0f;
-    float highB = 0.0f;
-    for (const b2Vec2 axis : {b2Vec2(1.0f, 0.0f), b2Vec2(0.0f, 1.0f)}) {
-        Project(a, axis, lowA, highA);
-        Project(b, axis, lowB, highB);
-        if (highA + a.radius < lowB - b.radius || highB + b.radius < lowA - a.radius) {
-            return false;
-        }
-    }
-    return true;
+bool BoundsOverlap(const OverlapShape& a, const Extents& ea, const OverlapShape& b,
+                   const Extents& eb) {
+    return !(ea.highX + a.radius < eb.lowX - b.radius || eb.highX + b.radius < ea.lowX - a.radius ||
+             ea.highY + a.radius < eb.lowY - b.radius || eb.highY + b.radius < ea.lowY - a.radius);
 }
 
 } // namespace
 
 bool Overlap(const OverlapShape& a, const OverlapShape& b) {
-    if (!BoundsOverlap(a, b)) {
+    const Extents ea = ExtentsOf(a);
+    const Extents eb = ExtentsOf(b);
+    if (!BoundsOverlap(a, ea, b, eb)) {
         return false; // most candidates of the broad phase, whose bounds are fattened
     }
     // Two boxes: separating axes. The distance routine below cannot tell two boxes that overlap
     // from two that only touch, and in line with each other it may miss an overlap by a hair.
     if (a.count == 4 && b.count == 4 && a.radius == 0.0f && b.radius == 0.0f) {
-        return !EdgeSeparates(a, b) && !EdgeSeparates(b, a);
+        return !EdgeSeparates(a, ea, b, eb) && !EdgeSeparates(b, eb, a, ea);
     }
     b2DistanceInput input;
     input.proxyA.Set(a.points, a.count, 0.0f);

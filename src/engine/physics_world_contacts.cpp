@@ -64,15 +64,7 @@ void PhysicsWorld::Impl::Deliver(std::uint64_t to, const Ref<GameObject>& other,
         return;
     }
     const Contact contact{other, normal, pending.point};
-    if (pending.trigger) {
-        scene.SendToComponents(*receiver, "OnTriggerBegin", [&contact](Component& component) {
-            component.OnTriggerBegin(contact);
-        });
-    } else {
-        scene.SendToComponents(*receiver, "OnCollisionBegin", [&contact](Component& component) {
-            component.OnCollisionBegin(contact);
-        });
-    }
+    scene.SendContact(*receiver, contact, pending.trigger);
 }
 
 } // namespace hailstone

@@ -116,7 +116,8 @@ bool PhysicsWorld::Impl::BodiesStayed() {
             seen.enabled = body->IsEnabled();
             stayed = false;
         } else if (Drifted(seen.reference, body->GetTransform()) ||
-                   Drifted(seen.reference, StepStartOf(*body))) {
+                   // a static body stands still in a step
+                   (seen.type == b2_kinematicBody && Drifted(seen.reference, StepStartOf(*body)))) {
             stayed = false;
         }
     }
@@ -141,7 +142,8 @@ struct PhysicsWorld::Impl::TriggerQuery {
     const b2AABB& bounds;
     const std::uint64_t triggerHandle;
     const bool triggerStatic;
-    const OverlapShape triggerShape;
+    OverlapShape triggerShape{}; // made when a candidate first needs it
+    bool shapeMade = false;
     // Where the fixtures the tree reports are listed, dynamic bodies' left out; null: nowhere.
     std::vector<TreeFixture>* listed = nullptr;
 
@@ -163,12 +165,20 @@ struct PhysicsWorld::Impl::TriggerQuery {
 
     // A fixture from a list, tested when the tree would report it: when its bounds there meet
     // the trigger's.
-    void TestListed(const TreeFixture& listed) {
-        const ColliderRecord* record = world.FindCollider(listed.handle);
-        if (record != nullptr && record->fixture == listed.fixture &&
-            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*listed.fixture)), bounds)) {
-            Test(*listed.fixture);
+    void TestListed(const TreeFixture& entry) {
+        const ColliderRecord* record = world.FindCollider(entry.handle);
+        if (record != nullptr && record->fixture == entry.fixture &&
+            b2TestOverlap(broadPhase.GetFatAABB(ProxyIdOf(*entry.fixture)), bounds)) {
+            Test(*entry.fixture);
         }
+    }
+
+    const OverlapShape& TriggerShape() {
+        if (!shapeMade) {
+            triggerShape = world.OverlapShapeOf(trigger);
+            shapeMade = true;
+        }
+        return triggerShape;
     }
 
     void Test(b2Fixture& fixture) {
@@ -186,7 +196,7 @@ struct PhysicsWorld::Impl::TriggerQuery {
         }
         // The exact test before the walk up the hierarchies: it turns most candidates away.
         if (FiltersMeet(*trigger.component, *other->component) &&
-            Overlap(triggerShape, world.OverlapShapeOf(*other)) &&
+            Overlap(TriggerShape(), world.OverlapShapeOf(*other)) &&
             !Related(trigger.component->Object(), other->component->Object())) {
             world.overlaps.push_back(PairKey(triggerHandle, otherHandle));
         }
@@ -213,13 +223,8 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
         }
         const b2AABB& bounds = trigger.fixture->GetAABB(0);
         const b2BodyType type = trigger.fixture->GetBody()->GetType();
-        TriggerQuery query{*this,
-                           broadPhase,
-                           trigger,
-                           bounds,
-                           HandleOf(trigger),
-                           type == b2_staticBody,
-                           OverlapShapeOf(trigger)};
+        TriggerQuery query{*this,  broadPhase,        trigger,
+                           bounds, HandleOf(trigger), type == b2_staticBody};
         // A trigger on a dynamic body moves at every step: it walks the tree every time.
         if (type == b2_dynamicBody) {
             broadPhase.Query(&query, bounds);

@@ -62,6 +62,8 @@ void RectTransform::Change(Vec2& field, Vec2 value) {
     ++fieldsVersion_;
     if (restedOn_) {
         GetScene().ui.LayoutChanged();
+    } else if (pointerTarget_) {
+        GetScene().ui.PointerTargetMoved();
     }
 }
 

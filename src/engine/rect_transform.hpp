@@ -57,7 +57,8 @@ private:
 
     // A rectangle that widgets below rest on tells the canvas when it may move, so that their
     // kept rectangles are worked out again; one that nothing rests on (a floating text moved
-    // every frame) only forgets its own.
+    // every frame) only forgets its own, and tells the pointer test if its widget may take the
+    // pointer.
     void Change(Vec2& field, Vec2 value);
 
     // The nearest RectTransform above this object (null: the canvas), found again when the
@@ -67,6 +68,9 @@ private:
     mutable std::uint64_t parentFoundAt_ = 0; // the hierarchy version then; 0: never
     // Set once a widget below found this as its nearest rectangle; never cleared.
     mutable bool restedOn_ = false;
+    // Set by the canvas when its object joins the index of widgets that may take the pointer.
+    friend class UiSystem;
+    bool pointerTarget_ = false;
 
     // The rectangle last worked out, kept while its own fields, the hierarchy and the canvas's
     // layout stay as they were then.

@@ -178,6 +178,7 @@ void Scene::MarkWidgetBelow(GameObject& object) {
 }
 
 void Scene::ComponentAttached(Component& component) {
+    component.scene_ = this;
     const UiSystem::Attached attached = ui.ComponentAttached(component);
     if (attached.rect) {
         ++hierarchyVersion_; // a new rectangle may be the nearest one for what lies below
@@ -205,9 +206,8 @@ void Scene::RefreshComponent(Component& component) {
         if (!component.started_ && !component.waitingForStart_) {
             QueueStart(component);
         }
-        if (!component.calling_ && component.skips_ != Component::kSkipsBoth) {
-            AddCaller(component);
-        }
+        AddCaller(component, Component::kSkipsFixedStep, fixedStepCallers_);
+        AddCaller(component, Component::kSkipsFrame, frameCallers_);
         Call(component, "OnEnable", [&component] { component.OnEnable(); });
     } else if (!live && component.live_) {
         component.live_ = false;
@@ -326,33 +326,40 @@ bool Scene::DrawsAfter(const GameObject& a, const GameObject& b) const {
                              : indexIn(objects_, *onA) > indexIn(objects_, *onB);
 }
 
-void Scene::AddCaller(Component& component) {
-    component.calling_ = true;
-    InsertInCallOrder(callers_, component, walkingCallers_, callerIndex_);
+void Scene::AddCaller(Component& component, unsigned char skipBit, CallerList& callers) {
+    if (((component.callingIn_ | component.skips_) & skipBit) != 0) {
+        return;
+    }
+    component.callingIn_ |= skipBit;
+    InsertInCallOrder(callers.components, component, callers.walking, callers.index);
 }
 
 template <class F>
-void Scene::CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call) {
+void Scene::CallEveryStarted(CallerList& callers, std::string_view what, unsigned char skipBit,
+                             F&& call) {
     // A component that goes live during the walk joins it at its place and is called if it has
     // started and its place is still ahead. Nothing is destroyed before the removal flush, so the
     // pointers stay valid here.
-    walkingCallers_ = true;
+    std::vector<Component*>& list = callers.components;
+    callers.walking = true;
     bool anyLeaving = false;
-    for (callerIndex_ = 0; callerIndex_ < callers_.size(); ++callerIndex_) {
-        Component& component = *callers_[callerIndex_];
+    for (callers.index = 0; callers.index < list.size(); ++callers.index) {
+        Component& component = *list[callers.index];
         if (!component.live_) {
             anyLeaving = true;
         } else if ((component.skips_ & skipBit) == 0 && component.enabled && component.started_) {
             Call(component, what, [&] { call(component); });
-            anyLeaving = anyLeaving || component.skips_ == Component::kSkipsBoth;
+            anyLeaving = anyLeaving || (component.skips_ & skipBit) != 0;
         }
     }
-    walkingCallers_ = false;
+    callers.walking = false;
     if (anyLeaving) {
-        // Those gone quiet leave; going live again brings back any that still take a call.
-        std::erase_if(callers_, [](Component* component) {
-            const bool leaves = !component->live_ || component->skips_ == Component::kSkipsBoth;
-            component->calling_ = !leaves;
+        // Those gone quiet leave; going live again brings back any that still take the call.
+        std::erase_if(list, [skipBit](Component* component) {
+            const bool leaves = !component->live_ || (component->skips_ & skipBit) != 0;
+            if (leaves) {
+                component->callingIn_ &= static_cast<unsigned char>(~skipBit);
+            }
             return leaves;
         });
     }
@@ -425,7 +432,7 @@ void Scene::RunFixedStep() {
     {
         const PhaseTimer timer(profile, FramePhase::FixedStepCalls);
         const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
-        CallEveryStarted("OnFixedStep", Component::kSkipsFixedStep,
+        CallEveryStarted(fixedStepCallers_, "OnFixedStep", Component::kSkipsFixedStep,
                          [](Component& component) { component.OnFixedStep(); });
     }
     // Contact callbacks read the frame's delta time: a routine started by a contact runs its first
@@ -495,21 +502,25 @@ void Scene::Destroy(const std::vector<GameObject*>& doomed) {
         }
     }
     // No component of a doomed object can join either list any more: none of them goes live.
-    bool anyCalling = false;
+    unsigned char calling = 0;
     bool anyWaiting = false;
     for (const GameObject* object : doomed) {
         for (const auto& component : object->components_) {
-            anyCalling = anyCalling || component->calling_;
+            calling |= component->callingIn_;
             anyWaiting = anyWaiting || component->waitingForStart_;
         }
     }
-    if (anyCalling) {
-        std::erase_if(callers_,
-                      [](const Component* component) { return component->object_->destroying_; });
+    const auto doomedComponent = [](const Component* component) {
+        return component->object_->destroying_;
+    };
+    if ((calling & Component::kSkipsFixedStep) != 0) {
+        std::erase_if(fixedStepCallers_.components, doomedComponent);
+    }
+    if ((calling & Component::kSkipsFrame) != 0) {
+        std::erase_if(frameCallers_.components, doomedComponent);
     }
     if (anyWaiting) {
-        std::erase_if(startQueue_,
-                      [](const Component* component) { return component->object_->destroying_; });
+        std::erase_if(startQueue_, doomedComponent);
     }
     for (GameObject* object : doomed) {
         try {
@@ -599,7 +610,7 @@ void Scene::Frame(float realDeltaSeconds) {
     }
     {
         const PhaseTimer timer(profile, FramePhase::FrameCalls);
-        CallEveryStarted("OnFrame", Component::kSkipsFrame,
+        CallEveryStarted(frameCallers_, "OnFrame", Component::kSkipsFrame,
                          [](Component& component) { component.OnFrame(); });
     }
     {
@@ -640,6 +651,22 @@ void Scene::SendToComponents(GameObject& object, std::string_view what,
         Component& component = *object.components_[i];
         if (component.live_ && component.enabled) {
             Call(component, what, [&] { call(component); });
+        }
+    }
+}
+
+void Scene::SendContact(GameObject& object, const Contact& contact, bool trigger) {
+    // As above, but past the components known to ignore the call, and without a function object.
+    const unsigned char skipBit = trigger ? Component::kSkipsTrigger : Component::kSkipsCollision;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.live_ || !component.enabled || (component.contactSkips_ & skipBit) != 0) {
+            continue;
+        }
+        if (trigger) {
+            Call(component, "OnTriggerBegin", [&] { component.OnTriggerBegin(contact); });
+        } else {
+            Call(component, "OnCollisionBegin", [&] { component.OnCollisionBegin(contact); });
         }
     }
 }

@@ -208,12 +208,16 @@ public:
     // each contained as above; the object's component list may grow meanwhile.
     void SendToComponents(GameObject& object, std::string_view what,
                           const std::function<void(Component&)>& call);
+    // Sends OnTriggerBegin (for a trigger) or OnCollisionBegin to every enabled component of
+    // `object` if it is active in the hierarchy, each contained as above.
+    void SendContact(GameObject& object, const Contact& contact, bool trigger);
     // Logs the error line for a failure caught at a callback boundary.
     void ReportFailure(Component& component, std::string_view what, std::exception_ptr failure);
 
 private:
     friend class GameObject;
     friend class Component;
+    struct CallerList; // components to call at each step or each frame
 
     // For Component's routines and delayed calls.
     void StartRoutine(Component& owner, Routine routine);
@@ -245,24 +249,31 @@ private:
     void Destroy(const std::vector<GameObject*>& doomed);
     // Takes the doomed objects out of the scene's list, keeping the others' order.
     void DropFromObjects(const std::vector<GameObject*>& doomed);
-    // Calls every started, live component in `callers_` that has not shown it skips this call.
+    // Calls every started, live component in `callers` that has not shown it skips this call.
     template <class F>
-    void CallEveryStarted(std::string_view what, unsigned char skipBit, F&& call);
-    void AddCaller(Component& component);
+    void CallEveryStarted(CallerList& callers, std::string_view what, unsigned char skipBit,
+                          F&& call);
+    // Puts a component that went live into `callers` unless it is there or skips the call.
+    static void AddCaller(Component& component, unsigned char skipBit, CallerList& callers);
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::uint64_t nextObjectSerial_ = 0;
     std::uint64_t hierarchyVersion_ = 1;
     std::uint64_t widgetActivationVersion_ = 1;
-    // The live components that may want OnFixedStep or OnFrame, in callback order (object
-    // creation order, then the order on the object): most components of a scene sit on inactive
-    // objects, and the frame should not visit them. A component joins when it goes live and
-    // leaves after a walk that found it no longer live; each is called once before it is known
-    // to skip a call, and those that skip both leave for good. The scene destroys components only
-    // in the removal flush, which takes them out of here first.
-    std::vector<Component*> callers_;
-    std::size_t callerIndex_ = 0; // the walk's place in callers_
-    bool walkingCallers_ = false;
+    // The live components that may want OnFixedStep, and those that may want OnFrame, each in
+    // callback order (object creation order, then the order on the object): most components of a
+    // scene sit on inactive objects, and most live ones take only one of the two calls, so the
+    // frame should not visit the others. A component joins a list when it goes live and leaves
+    // after a walk that found it no longer live or not taking the call; each is called once
+    // before it is known to skip a call, and leaves that list for good. The scene destroys
+    // components only in the removal flush, which takes them out of here first.
+    struct CallerList {
+        std::vector<Component*> components;
+        std::size_t index = 0; // the walk's place
+        bool walking = false;
+    };
+    CallerList fixedStepCallers_;
+    CallerList frameCallers_;
     // The live components not started yet, in callback order: the frame start's work. One
     // that stops being live leaves at the next round and comes back when it goes live again.
     std::vector<Component*> startQueue_;

@@ -9,7 +9,9 @@
 #include "engine/ui_image.hpp"
 #include "engine/ui_text.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace hailstone {
 
@@ -69,6 +71,13 @@ std::uint64_t UiSystem::LayoutVersion() const {
 
 UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
     const bool isRect = dynamic_cast<RectTransform*>(&component) != nullptr;
+    if (isRect) {
+        ++placementVersion_; // it may be the nearest rectangle above a widget
+    } else if (dynamic_cast<ScrollView*>(&component) != nullptr) {
+        scrollViews_.push_back(component.Object().SelfRef());
+        ++placementVersion_; // it may now cut off widgets below it
+        return {};
+    }
     if (!isRect && dynamic_cast<Button*>(&component) == nullptr &&
         dynamic_cast<Slider*>(&component) == nullptr &&
         dynamic_cast<UiImage*>(&component) == nullptr &&
@@ -76,9 +85,10 @@ UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
         return {};
     }
     GameObject& object = component.Object();
+    RectTransform* rect = object.GetComponent<RectTransform>();
     PointerTarget target;
     target.object = object.SelfRef();
-    target.rect = object.GetComponent<RectTransform>();
+    target.rect = rect;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         const Component& widget = object.ComponentAt(i);
         if (const auto* image = dynamic_cast<const UiImage*>(&widget)) {
@@ -93,6 +103,7 @@ UiSystem::Attached UiSystem::ComponentAttached(Component& component) {
     if (target.rect == nullptr || target.takers.empty()) {
         return {isRect, false};
     }
+    rect->pointerTarget_ = true;
     // Usually the object was just made: its entry, if any, is the last one.
     for (auto entry = pointerTargets_.rbegin(); entry != pointerTargets_.rend(); ++entry) {
         if (entry->object.Is(object)) {
@@ -125,32 +136,106 @@ const std::vector<std::size_t>& UiSystem::ActiveTargets() const {
     return activeTargets_;
 }
 
-Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
-    const Vec2 point = ScreenToCanvas(pixels);
-    LayoutVersion();
+UiSystem::PlacementVersions UiSystem::CurrentPlacementVersions() const {
+    return {targetsVersion_, scene_->WidgetActivationVersion(), layoutVersion_, placementVersion_};
+}
+
+void UiSystem::PlaceActiveTargets() const {
     struct QueryScope {
         bool& inQuery;
         ~QueryScope() { inQuery = false; }
     } scope{inQuery_};
-    inQuery_ = true;
-    GameObject* topmost = nullptr;
-    bool anyRemoved = false;
+    inQuery_ = true; // the canvas was just asked
+    placed_.clear();
+    clips_.clear();
+    std::erase_if(scrollViews_, [](const Ref<GameObject>& view) { return !view; });
     for (const std::size_t index : ActiveTargets()) {
         const PointerTarget& target = pointerTargets_[index];
-        GameObject* object = target.object.Get();
+        const GameObject* object = target.object.Get();
         if (object == nullptr) {
-            anyRemoved = true;
             continue;
         }
-        if (target.TakesPointer() && target.rect->CanvasRect().Contains(point) &&
-            !ScrollView::ClipsAway(*object, point) &&
+        Placed placed{.target = index, .rect = target.rect->CanvasRect()};
+        placed.clipsBegin = clips_.size();
+        for (const Ref<GameObject>& view : scrollViews_) {
+            const GameObject& around = *view.Get();
+            if (!object->IsDescendantOf(around)) {
+                continue;
+            }
+            if (const auto* viewport = around.GetComponent<RectTransform>()) {
+                clips_.push_back(viewport->CanvasRect());
+            }
+        }
+        placed.clipsEnd = clips_.size();
+        placed_.push_back(placed);
+    }
+    placedAt_ = CurrentPlacementVersions();
+    lastHitsRegion_ = HitRegion{};
+}
+
+void UiSystem::FindHits(Vec2 point) const {
+    lastHits_.clear();
+    HitRegion region(point);
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        const Placed& placed = placed_[i];
+        if (!region.Narrow(placed.rect)) {
+            continue;
+        }
+        const auto clips =
+            std::span(clips_).subspan(placed.clipsBegin, placed.clipsEnd - placed.clipsBegin);
+        if (!std::ranges::all_of(clips,
+                                 [&region](const Rect& clip) { return region.Narrow(clip); })) {
+            continue; // cut off by a viewport
+        }
+        const GameObject* object = pointerTargets_[placed.target].object.Get();
+        if (object == nullptr) {
+            continue; // removed since it was placed
+        }
+        // Topmost first; there are seldom more than a few under one point.
+        auto at = lastHits_.begin();
+        while (at != lastHits_.end() &&
+               !scene_->DrawsAfter(*object, *pointerTargets_[placed_[*at].target].object.Get())) {
+            ++at;
+        }
+        lastHits_.insert(at, i);
+    }
+    lastHitsRegion_ = region;
+}
+
+GameObject* UiSystem::TopmostAt(Vec2 pixels) const {
+    const Vec2 point = ScreenToCanvas(pixels);
+    LayoutVersion(); // a new canvas size moves every rectangle
+    if (CurrentPlacementVersions() != placedAt_) {
+        PlaceActiveTargets();
+    }
+    if (!lastHitsRegion_.Contains(point)) {
+        FindHits(point);
+    }
+    for (const std::size_t hit : lastHits_) {
+        const PointerTarget& target = pointerTargets_[placed_[hit].target];
+        GameObject* object = target.object.Get();
+        if (object != nullptr && target.TakesPointer()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+Ref<GameObject> UiSystem::WidgetAt(Vec2 pixels) const {
+    GameObject* topmost = TopmostAt(pixels);
+    return topmost != nullptr ? topmost->SelfRef() : Ref<GameObject>{};
+}
+
+Ref<GameObject> UiSystem::WidgetAtByWalk(Vec2 pixels) const {
+    const Vec2 point = ScreenToCanvas(pixels);
+    GameObject* topmost = nullptr;
+    for (const PointerTarget& target : pointerTargets_) {
+        GameObject* object = target.object.Get();
+        if (object != nullptr && object->ActiveInHierarchy() && target.TakesPointer() &&
+            target.rect->CanvasRect().Contains(point) && !ScrollView::ClipsAway(*object, point) &&
             (topmost == nullptr || scene_->DrawsAfter(*object, *topmost))) {
             topmost = object;
         }
-    }
-    if (anyRemoved) {
-        std::erase_if(pointerTargets_, [](const PointerTarget& target) { return !target.object; });
-        ++targetsVersion_;
     }
     return topmost != nullptr ? topmost->SelfRef() : Ref<GameObject>{};
 }

@@ -2,6 +2,8 @@
 // the pointer.
 #pragma once
 
+#include "engine/hit_region.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
@@ -12,7 +14,6 @@ namespace hailstone {
 
 class Component;
 class GameObject;
-class RectTransform;
 class Scene;
 
 class UiSystem {
@@ -35,7 +36,10 @@ public:
     // target, a button or a slider) at a screen point in pixels; drawing order decides, later in
     // the hierarchy on top. A widget cut off there by a scroll view's viewport does not count.
     Ref<GameObject> WidgetAt(Vec2 pixels) const;
-    bool IsOverInterface(Vec2 pixels) const { return static_cast<bool>(WidgetAt(pixels)); }
+    bool IsOverInterface(Vec2 pixels) const { return TopmostAt(pixels) != nullptr; }
+    // The same answer worked out by walking every widget in the index, keeping nothing between
+    // questions but the widgets' own rectangles; for tests and benchmarks.
+    Ref<GameObject> WidgetAtByWalk(Vec2 pixels) const;
     // Whether the primary pointer is over a widget.
     bool IsPointerOverInterface() const;
     // Whether the touch with this finger is over a widget; false when there is no such touch.
@@ -52,6 +56,9 @@ public:
     // until its own fields or the hierarchy change).
     std::uint64_t LayoutVersion() const;
     void LayoutChanged() { ++layoutVersion_; }
+    // A widget that may take the pointer changed its own rectangle fields (one that others rest
+    // on tells LayoutChanged instead): the widgets' places kept for the pointer test are stale.
+    void PointerTargetMoved() { ++placementVersion_; }
     // Objects in the index of those that can take the pointer; for tests and tools.
     std::size_t PointerTargetCount() const { return pointerTargets_.size(); }
 
@@ -83,7 +90,7 @@ private:
     mutable float scale_ = 1.0f;
     mutable std::uint64_t layoutVersion_ = 1;
     mutable Vec2 layoutCanvas_;    // the canvas size the layout version stands for
-    mutable bool inQuery_ = false; // while WidgetAt runs nothing changes: the canvas is not asked
+    mutable bool inQuery_ = false; // while the widgets are placed the canvas is not asked again
     // Mutable: the test itself drops the entries of removed objects.
     mutable std::vector<PointerTarget> pointerTargets_;
     mutable std::uint64_t targetsVersion_ = 1; // grows when an entry is added, replaced or dropped
@@ -93,6 +100,45 @@ private:
     mutable std::uint64_t activeTargetsOf_ = 0; // the index's version they were listed from
     mutable std::uint64_t activeTargetsAt_ = 0; // the scene's activation version then
     const std::vector<std::size_t>& ActiveTargets() const;
+
+    // Where the active widgets were found on the canvas, kept while none of the versions below
+    // moved: the pointer moves nearly every frame, the interface seldom. Whether a widget takes
+    // the pointer (flags written directly) is read afresh at each test, for the few under it.
+    struct Placed {
+        std::size_t target = 0; // its entry in pointerTargets_
+        Rect rect;
+        // The viewports of the scroll views around it, in clips_: it takes the pointer only
+        // inside all of them.
+        std::size_t clipsBegin = 0;
+        std::size_t clipsEnd = 0;
+    };
+    struct PlacementVersions {
+        std::uint64_t targets = 0;
+        std::uint64_t activation = 0;
+        std::uint64_t layout = 0;
+        // New rectangles and scroll views, widgets moved by their own fields. A widget's
+        // ancestors and its place among its siblings change only when it or an ancestor changes
+        // parent, which the scene's activation version follows.
+        std::uint64_t placement = 0;
+        bool operator==(const PlacementVersions&) const = default;
+    };
+    PlacementVersions CurrentPlacementVersions() const;
+    void PlaceActiveTargets() const;
+    // Fills lastHits_ with the placed widgets under `point`, topmost first, and lastHitsRegion_.
+    void FindHits(Vec2 point) const;
+    // The topmost widget under the point that takes the pointer now, or null.
+    GameObject* TopmostAt(Vec2 pixels) const;
+
+    // The objects with a scroll view, which cuts off the widgets below it outside its viewport.
+    mutable std::vector<Ref<GameObject>> scrollViews_;
+    mutable std::vector<Placed> placed_;
+    mutable std::vector<Rect> clips_;
+    mutable PlacementVersions placedAt_;
+    std::uint64_t placementVersion_ = 1;
+    // What lies under the last point tested, by place in placed_, and the box around that point
+    // where the same lies under every point; kept with the placements.
+    mutable std::vector<std::size_t> lastHits_;
+    mutable HitRegion lastHitsRegion_;
 };
 
 } // namespace hailstone

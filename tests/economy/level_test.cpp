@@ -123,6 +123,31 @@ TEST(LevelTest, ALockedQuestDiscardsProgressUntilTheLevelUnlocksIt) {
     EXPECT_FLOAT_EQ(quest.fillBar->fillAmount, 5.0f / static_cast<float>(quest.allProgression));
 }
 
+// The quests' progress reaches the store together, a second and a half in and every 7 s after.
+TEST(LevelTest, EveryQuestsProgressIsStoredEverySevenSeconds) {
+    EconomyScene game;
+    game.Store().SetInt("CURRENT_LEVEL", 100);
+    ShowQuests(game);
+    game.Seconds(1.0f);
+    const Level& blocks = QuestOfType(game, Type::destroyBlock);
+    const Level& waves = QuestOfType(game, Type::perfectWave);
+    const auto stored = [&game](const Level& quest) {
+        return game.Store().GetInt(Level::ProgressionKey(quest.id), -1);
+    };
+    AdvanceQuests(Type::destroyBlock, 3);
+    AdvanceQuests(Type::perfectWave, 2);
+    game.Seconds(1.0f);
+    EXPECT_EQ(stored(blocks), 3);
+    EXPECT_EQ(stored(waves), 2);
+
+    AdvanceQuests(Type::destroyBlock, 4);
+    game.Seconds(6.0f);
+    EXPECT_EQ(stored(blocks), 3);
+    game.Seconds(1.0f);
+    EXPECT_EQ(stored(blocks), 7);
+    EXPECT_EQ(stored(waves), 2);
+}
+
 TEST(LevelTest, AnUpgradeLevelQuestFollowsItsLevelWhateverWasStored) {
     EconomyScene game;
     Level& quest = QuestOfType(game, Type::tapLevel);

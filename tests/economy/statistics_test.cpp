@@ -164,11 +164,13 @@ TEST(StatisticsTest, AddMoneyShowsMoneyInGroupsOfThreeAndInSuffixForm) {
     struct Case {
         std::string amount, full, suffix;
     };
-    for (const Case& c : std::vector<Case>{{"1234567", "1.234.567", "1.23M"},
-                                           {"123456", "123.456", "123K"},
-                                           {"1000", "1.000", "1.00K"},
-                                           {"999", "999", "999"},
-                                           {"0", "0", "0"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"123456789012345678901", "123.456.789.012.345.678.901", "123Qi"},
+                           {"1234567", "1.234.567", "1.23M"},
+                           {"123456", "123.456", "123K"},
+                           {"1000", "1.000", "1.00K"},
+                           {"999", "999", "999"},
+                           {"0", "0", "0"}}) {
         EconomyScene game;
         game.Frames(1);
         game.Wallet().AddMoney(Decimal::Parse(c.amount));

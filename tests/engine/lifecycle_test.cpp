@@ -257,6 +257,60 @@ public:
     void OnEnable() override { sawRegistry = Registry::instance != nullptr; }
 };
 
+// Components that take only the fixed step or only the frame call, woken by each other in the
+// middle of a walk, ahead of its place: each is called in that same walk, and again after a sleep.
+class StepOnly : public Component {
+public:
+    explicit StepOnly(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
+    std::function<void()> onFixedStep;
+    void OnFixedStep() override {
+        events_->push_back("S.fixed");
+        if (onFixedStep) {
+            onFixedStep();
+        }
+    }
+
+private:
+    std::shared_ptr<EventList> events_;
+};
+
+class FrameOnly : public Component {
+public:
+    explicit FrameOnly(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
+    std::function<void()> onFrame;
+    void OnFrame() override {
+        events_->push_back("F.frame");
+        if (onFrame) {
+            onFrame();
+        }
+    }
+
+private:
+    std::shared_ptr<EventList> events_;
+};
+
+TEST(SceneLifecycle, ComponentsTakingOneOfTheCallsGetItInTheWalkThatWokeThem) {
+    Scene scene;
+    auto events = std::make_shared<EventList>();
+    GameObject& waker = scene.CreateObject("waker");
+    GameObject& stepper = scene.CreateObject("stepper");
+    GameObject& framer = scene.CreateObject("framer");
+    auto& wakerSteps = waker.AddComponent<StepOnly>(events);
+    auto& wakerFrames = waker.AddComponent<FrameOnly>(events);
+    stepper.AddComponent<StepOnly>(events);
+    framer.AddComponent<FrameOnly>(events);
+    scene.Frame(kStep);
+    stepper.SetActive(false);
+    framer.SetActive(false);
+    scene.Frame(kStep); // both asleep: the lists let them go
+    events->push_back("--wake");
+    wakerSteps.onFixedStep = [&stepper] { stepper.SetActive(true); };
+    wakerFrames.onFrame = [&framer] { framer.SetActive(true); };
+    scene.Frame(kStep);
+    EXPECT_EQ(*events, (EventList{"S.fixed", "S.fixed", "F.frame", "F.frame", "S.fixed", "F.frame",
+                                  "--wake", "S.fixed", "S.fixed", "F.frame", "F.frame"}));
+}
+
 TEST(SceneLifecycle, SingleInstanceRegisteredBeforeAnyComponentIsEnabled) {
     Scene scene;
     Registry::instance = nullptr;

@@ -93,6 +93,35 @@ TEST_F(PhysicsTriggers, RecalledBallFallsThroughABlockIntoTheZone) {
     EXPECT_EQ(ContactsOf("Ball").front(), "collision Block");
 }
 
+// A component that takes only one kind of contact still gets it after the other kind reached its
+// object first; the body and the collider, which take neither, are passed by.
+TEST_F(PhysicsTriggers, EachComponentGetsTheKindOfContactItTakes) {
+    struct CollisionsOnly : Component {
+        int count = 0;
+        void OnCollisionBegin(const Contact& /*contact*/) override { ++count; }
+    };
+    struct TriggersOnly : Component {
+        int count = 0;
+        void OnTriggerBegin(const Contact& /*contact*/) override { ++count; }
+    };
+    Box("Block", {0.0f, 0.0f}, {1.0f, 0.5f}, BodyType::Static);
+    Box("BottomZone", {0.0f, -3.0f}, {6.0f, 1.0f}, BodyType::Static, true);
+    GameObject& ball = Ball("Ball", {0.0f, 1.5f}, {0.0f, 0.0f});
+    ball.GetComponent<RigidBody>()->gravityScale = 1.0f;
+    auto& collisions = ball.AddComponent<CollisionsOnly>();
+    auto& triggers = ball.AddComponent<TriggersOnly>();
+
+    Frames(40); // lands on the block and bounces up again
+    ASSERT_GE(collisions.count, 1);
+    EXPECT_EQ(triggers.count, 0);
+    const int landed = collisions.count;
+    ball.GetComponent<CircleCollider>()->SetTrigger(true);
+    Frames(60); // falls through the block into the zone
+
+    EXPECT_EQ(triggers.count, 2);
+    EXPECT_EQ(collisions.count, landed);
+}
+
 // A laser's beam is a trigger on a child of the laser, riding with the blocks on the wave
 // group's body. Each frame it grows; each block it newly reaches reports one begin, in the
 // frame the beam reached it; blocks in the rows next to it, edge to edge with the beam, are never

@@ -1,3 +1,4 @@
+#include "engine/corner_rect.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 
@@ -9,15 +10,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-RectTransform& Corner(GameObject& object, Vec2 min, Vec2 size) {
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition(min);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+using testing_support::Corner;
 
 // A 400-unit viewport from y = 500 to 900 of the 1080 x 1920 canvas (one canvas unit per pixel)
 // onto a list of ten 100-unit rows, each with a button on its right.
