@@ -271,6 +271,11 @@ private:
     void Kept(WorldPart part) const {
         staleWorld_ = static_cast<std::uint8_t>(staleWorld_ & ~part);
     }
+    // A part worked out from the parent's is kept until the parent's next change reaches it.
+    void KeptFromParent(WorldPart part) const {
+        parent_->childrenKeepWorld_ = true;
+        Kept(part);
+    }
     void SetPositionBelowParent(Vec2 world);
     Vec2 WorkOutPosition() const;
     float WorkOutRotation() const;
