@@ -97,6 +97,10 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
     scene_->physics.HierarchyChanged(*this);
 }
 
+void GameObject::TellWatcher() {
+    scene_->physics.WatchedTransformChanged(*this);
+}
+
 void GameObject::ChildrenWorldChanged() {
     childrenKeepWorld_ = false;
     for (const auto& child : children_) {
@@ -112,32 +116,29 @@ const GameObject::Affine& GameObject::WorkOutMatrix() const {
     const Affine local = Affine::Local(localPosition_, localRotation_, localScale_);
     if (parent_ != nullptr) {
         worldMatrix_ = parent_->WorldMatrix() * local;
-        parent_->childrenKeepWorld_ = true;
+        KeptFromParent(kWorldMatrix);
     } else {
         worldMatrix_ = local;
+        Kept(kWorldMatrix);
     }
-    Kept(kWorldMatrix);
     return worldMatrix_;
 }
 
 Vec2 GameObject::WorkOutPosition() const {
     worldPosition_ = parent_->WorldMatrix().Apply(localPosition_);
-    parent_->childrenKeepWorld_ = true;
-    Kept(kWorldPosition);
+    KeptFromParent(kWorldPosition);
     return worldPosition_;
 }
 
 float GameObject::WorkOutRotation() const {
     worldRotation_ = parent_->Rotation() + localRotation_;
-    parent_->childrenKeepWorld_ = true;
-    Kept(kWorldRotation);
+    KeptFromParent(kWorldRotation);
     return worldRotation_;
 }
 
 Vec2 GameObject::WorkOutScale() const {
     worldScale_ = parent_->WorldScale().Scaled(localScale_);
-    parent_->childrenKeepWorld_ = true;
-    Kept(kWorldScale);
+    KeptFromParent(kWorldScale);
     return worldScale_;
 }
 

@@ -95,6 +95,10 @@ public:
     std::uint64_t TransformVersion() const { return transformVersion_; }
     // Grows when the transform version of any descendant grows.
     std::uint64_t DescendantsVersion() const { return descendantsVersion_; }
+    // From now on every change of this object's transform is told to the physics world at once
+    // (PhysicsWorld::WatchedTransformChanged): it places colliders by the objects between them
+    // and their body. Never undone; a change told needlessly costs only a look.
+    void WatchTransform() { transformWatched_ = true; }
     // World values are worked out from the parents' when first asked for and kept until this
     // object's or an ancestor's transform changes: the same floats, bit for bit, as working them
     // out again at every call.
@@ -250,7 +254,11 @@ private:
             ++ancestor->descendantsVersion_;
         }
         WorldChanged();
+        if (transformWatched_) {
+            TellWatcher();
+        }
     }
+    void TellWatcher();
     // The world transform of this object and all below it is to be worked out again: its own
     // transform or its parent changed.
     void WorldChanged() {
@@ -262,6 +270,11 @@ private:
     void ChildrenWorldChanged();
     void Kept(WorldPart part) const {
         staleWorld_ = static_cast<std::uint8_t>(staleWorld_ & ~part);
+    }
+    // A part worked out from the parent's is kept until the parent's next change reaches it.
+    void KeptFromParent(WorldPart part) const {
+        parent_->childrenKeepWorld_ = true;
+        Kept(part);
     }
     void SetPositionBelowParent(Vec2 world);
     Vec2 WorkOutPosition() const;
@@ -311,6 +324,7 @@ private:
     // the next change must reach the children. While it is false no child keeps anything, and a
     // change stops here.
     mutable bool childrenKeepWorld_ = false;
+    bool transformWatched_ = false; // by the physics world
     bool activeSelf_ = true;
     bool removalRequested_ = false;
     bool destroying_ = false;  // in the removal flush: no new children

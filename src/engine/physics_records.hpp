@@ -41,13 +41,6 @@ inline bool ChainVersion(const GameObject& object, const GameObject& carrier,
     return true;
 }
 
-// A collider riding on a body, with its chain version when it was last looked at.
-struct Rider {
-    std::uint32_t slot = 0;
-    const GameObject* object = nullptr; // the collider's, which outlives its place in the list
-    std::uint64_t chainVersion = 0;
-};
-
 struct BodyRecord {
     RigidBody* component = nullptr; // null: free slot
     GameObject* object = nullptr;   // the component's, kept here for the syncs
@@ -66,11 +59,10 @@ struct BodyRecord {
     // a fixture on the body was made, reshaped or dropped.
     float ownThinnest = -1.0f;
     bool reportedTooFast = false; // the travel contract was broken and logged, once per body
-    // The colliders riding on the body, and the object's descendants version and world scale
-    // when they were last looked at: while both stay, no rider's placement on the body changed;
-    // when only the version grew, only the riders whose own chain version grew moved.
-    std::vector<Rider> riders;
-    std::uint64_t ridersDescendantsVersion = 0;
+    // The slots of the colliders riding on the body, and the body object's world scale when
+    // they were last placed: a new scale moves them all. Any other move of a rider on the body
+    // goes through an object whose transform the world watches, which marks the rider itself.
+    std::vector<std::uint32_t> riders;
     Vec2 ridersScale;
 };
 

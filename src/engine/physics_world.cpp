@@ -110,6 +110,10 @@ void PhysicsWorld::HierarchyChanged(GameObject& root) {
     impl_->ResolveCollidersBelow(root);
 }
 
+void PhysicsWorld::WatchedTransformChanged(GameObject& object) {
+    impl_->MarkCollidersBelow(object);
+}
+
 std::size_t PhysicsWorld::BodyCount() const {
     // The world's own empty body does not count.
     const int own = impl_->newContactsFlag != nullptr ? 1 : 0;

@@ -90,6 +90,9 @@ public:
     void ObjectRemoved(GameObject& object);
     // The activation or the parent of `root` changed; its whole subtree may be affected.
     void HierarchyChanged(GameObject& root);
+    // The transform of `object`, which the world watches (GameObject::WatchTransform), changed:
+    // a collider on or below it may sit elsewhere on its body now.
+    void WatchedTransformChanged(GameObject& object);
 
     // For tests and the benchmark: Box2D bodies (including the static bodies made for colliders
     // with no body above them) and fixtures that exist now.

@@ -69,8 +69,8 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
         return;
     }
     // Box2D destroys the riders' fixtures with the body; they look for a body again.
-    for (const Rider& riding : record->riders) {
-        ColliderRecord& rider = colliders[riding.slot];
+    for (const std::uint32_t slot : record->riders) {
+        ColliderRecord& rider = colliders[slot];
         rider.fixture = nullptr;
         rider.needsResolve = true;
         rider.ridingOn = 0;
@@ -85,8 +85,8 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
     component.world_ = nullptr;
 }
 
-// Bodies catch up with objects that code moved since the last step, and mark the riders that
-// moved on them for the collider sync: one pass over the bodies and their objects for both.
+// Bodies catch up with objects that code moved since the last step, and mark their riders for
+// the collider sync when their scale changed.
 void PhysicsWorld::Impl::SyncBodies(float seconds) {
     for (BodyRecord& record : bodies) {
         if (record.component == nullptr) {
@@ -95,7 +95,7 @@ void PhysicsWorld::Impl::SyncBodies(float seconds) {
         if (record.enabled) {
             SyncBody(record, seconds);
         }
-        MarkMovedRiders(record);
+        MarkScaledRiders(record);
     }
 }
 

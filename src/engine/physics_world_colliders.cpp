@@ -63,10 +63,8 @@ void PhysicsWorld::Impl::Mark(ColliderRecord& record) {
 void PhysicsWorld::Impl::Mount(ColliderRecord& record) {
     const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
     if (BodyRecord* carrier = FindBody(record.carrier)) {
-        const GameObject& object = record.component->Object();
-        Rider rider{slot, &object, 0};
-        ChainVersion(object, *carrier->object, rider.chainVersion);
-        carrier->riders.push_back(rider);
+        WatchChain(record.component->Object(), *carrier->object);
+        carrier->riders.push_back(slot);
         record.ridingOn = record.carrier;
     } else if (record.carrier == 0 && !record.waitingForBody) {
         standaloneColliders.push_back(slot);
@@ -77,7 +75,7 @@ void PhysicsWorld::Impl::Mount(ColliderRecord& record) {
 void PhysicsWorld::Impl::Dismount(ColliderRecord& record) {
     const auto slot = static_cast<std::uint32_t>(&record - colliders.data());
     if (BodyRecord* carrier = FindBody(record.ridingOn)) {
-        std::erase_if(carrier->riders, [slot](const Rider& rider) { return rider.slot == slot; });
+        std::erase(carrier->riders, slot);
     }
     record.ridingOn = 0;
     if (record.standalone) {
@@ -144,21 +142,40 @@ void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
     }
 }
 
-// Colliders on `root` and below, active or not, look for their body again at the next step.
-// Walked in place: it runs for every object activated or re-parented.
-void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
+// Walked in place: it runs for every object activated, re-parented or moved on a body.
+template <class Visit>
+void PhysicsWorld::Impl::VisitCollidersBelow(GameObject& root, Visit&& visit) {
     for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
         const Collider* collider = root.ComponentAt(i).As<Collider>();
         if (collider == nullptr) {
             continue;
         }
         if (ColliderRecord* record = FindCollider(collider->handle_)) {
-            record->needsResolve = true;
-            Mark(*record);
+            visit(*record);
         }
     }
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-        ResolveCollidersBelow(root.Child(i));
+        VisitCollidersBelow(root.Child(i), visit);
+    }
+}
+
+// Colliders on `root` and below look for their body again at the next step.
+void PhysicsWorld::Impl::ResolveCollidersBelow(GameObject& root) {
+    VisitCollidersBelow(root, [this](ColliderRecord& record) {
+        record.needsResolve = true;
+        Mark(record);
+    });
+}
+
+// Colliders on `root` and below are looked at in the next collider sync.
+void PhysicsWorld::Impl::MarkCollidersBelow(GameObject& root) {
+    VisitCollidersBelow(root, [this](ColliderRecord& record) { Mark(record); });
+}
+
+void PhysicsWorld::Impl::WatchChain(GameObject& object, const GameObject& carrier) {
+    for (GameObject* link = &object; link != nullptr && link != &carrier;
+         link = link->ParentObject()) {
+        link->WatchTransform();
     }
 }
 
@@ -222,6 +239,8 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
         if (!ChainVersion(record.component->Object(), *carrierObject, inputs.chainVersion)) {
             return false;
         }
+        // The chain may run through other objects than when the collider was mounted.
+        WatchChain(record.component->Object(), *carrierObject);
         record.carrierDescendantsVersion = below;
     }
     const Collider& collider = *record.component;
@@ -238,38 +257,21 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     return true;
 }
 
-// Marks the riders of `body` whose placement on it may have changed: all of them when the body's
-// world scale changed, else those whose chain version grew when something below the body moved.
-void PhysicsWorld::Impl::MarkMovedRiders(BodyRecord& body) {
-    const std::uint64_t below = body.object->DescendantsVersion();
-    const bool moved = below != body.ridersDescendantsVersion;
-    const bool scaled = body.worldScale != body.ridersScale;
-    if (!moved && !scaled) {
+// Marks every rider of `body` when the body object's world scale changed.
+void PhysicsWorld::Impl::MarkScaledRiders(BodyRecord& body) {
+    if (body.worldScale == body.ridersScale) {
         return;
     }
-    body.ridersDescendantsVersion = below;
     body.ridersScale = body.worldScale;
-    for (Rider& rider : body.riders) {
-        bool look = scaled;
-        if (moved) {
-            std::uint64_t chainVersion = 0;
-            // One no longer below the body (re-parented) is looked at too.
-            if (!ChainVersion(*rider.object, *body.object, chainVersion) ||
-                chainVersion != rider.chainVersion) {
-                rider.chainVersion = chainVersion;
-                look = true;
-            }
-        }
-        if (look) {
-            Mark(colliders[rider.slot]);
-        }
+    for (const std::uint32_t slot : body.riders) {
+        Mark(colliders[slot]);
     }
 }
 
-// Looks only at the colliders that may have changed: those marked by a setter, a new carrier or
-// a change of hierarchy, the riders marked by the body sync (MarkMovedRiders), and those with a
-// body of their own. In slot order, as a look at all of them would go, so Box2D sees the same
-// calls in the same order.
+// Looks only at the colliders that may have changed: those marked by a setter, a new carrier, a
+// change of hierarchy or a watched transform, the riders of a body whose scale changed, and
+// those with a body of their own. In slot order, as a look at all of them would go, so Box2D sees
+// the same calls in the same order.
 void PhysicsWorld::Impl::SyncColliders() {
     for (const std::uint32_t slot : standaloneColliders) {
         Mark(colliders[slot]);

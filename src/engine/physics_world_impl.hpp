@@ -88,7 +88,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     void CreateBody(RigidBody& component);
     void DestroyBody(RigidBody& component);
-    // Also marks the riders that moved on their body, for the collider sync that follows.
+    // Also marks the riders of bodies whose scale changed, for the collider sync that follows.
     void SyncBodies(float seconds);
     void SyncBody(BodyRecord& record, float seconds);
     static void DriveKinematic(BodyRecord& record, Vec2 position, float rotation, float seconds);
@@ -132,7 +132,15 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                             Placement& placement) const;
     static bool InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                 ColliderInputs& inputs);
-    void MarkMovedRiders(BodyRecord& body);
+    void MarkScaledRiders(BodyRecord& body);
+    void MarkCollidersBelow(GameObject& root);
+    // Calls `visit(record)` for the record of every registered collider on `root` and below,
+    // active or not.
+    template <class Visit>
+    void VisitCollidersBelow(GameObject& root, Visit&& visit);
+    // Watches the transforms from `object` up to, not including, `carrier`: a change to any of
+    // them marks the colliders below the changed one (PhysicsWorld::WatchedTransformChanged).
+    static void WatchChain(GameObject& object, const GameObject& carrier);
     void SyncColliders();
     void SyncCollider(ColliderRecord& record);
     b2Body* PlaceOwnBody(ColliderRecord& record);

@@ -176,5 +176,36 @@ TEST_F(PhysicsColliders, EveryFixtureChangedOnAGroupInOneStepIsFoundWhereItNowRe
     EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &added);
 }
 
+// A block rides on its group through an object between them. Moving that object, or one the
+// block was moved under later on the same group, moves the block's fixture on the group's body.
+TEST_F(PhysicsColliders, ABlockFollowsTheObjectsBetweenItAndItsBody) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Static;
+    GameObject& row = scene.CreateObject("Row", group.SelfRef());
+    GameObject& block = Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &row);
+    Frames(2);
+    ASSERT_EQ(scene.physics.QueryPoint({0.0f, 0.0f}).Get(), &block);
+
+    row.SetLocalPosition({0.0f, 2.0f});
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 2.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 0.0f}).Get(), nullptr);
+
+    GameObject& holder = scene.CreateObject("Holder", group.SelfRef());
+    GameObject& shelf = scene.CreateObject("Shelf", holder.SelfRef());
+    block.SetParent(shelf.SelfRef(), true);
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 2.0f}).Get(), &block);
+    holder.SetLocalRotation(90.0f); // (0, 2) turns to (-2, 0)
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({-2.0f, 0.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 2.0f}).Get(), nullptr);
+    row.SetLocalPosition({0.0f, 5.0f}); // no longer above the block
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({-2.0f, 0.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.BodyCount(), 1u);
+}
+
 } // namespace
 } // namespace hailstone
