@@ -88,13 +88,14 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
     const std::uint32_t slot = TakeSlot(colliders, freeColliders);
     ColliderRecord& record = colliders[slot];
     record.component = &component;
-    record.kind = dynamic_cast<const CircleCollider*>(&component) != nullptr ? ShapeKind::Circle
-                  : dynamic_cast<const BoxCollider*>(&component) != nullptr  ? ShapeKind::Box
-                                                                             : ShapeKind::None;
+    record.kind = component.As<CircleCollider>() != nullptr ? ShapeKind::Circle
+                  : component.As<BoxCollider>() != nullptr  ? ShapeKind::Box
+                                                            : ShapeKind::None;
     record.serial = ++nextSerial;
     record.needsResolve = true;
     record.trigger = component.IsTrigger();
-    triggersListed = false;
+    // Blocks and balls come and go all game; only a new trigger changes the list of triggers.
+    triggersListed = triggersListed && !record.trigger;
     component.handle_ = PackHandle(slot, record.generation);
     component.world_ = physics;
     Mark(record);
