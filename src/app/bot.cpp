@@ -264,7 +264,8 @@ std::optional<Bot::Target> Bot::LowestBlock() const {
         if (!parentActive) {
             continue;
         }
-        const Vec2 position = block->Position();
+        // Read, not kept: the wave below moves at every step.
+        const Vec2 position = block->PositionUnkept();
         if (position.y < top && (!lowest || position.y < lowest->position.y)) {
             lowest = Target{block, position};
         }

@@ -108,6 +108,16 @@ public:
         }
         return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_ : WorkOutPosition();
     }
+    // The same position, worked out but not kept when it is stale: for a reader that looks at
+    // many objects below a parent that moves at every step, where keeping them would only make
+    // each move of the parent reach every one of them again.
+    Vec2 PositionUnkept() const {
+        if (parent_ == nullptr) {
+            return localPosition_;
+        }
+        return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_
+                                                   : parent_->WorldMatrix().Apply(localPosition_);
+    }
     void SetPosition(Vec2 world) {
         if (parent_ == nullptr) {
             SetLocalPosition(world);
