@@ -11,13 +11,17 @@
 namespace hailstone {
 
 // The breakdown as CSV: one line per phase with its seconds, microseconds per frame, share of
-// the wall-clock time and its size against the Box2D step.
-std::string HeadlessProfileCsv(const FrameProfile& profile, const RunSummary& summary);
+// the wall-clock time of the frames and its size against the Box2D step. `framesSeconds` is the
+// wall-clock time the frames took: setting the game up and closing it are no frame's.
+std::string HeadlessProfileCsv(const FrameProfile& profile, const RunSummary& summary,
+                               double framesSeconds);
 
 // Writes the CSV to `path` and a table for people to `out`: the phases, what the game and the
 // engine add to the Box2D step as a share of it, and the real-time multiple. A file that cannot
-// be written is reported on `out`; the run's result stands.
+// be written is reported on `out`; the run's result stands. The real-time multiple is the whole
+// run's, set-up included.
 void ReportHeadlessProfile(const FrameProfile& profile, const RunSummary& summary,
-                           const std::filesystem::path& path, std::ostream& out);
+                           double framesSeconds, const std::filesystem::path& path,
+                           std::ostream& out);
 
 } // namespace hailstone

@@ -100,6 +100,7 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
     const float step = 1.0f / static_cast<float>(fps);
     const auto framesPerProgress = static_cast<int64_t>(kProgressEvery * fps);
     int64_t frame = 0;
+    const double framesStarted = wallSince();
     while (frame < *frames && !(options.stop != nullptr && options.stop->load()) &&
            !scene.QuitRequested()) {
         ++frame;
@@ -121,11 +122,12 @@ RunSummary RunHeadless(const HeadlessOptions& options, std::ostream& progress) {
             progress.flush();
         }
     }
+    const double framesSeconds = wallSince() - framesStarted;
     // The player closes the game: what must survive is saved on the way out.
     scene.SendApplicationQuit();
     RunSummary summary = Summarise(bot ? &*bot : nullptr, frame, fps, wallSince());
     if (scene.profile != nullptr) {
-        ReportHeadlessProfile(profile, summary, options.profilePath, progress);
+        ReportHeadlessProfile(profile, summary, framesSeconds, options.profilePath, progress);
     }
     summary.saved = scene.preferences.Flush();
     if (!summary.saved) {
