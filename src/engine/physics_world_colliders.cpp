@@ -32,8 +32,21 @@ ShapeGeometry GeometryOf(const ColliderRecord& record, const Placement& placemen
 }
 
 void SetShape(b2PolygonShape& polygon, const ShapeGeometry& geometry) {
-    polygon.SetAsBox(geometry.halfExtents.x, geometry.halfExtents.y, ToBox2D(geometry.center),
-                     geometry.radians);
+    if (geometry.radians != 0.0f) {
+        polygon.SetAsBox(geometry.halfExtents.x, geometry.halfExtents.y, ToBox2D(geometry.center),
+                         geometry.radians);
+        return;
+    }
+    // Unturned, as nearly every box is (blocks reshape as they pulse): the same corners the turned
+    // form gives for a turn of zero, a cosine of 1 and a sine of 0, without working those out.
+    polygon.SetAsBox(geometry.halfExtents.x, geometry.halfExtents.y);
+    const b2Vec2 center = ToBox2D(geometry.center);
+    for (int i = 0; i < polygon.m_count; ++i) {
+        polygon.m_vertices[i] = {
+            (polygon.m_vertices[i].x - 0.0f * polygon.m_vertices[i].y) + center.x,
+            (0.0f * polygon.m_vertices[i].x + polygon.m_vertices[i].y) + center.y};
+    }
+    polygon.m_centroid = center;
 }
 
 void SetShape(b2CircleShape& circle, const ShapeGeometry& geometry) {
