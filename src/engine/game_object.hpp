@@ -29,6 +29,21 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     };
     friend class Scene;
 
+    // What the walks over many objects read comes first, beside the counts of the shared owner
+    // the object is made with, so that a line or two of memory holds it: the parent and the
+    // activity (ActiveInHierarchy), the transform version (the physics sync) and the local and
+    // kept world position.
+    // A parent owns its children, so it outlives them; the scene clears this before it destroys
+    // a parent and its subtree together.
+    GameObject* parent_ = nullptr;
+    std::uint64_t transformVersion_ = 0;
+    Vec2 localPosition_;
+    // The kept world position; a part of the world transform is to be worked out again while its
+    // bit is in staleWorld_.
+    mutable Vec2 worldPosition_;
+    mutable std::uint8_t staleWorld_ = kWholeWorld;
+    bool activeSelf_ = true;
+
 public:
     GameObject(ConstructionKey, Scene& scene, std::string objectName);
     GameObject(const GameObject&) = delete;
@@ -314,28 +329,20 @@ private:
 
     // The scene outlives every object it owns.
     Scene* scene_;
-    // A parent owns its children, so it outlives them; the scene clears this before it destroys
-    // a parent and its subtree together.
-    GameObject* parent_ = nullptr;
-    std::uint64_t transformVersion_ = 0; // beside parent_: the physics sync reads both
     std::uint64_t descendantsVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    Vec2 localPosition_;
     float localRotation_ = 0.0f;
     Vec2 localScale_{1.0f, 1.0f};
-    // The kept world transform; a part is to be worked out again while its bit is in staleWorld_.
+    // The rest of the kept world transform (the position is at the top).
     mutable Affine worldMatrix_;
-    mutable Vec2 worldPosition_;
     mutable Vec2 worldScale_;
     mutable float worldRotation_ = 0.0f;
-    mutable std::uint8_t staleWorld_ = kWholeWorld;
     // A child kept a part worked out from this object's since this object's world last changed:
     // the next change must reach the children. While it is false no child keeps anything, and a
     // change stops here.
     mutable bool childrenKeepWorld_ = false;
     bool transformWatched_ = false; // by the physics world
-    bool activeSelf_ = true;
     bool removalRequested_ = false;
     bool destroying_ = false;  // in the removal flush: no new children
     bool widgetBelow_ = false; // a widget that takes the pointer is or was on or below it
