@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b2AABB bounds;
     };
     std::vector<MovingFixture> movingFixtures;
+    std::vector<std::uint32_t> movingMet; // working list: those whose bounds meet a trigger's
     // Colliders whose fixture was made or reshaped since the last pass, by slot.
     void NoteReshaped(const ColliderRecord& record);
     std::vector<std::uint32_t> reshapedColliders;

@@ -268,10 +268,21 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
         for (const TreeFixture& listed : near.fixtures) {
             query.TestListed(listed);
         }
-        for (const MovingFixture& moving : movingFixtures) {
-            if (b2TestOverlap(moving.bounds, bounds)) {
-                query.Test(*moving.fixture);
-            }
+        // Every ball is held to every such trigger's bounds: first all of them without a branch
+        // apiece (Box2D's own test, its four comparisons joined), then the few that meet, in order.
+        movingMet.resize(movingFixtures.size());
+        std::size_t met = 0;
+        for (std::uint32_t k = 0; k < movingFixtures.size(); ++k) {
+            const b2AABB& moving = movingFixtures[k].bounds;
+            const bool apart = (bounds.lowerBound.x - moving.upperBound.x > 0.0f) |
+                               (bounds.lowerBound.y - moving.upperBound.y > 0.0f) |
+                               (moving.lowerBound.x - bounds.upperBound.x > 0.0f) |
+                               (moving.lowerBound.y - bounds.upperBound.y > 0.0f);
+            movingMet[met] = k;
+            met += apart ? 0 : 1;
+        }
+        for (std::size_t m = 0; m < met; ++m) {
+            query.Test(*movingFixtures[movingMet[m]].fixture);
         }
     }
     reshapedColliders.clear();
