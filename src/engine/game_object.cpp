@@ -125,7 +125,7 @@ const GameObject::Affine& GameObject::WorkOutMatrix() const {
 }
 
 Vec2 GameObject::WorkOutPosition() const {
-    worldPosition_ = parent_->WorldMatrix().Apply(localPosition_);
+    worldPosition_ = PositionFromParent();
     KeptFromParent(kWorldPosition);
     return worldPosition_;
 }

@@ -130,8 +130,7 @@ public:
         if (parent_ == nullptr) {
             return localPosition_;
         }
-        return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_
-                                                   : parent_->WorldMatrix().Apply(localPosition_);
+        return (staleWorld_ & kWorldPosition) == 0 ? worldPosition_ : PositionFromParent();
     }
     void SetPosition(Vec2 world) {
         if (parent_ == nullptr) {
@@ -302,6 +301,7 @@ private:
         Kept(part);
     }
     void SetPositionBelowParent(Vec2 world);
+    Vec2 PositionFromParent() const { return parent_->WorldMatrix().Apply(localPosition_); }
     Vec2 WorkOutPosition() const;
     float WorkOutRotation() const;
     Vec2 WorkOutScale() const;
