@@ -180,7 +180,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b2Transform reference; // where the body was when the epoch began
     };
     std::vector<StillBody> stillBodies; // in Box2D's order
-    // The fixtures on dynamic bodies, with their bounds in the tree, listed again at every step.
+    // The fixtures on dynamic bodies, with their own bounds, listed again at every step.
     struct MovingFixture {
         b2Fixture* fixture = nullptr;
         b2AABB bounds;
@@ -190,6 +190,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Colliders whose fixture was made or reshaped since the last pass, by slot.
     void NoteReshaped(const ColliderRecord& record);
     std::vector<std::uint32_t> reshapedColliders;
+    // Those of them that may join a list, looked up once for every trigger of the pass.
+    struct ReshapedFixture {
+        b2Fixture* fixture = nullptr;
+        std::uint64_t handle = 0;
+        bool onStaticBody = false;
+    };
+    void ListReshapedFixtures();
+    std::vector<ReshapedFixture> reshapedFixtures;
     struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.
