@@ -17,6 +17,7 @@ namespace hailstone {
 PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
     world.SetContactFilter(&solidOnly);
+    world.SetDestructionListener(&listedFixtureKeeper);
     world.SetContinuousPhysics(false);
 }
 

@@ -54,9 +54,8 @@ b2AABB Grown(const b2AABB& box, float by) {
 }
 
 // The broad-phase proxy of a fixture with one child: its bounds are the proxy's first member.
-std::int32_t ProxyIdOf(const b2Fixture& fixture) {
-    return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)))
-        ->proxyId;
+const b2FixtureProxy* ProxyOf(const b2Fixture& fixture) {
+    return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)));
 }
 
 } // namespace
@@ -101,10 +100,20 @@ void PhysicsWorld::Impl::ListReshapedFixtures() {
             record.fixture->GetBody()->GetType() == b2_dynamicBody) {
             continue;
         }
-        reshapedFixtures.push_back({record.fixture, HandleOf(record),
+        reshapedFixtures.push_back({{record.fixture, ProxyOf(*record.fixture)},
                                     record.fixture->GetBody()->GetType() == b2_staticBody});
     }
     reshapedColliders.clear();
+}
+
+void PhysicsWorld::Impl::ForgetListed(const b2Fixture& fixture) {
+    for (NearTrigger& near : nearTriggers) {
+        std::erase_if(near.fixtures,
+                      [&fixture](const TreeFixture& listed) { return listed.fixture == &fixture; });
+    }
+    std::erase_if(reshapedFixtures, [&fixture](const ReshapedFixture& reshaped) {
+        return reshaped.listed.fixture == &fixture;
+    });
 }
 
 bool PhysicsWorld::Impl::BodiesStayed() {
@@ -171,7 +180,8 @@ struct PhysicsWorld::Impl::TriggerQuery {
         if (listed != nullptr && fixture != trigger.fixture &&
             fixture->GetBody()->GetType() != b2_dynamicBody &&
             !(triggerStatic && fixture->GetBody()->GetType() == b2_staticBody)) {
-            listed->push_back({fixture, fixture->GetUserData().pointer});
+            listed->push_back(
+                {fixture, static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))});
         }
         if (MayMeet(*fixture)) {
             Test(*fixture);
@@ -188,14 +198,11 @@ struct PhysicsWorld::Impl::TriggerQuery {
         return b2TestOverlap(fixture.GetAABB(0), bounds);
     }
 
-    // A fixture from a list, tested as one the tree reports. It may have been dropped since, or
-    // be on a body that is disabled.
+    // A fixture from a list, tested as one the tree reports. It may have left the tree, on a
+    // body that is disabled; only its proxy is read unless its bounds meet the trigger's.
     void TestListed(const TreeFixture& entry) {
-        const ColliderRecord* record = world.FindCollider(entry.handle);
-        if (record == nullptr || record->fixture != entry.fixture) {
-            return;
-        }
-        if (ProxyIdOf(*entry.fixture) != b2BroadPhase::e_nullProxy && MayMeet(*entry.fixture)) {
+        if (entry.proxy->proxyId != b2BroadPhase::e_nullProxy &&
+            b2TestOverlap(entry.proxy->aabb, bounds)) {
             Test(*entry.fixture);
         }
     }
@@ -272,16 +279,14 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
         // A fixture made or reshaped near the trigger joins its list.
         for (const ReshapedFixture& reshaped : reshapedFixtures) {
             if ((query.triggerStatic && reshaped.onStaticBody) ||
-                !b2TestOverlap(reshaped.fixture->GetAABB(0), near.reach)) {
+                !b2TestOverlap(reshaped.listed.proxy->aabb, near.reach)) {
                 continue;
             }
-            const TreeFixture entry{reshaped.fixture, reshaped.handle};
             if (std::none_of(near.fixtures.begin(), near.fixtures.end(),
-                             [&entry](const TreeFixture& listed) {
-                                 return listed.fixture == entry.fixture &&
-                                        listed.handle == entry.handle;
+                             [&reshaped](const TreeFixture& listed) {
+                                 return listed.fixture == reshaped.listed.fixture;
                              })) {
-                near.fixtures.push_back(entry);
+                near.fixtures.push_back(reshaped.listed);
             }
         }
         for (const TreeFixture& listed : near.fixtures) {
