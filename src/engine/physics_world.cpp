@@ -56,18 +56,15 @@ void PhysicsWorld::Step(float seconds) {
         return;
     }
     FrameProfile* profile = scene_->profile;
-    {
-        const PhaseTimer timer(profile, FramePhase::BodySync);
-        impl_->SyncBodies(seconds);
-        impl_->SyncColliders();
-    }
-    {
-        const PhaseTimer timer(profile, FramePhase::Box2DStep);
-        impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
-    }
-    const PhaseTimer timer(profile, FramePhase::AfterStep);
+    MarkPhase(profile); // a step may be taken outside a frame
+    impl_->SyncBodies(seconds);
+    impl_->SyncColliders();
+    LapPhase(profile, FramePhase::BodySync);
+    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    LapPhase(profile, FramePhase::Box2DStep);
     impl_->WriteBackBodies(seconds);
     impl_->FindTriggerOverlaps();
+    LapPhase(profile, FramePhase::AfterStep);
 }
 
 void PhysicsWorld::DispatchContacts() {
