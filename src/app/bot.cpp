@@ -241,40 +241,16 @@ bool Bot::PressCheapestUpgrade() {
     return true;
 }
 
-std::optional<Bot::Target> Bot::LowestBlock() const {
+std::optional<LowestBlockFinder::Target> Bot::LowestBlock() {
     const GameManager* director = GameManager::_instance.Get();
     if (director == nullptr) {
         return std::nullopt;
     }
-    std::optional<Target> lowest;
-    const float top = scene_->camera.position.y + scene_->camera.size;
-    // The blocks of a wave share their parent, so whether it is active is looked up once for a
-    // run of them.
-    const GameObject* parent = nullptr;
-    bool parentActive = false;
-    for (const Ref<GameObject>& entry : director->blocks) {
-        const GameObject* block = entry.Get();
-        if (block == nullptr || !block->ActiveSelf()) {
-            continue;
-        }
-        if (const GameObject* above = block->ParentObject(); above != parent) {
-            parent = above;
-            parentActive = above == nullptr || above->ActiveInHierarchy();
-        }
-        if (!parentActive) {
-            continue;
-        }
-        // Read, not kept: the wave below moves at every step.
-        const Vec2 position = block->PositionUnkept();
-        if (position.y < top && (!lowest || position.y < lowest->position.y)) {
-            lowest = Target{block, position};
-        }
-    }
-    return lowest;
+    return lowestBlock_.Find(director->blocks, scene_->camera.position.y + scene_->camera.size);
 }
 
 bool Bot::TapLowestBlock() {
-    const std::optional<Target> block = LowestBlock();
+    const std::optional<LowestBlockFinder::Target> block = LowestBlock();
     if (!block) {
         return false;
     }
@@ -290,7 +266,7 @@ bool Bot::TapLowestBlock() {
 
 void Bot::Aim() {
     const Player* cannon = Player::_instance.Get();
-    const std::optional<Target> target = LowestBlock();
+    const std::optional<LowestBlockFinder::Target> target = LowestBlock();
     Input& input = scene_->input;
     if (cannon == nullptr || !target) {
         if (input.PointerHeld()) {

@@ -5,6 +5,7 @@
 // when the offer is worth more than a tenth of its money, for a boost when none runs.
 #pragma once
 
+#include "app/lowest_block_finder.hpp"
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
@@ -56,12 +57,8 @@ private:
     bool PressCheapestUpgrade();
     bool TapLowestBlock();
     void Aim();
-    struct Target {
-        const GameObject* block = nullptr; // valid within the frame only
-        Vec2 position;                     // its world position
-    };
     // The lowest listed block below the top of the view; of several as low, the first listed.
-    std::optional<Target> LowestBlock() const;
+    std::optional<LowestBlockFinder::Target> LowestBlock();
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
     // name, active or not, are kept and only the objects made since are looked at, so the bot
@@ -72,6 +69,7 @@ private:
     NamedWidgets& Named(std::string_view name);
 
     Scene* scene_; // the runner owns both the scene and the bot
+    LowestBlockFinder lowestBlock_;
     struct NamedWidgets {
         std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
