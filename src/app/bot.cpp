@@ -189,10 +189,28 @@ GameObject* Bot::FindWidget(NamedWidgets& named) {
             }
         });
         named.listedAt = scene_->ObjectsMade();
+        named.allButtons = std::all_of(
+            named.objects.begin(), named.objects.end(), [](const Ref<GameObject>& widget) {
+                const GameObject* object = widget.Get();
+                return object != nullptr && object->GetComponent<Button>() != nullptr;
+            });
+        named.foundAtActivation = 0;
+    }
+    const std::uint64_t activation = scene_->WidgetActivationVersion();
+    if (named.foundAtActivation == activation) {
+        if (named.found.Raw() == nullptr) {
+            return nullptr;
+        }
+        if (GameObject* object = named.found.Get()) {
+            return object;
+        }
     }
     // The first active one in creation order, as Scene::FindObject gives.
+    named.foundAtActivation = named.allButtons ? activation : 0;
+    named.found = {};
     for (const Ref<GameObject>& widget : named.objects) {
         if (GameObject* object = widget.Get(); object != nullptr && object->ActiveInHierarchy()) {
+            named.found = widget;
             return object;
         }
     }
@@ -246,7 +264,8 @@ std::optional<LowestBlockFinder::Target> Bot::LowestBlock() {
     if (director == nullptr) {
         return std::nullopt;
     }
-    return lowestBlock_.Find(director->blocks, scene_->camera.position.y + scene_->camera.size);
+    return lowestBlock_.Find(director->blocks, director->blocksChanges,
+                             scene_->camera.position.y + scene_->camera.size);
 }
 
 bool Bot::TapLowestBlock() {

@@ -74,6 +74,12 @@ private:
         std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
         std::vector<Ref<GameObject>> objects;
+        // When every object of the name is a button, the scene counts each switching on or off
+        // and each move of them or of what holds them: the last answer stands until that count
+        // moves on, an object of the name is made, or the one found is removed.
+        bool allButtons = false;
+        std::uint64_t foundAtActivation = 0; // the scene's count then; 0: nothing kept
+        Ref<GameObject> found;               // empty: none was active
     };
     // A map's entries stay where they are, so the buttons looked for every frame keep theirs.
     std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;

@@ -42,8 +42,9 @@ void LowestBlockFinder::Best::Offer(const GameObject& candidate, Vec2 at, std::u
 }
 
 std::optional<LowestBlockFinder::Target>
-LowestBlockFinder::Find(const std::vector<Ref<GameObject>>& listed, float top) {
-    Follow(listed);
+LowestBlockFinder::Find(const std::vector<Ref<GameObject>>& listed, std::uint64_t changes,
+                        float top) {
+    Follow(listed, changes);
     Best best;
     if (Search(top, best) == Outcome::Moved) {
         // A block left its place: read them all again; nothing moves while this frame's search
@@ -58,7 +59,11 @@ LowestBlockFinder::Find(const std::vector<Ref<GameObject>>& listed, float top) {
     return Target{best.block, best.position};
 }
 
-void LowestBlockFinder::Follow(const std::vector<Ref<GameObject>>& listed) {
+void LowestBlockFinder::Follow(const std::vector<Ref<GameObject>>& listed, std::uint64_t changes) {
+    if (changes == followedChanges_ && listed.size() == listed_.size()) {
+        return;
+    }
+    followedChanges_ = changes;
     // The entries hold their blocks' handles, which keeps each handle's identity from being given
     // to a new object: comparing handles tells a changed list from the one that was read.
     const std::size_t shorter = std::min(listed.size(), listed_.size());

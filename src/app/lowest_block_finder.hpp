@@ -25,9 +25,12 @@ public:
     // Of the listed blocks that are alive, active and below an active parent, the lowest in the
     // world whose height is below `top`; of several as low, the first listed. The same block at
     // the same position, bit for bit, as reading every entry of `listed` in order would give.
+    // `changes` is a count that grows whenever the list changes; while it and the list's size
+    // stay, the entries are not compared again.
     // The finder relies on listed blocks never changing parent or place within their parent
     // unless the list changes too; it notices such a change only in the rows it reads.
-    std::optional<Target> Find(const std::vector<Ref<GameObject>>& listed, float top);
+    std::optional<Target> Find(const std::vector<Ref<GameObject>>& listed, std::uint64_t changes,
+                               float top);
 
 private:
     // A listed block as it was when the list was last read.
@@ -58,12 +61,13 @@ private:
 
     // Brings the entries up to `listed`: an entry taken out (as a destroyed block does) is marked
     // gone; any other change reads the list again.
-    void Follow(const std::vector<Ref<GameObject>>& listed);
+    void Follow(const std::vector<Ref<GameObject>>& listed, std::uint64_t changes);
     void Read(const std::vector<Ref<GameObject>>& listed);
     Outcome Search(float top, Best& best);
     Outcome SearchWave(Wave& wave, float top, Best& best);
 
     std::vector<Ref<GameObject>> listed_; // the list as last followed
+    std::uint64_t followedChanges_ = 0;   // its count of changes then
     std::vector<std::uint32_t> entryOf_;  // for each of listed_, its entry (or kNoEntry)
     std::vector<Entry> entries_;          // grouped by wave
     std::vector<Wave> waves_;

@@ -105,7 +105,7 @@ TEST(LowestBlockFinder, FindsWhatReadingEveryListedBlockFindsThroughAPlayedGame)
         const float top = scene.camera.position.y + scene.camera.size;
         const std::optional<Target> expected = ReadEveryBlock(director->blocks, top);
         framesWithATarget += expected.has_value() ? 1 : 0;
-        const auto found = finder.Find(director->blocks, top);
+        const auto found = finder.Find(director->blocks, director->blocksChanges, top);
         if (!SameTarget(found, expected)) {
             ++mismatches;
             ADD_FAILURE() << "frame " << frame << ": " << SameTarget(found, expected).message();
@@ -134,14 +134,17 @@ protected:
             scene.CreateObject("Block" + std::to_string(listed.size()), wave.SelfRef());
         block.SetLocalPosition(place);
         listed.push_back(block.SelfRef());
+        ++changes;
         return block;
     }
+    std::optional<Target> Find(float top = 100.0f) { return finder.Find(listed, changes, top); }
     void ExpectSame(float top = 100.0f) {
-        EXPECT_TRUE(SameTarget(finder.Find(listed, top), ReadEveryBlock(listed, top)));
+        EXPECT_TRUE(SameTarget(Find(top), ReadEveryBlock(listed, top)));
     }
 
     Scene scene;
     std::vector<Ref<GameObject>> listed;
+    std::uint64_t changes = 0; // grows with each change to the list, as the wave director's does
     LowestBlockFinder finder;
 };
 
@@ -152,15 +155,16 @@ TEST_F(SmallField, OfBlocksAsLowTheFirstListedWinsWhateverItsWaveOrRow) {
     Block(lower, {-1.0f, 2.0f}); // as low as the first, listed later
     Block(lower, {2.0f, 2.0f});
     ExpectSame();
-    EXPECT_EQ(finder.Find(listed, 100.0f)->block, listed[0].Get());
+    EXPECT_EQ(Find()->block, listed[0].Get());
     // Taken out of the list, the first gives way to the next listed as low.
     listed.erase(listed.begin());
+    ++changes;
     ExpectSame();
-    EXPECT_EQ(finder.Find(listed, 100.0f)->block, listed[0].Get());
+    EXPECT_EQ(Find()->block, listed[0].Get());
     // A block listed anew lower down wins from then on.
     Block(upper, {0.0f, -1.0f});
     ExpectSame();
-    EXPECT_EQ(finder.Find(listed, 100.0f)->block, listed.back().Get());
+    EXPECT_EQ(Find()->block, listed.back().Get());
 }
 
 TEST_F(SmallField, RowsThatComeOutAsHighInTheWorldTieToTheFirstListed) {
@@ -170,7 +174,7 @@ TEST_F(SmallField, RowsThatComeOutAsHighInTheWorldTieToTheFirstListed) {
     Block(wave, {0.0f, 2.0f});
     Block(wave, {1.0f, 1.0f});
     ExpectSame(2 * kFarUp);
-    EXPECT_EQ(finder.Find(listed, 2 * kFarUp)->block, listed[0].Get());
+    EXPECT_EQ(Find(2 * kFarUp)->block, listed[0].Get());
 }
 
 TEST_F(SmallField, WavesWhoseHeightsCannotBeSortedAreReadWhole) {
@@ -191,7 +195,7 @@ TEST_F(SmallField, WavesWhoseHeightsCannotBeSortedAreReadWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         listed.clear();
-        finder = LowestBlockFinder{};
+        ++changes;
         GameObject& wave = Wave({0.0f, 2.0f}, c.degrees, c.scale);
         Block(wave, {-2.0f, 1.0f});
         Block(wave, {2.0f, -1.0f});
