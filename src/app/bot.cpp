@@ -100,6 +100,10 @@ std::optional<Vec2> Bot::WidgetCentre(const GameObject& widget) const {
 }
 
 bool Bot::PressPanelButton() {
+    const std::pair seen{scene_->ObjectsMade(), scene_->WidgetActivationVersion()};
+    if (seen == noPanelSince_) {
+        return false;
+    }
     if (panelButtons_.empty()) {
         for (std::string_view name : kPanelButtons) {
             panelButtons_.push_back(&Named(name));
@@ -107,9 +111,15 @@ bool Bot::PressPanelButton() {
     }
     for (NamedWidgets* named : panelButtons_) {
         if (ClickWidget(*named)) {
+            noPanelSince_ = {};
             return true;
         }
     }
+    // Neither button can come up before an object is made or a button switched on or off.
+    const bool buttonsOnly =
+        std::all_of(panelButtons_.begin(), panelButtons_.end(),
+                    [](const NamedWidgets* named) { return named->allButtons; });
+    noPanelSince_ = buttonsOnly ? seen : std::pair<std::uint64_t, std::uint64_t>{};
     return false;
 }
 
@@ -194,23 +204,10 @@ GameObject* Bot::FindWidget(NamedWidgets& named) {
                 const GameObject* object = widget.Get();
                 return object != nullptr && object->GetComponent<Button>() != nullptr;
             });
-        named.foundAtActivation = 0;
-    }
-    const std::uint64_t activation = scene_->WidgetActivationVersion();
-    if (named.foundAtActivation == activation) {
-        if (named.found.Raw() == nullptr) {
-            return nullptr;
-        }
-        if (GameObject* object = named.found.Get()) {
-            return object;
-        }
     }
     // The first active one in creation order, as Scene::FindObject gives.
-    named.foundAtActivation = named.allButtons ? activation : 0;
-    named.found = {};
     for (const Ref<GameObject>& widget : named.objects) {
         if (GameObject* object = widget.Get(); object != nullptr && object->ActiveInHierarchy()) {
-            named.found = widget;
             return object;
         }
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hailstone {
@@ -74,16 +75,16 @@ private:
         std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
         std::vector<Ref<GameObject>> objects;
-        // When every object of the name is a button, the scene counts each switching on or off
-        // and each move of them or of what holds them: the last answer stands until that count
-        // moves on, an object of the name is made, or the one found is removed.
+        // Every object of the name is a button: the scene counts each switching on or off, and
+        // each move, of them and of what holds them.
         bool allButtons = false;
-        std::uint64_t foundAtActivation = 0; // the scene's count then; 0: nothing kept
-        Ref<GameObject> found;               // empty: none was active
     };
     // A map's entries stay where they are, so the buttons looked for every frame keep theirs.
     std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
     std::vector<NamedWidgets*> panelButtons_;
+    // The scene's counts of objects made and of widgets switched on or off when no panel button
+    // was found; zeros: not known.
+    std::pair<std::uint64_t, std::uint64_t> noPanelSince_;
     std::optional<Vec2> pendingPress_;
     bool releaseNext_ = false;
     double clock_ = 0.0;
