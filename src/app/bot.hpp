@@ -69,8 +69,21 @@ private:
     GameObject* FindWidget(NamedWidgets& named);
     NamedWidgets& Named(std::string_view name);
 
+    // What is read at every frame comes first, on as few cache lines as it fits: the frames in
+    // between (the physics above all) leave little of the bot in the cache.
     Scene* scene_; // the runner owns both the scene and the bot
+    std::optional<Vec2> pendingPress_;
+    bool releaseNext_ = false;
+    double clock_ = 0.0;
+    double nextBoosters_ = kBoostersInterval;
+    double nextShop_ = kShopInterval;
+    double nextTap_ = kTapInterval;
+    // The scene's counts of objects made and of widgets switched on or off when no panel button
+    // was found; zeros: not known.
+    std::pair<std::uint64_t, std::uint64_t> noPanelSince_;
+    std::deque<Step> steps_;
     LowestBlockFinder lowestBlock_;
+
     struct NamedWidgets {
         std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
@@ -82,17 +95,7 @@ private:
     // A map's entries stay where they are, so the buttons looked for every frame keep theirs.
     std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
     std::vector<NamedWidgets*> panelButtons_;
-    // The scene's counts of objects made and of widgets switched on or off when no panel button
-    // was found; zeros: not known.
-    std::pair<std::uint64_t, std::uint64_t> noPanelSince_;
-    std::optional<Vec2> pendingPress_;
-    bool releaseNext_ = false;
-    double clock_ = 0.0;
-    double nextShop_ = kShopInterval;
-    double nextTap_ = kTapInterval;
     int64_t upgradesPressed_ = 0;
-    std::deque<Step> steps_;
-    double nextBoosters_ = kBoostersInterval;
     int64_t videosAsked_ = 0;
 };
 

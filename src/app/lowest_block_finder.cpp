@@ -27,6 +27,12 @@ bool HeightFollowsPlace(const GameObject* parent) {
            std::isfinite(scale);
 }
 
+// The world height of a block at `place` in `parent`, to the bit what the block's own position
+// gives.
+float HeightIn(const GameObject* parent, Vec2 place) {
+    return parent != nullptr ? parent->TransformPoint(place).y : place.y;
+}
+
 bool IsNumber(Vec2 place) {
     return std::isfinite(place.x) && std::isfinite(place.y);
 }
@@ -148,11 +154,17 @@ LowestBlockFinder::Outcome LowestBlockFinder::SearchWave(Wave& wave, float top, 
     while (wave.begin < wave.end && entries_[wave.begin].gone) {
         ++wave.begin;
     }
+    const GameObject* parent = nullptr;
     bool parentLooked = false;
     bool sorted = wave.sorted;
     std::optional<float> lowestRow;
     for (std::uint32_t i = wave.begin; i < wave.end;) {
         Entry& entry = entries_[i];
+        // The first block read is the lowest of the wave; a row above can only tie with it, and
+        // whether it does is worked out from the wave, without reading the row's blocks.
+        if (lowestRow && !(HeightIn(parent, entry.local) <= *lowestRow)) {
+            return Outcome::Read;
+        }
         const GameObject* block = entry.gone ? nullptr : entry.block.Get();
         if (block == nullptr) {
             entry.gone = true;
@@ -170,7 +182,7 @@ LowestBlockFinder::Outcome LowestBlockFinder::SearchWave(Wave& wave, float top, 
         // A live block's parent is alive, and every block of the wave shares it.
         if (!parentLooked) {
             parentLooked = true;
-            const GameObject* parent = block->ParentObject();
+            parent = block->ParentObject();
             if (parent != nullptr && !parent->ActiveInHierarchy()) {
                 return Outcome::Read;
             }
@@ -185,16 +197,13 @@ LowestBlockFinder::Outcome LowestBlockFinder::SearchWave(Wave& wave, float top, 
             ++i;
             continue;
         }
-        // The first block read is the lowest of the wave; the rows above can only tie with it,
-        // and a row's first block is its first listed.
         if (!lowestRow) {
             if (!(position.y < top)) {
                 return Outcome::Read;
             }
             lowestRow = position.y;
-        } else if (!(position.y <= *lowestRow)) {
-            return Outcome::Read;
         }
+        // A row's first block is its first listed.
         best.Offer(*block, position, entry.order);
         i = entry.rowEnd;
     }

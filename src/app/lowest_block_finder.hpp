@@ -66,11 +66,12 @@ private:
     Outcome Search(float top, Best& best);
     Outcome SearchWave(Wave& wave, float top, Best& best);
 
-    std::vector<Ref<GameObject>> listed_; // the list as last followed
-    std::uint64_t followedChanges_ = 0;   // its count of changes then
-    std::vector<std::uint32_t> entryOf_;  // for each of listed_, its entry (or kNoEntry)
-    std::vector<Entry> entries_;          // grouped by wave
+    // What a search reads at every frame first.
+    std::uint64_t followedChanges_ = 0;   // the list's count of changes when last followed
+    std::vector<Ref<GameObject>> listed_; // the list then
     std::vector<Wave> waves_;
+    std::vector<Entry> entries_;         // grouped by wave
+    std::vector<std::uint32_t> entryOf_; // for each of listed_, its entry (or kNoEntry)
 };
 
 } // namespace hailstone

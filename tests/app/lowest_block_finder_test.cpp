@@ -208,15 +208,15 @@ TEST_F(SmallField, WavesWhoseHeightsCannotBeSortedAreReadWhole) {
     }
 }
 
-TEST_F(SmallField, ABlockThatLeavesTheRowsReadIsFoundWhereItWent) {
+TEST_F(SmallField, TheLowestBlockLeavingItsPlaceIsFoundWhereItWent) {
     GameObject& wave = Wave({0.0f, 0.0f});
     GameObject& other = Wave({0.0f, -5.0f});
-    GameObject& first = Block(wave, {0.0f, 1.0f});
-    Block(wave, {0.0f, 2.0f});
+    GameObject& lowest = Block(wave, {0.0f, 1.0f});
+    GameObject& next = Block(wave, {0.0f, 2.0f});
     ExpectSame();
-    first.SetLocalPosition({0.0f, 3.0f});
+    lowest.SetLocalPosition({0.0f, 3.0f}); // now above the next
     ExpectSame();
-    first.SetParent(other.SelfRef(), false);
+    next.SetParent(other.SelfRef(), false);
     ExpectSame();
 }
 
