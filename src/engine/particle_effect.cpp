@@ -44,6 +44,7 @@ void ParticleEffect::Play() {
                            .age = 0.0f,
                            .lifetime = lifetime,
                            .firstFrame = behind_.size()});
+        ResumeFrameCalls();
     }
 }
 
@@ -60,7 +61,10 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::OnFrame() {
+    // Most effects in the scene have played out and wait for their removal: they leave the frame
+    // walk until they play again.
     if (particles_.empty()) {
+        PauseFrameCalls();
         return;
     }
     const float delta = GetScene().time.deltaTime;

@@ -31,6 +31,18 @@ private:
     T saved_;
 };
 
+// A hint to the processor, with no effect on what the walk does: the lines of a component the
+// walk reads (its class's table pointer and its flags, which may straddle two lines).
+void PrefetchCallFields(const Component* component) {
+    __builtin_prefetch(component);
+    __builtin_prefetch(reinterpret_cast<const char*>(component) + sizeof(Component) - 1);
+}
+
+// The table of the component's class, once the component's own line has arrived.
+void PrefetchCallTable(const Component* component) {
+    __builtin_prefetch(*reinterpret_cast<const void* const*>(component));
+}
+
 // Objects are destroyed only in the removal flush, so plain pointers to them stay valid for the
 // length of one lifecycle refresh or one flush round.
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& into) {
@@ -344,6 +356,15 @@ void Scene::CallEveryStarted(CallerList& callers, std::string_view what, unsigne
     callers.walking = true;
     bool anyLeaving = false;
     for (callers.index = 0; callers.index < list.size(); ++callers.index) {
+        // The physics step in between has pushed the components out of the nearest cache: each
+        // call fetches the next two ahead, so their fields and their class's call table are
+        // there by the time the walk reaches them.
+        if (callers.index + 2 < list.size()) {
+            PrefetchCallFields(list[callers.index + 2]);
+        }
+        if (callers.index + 1 < list.size()) {
+            PrefetchCallTable(list[callers.index + 1]);
+        }
         Component& component = *list[callers.index];
         if (!component.live_) {
             anyLeaving = true;
