@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::DestroyFixture(ColliderRecord& record) {
         return;
     }
     b2Body* body = record.fixture->GetBody();
+    ForgetListed(*record.fixture);
     body->DestroyFixture(record.fixture);
     record.fixture = nullptr;
     MarkProxyUpdate(*body);
