@@ -27,7 +27,7 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     Slot slot;
     slot.routine = std::move(routine);
-    slot.owner = owner.RefTo<Component>().Weak();
+    slot.owner = owner.self_; // a copy of the component's own handle: no owner made and dropped
     slot.ownerIdentity = &owner;
     owner.mayHaveRoutines_ = true;
     slots_.push_back(std::move(slot));
@@ -55,7 +55,7 @@ void RoutineScheduler::AddDelayedCall(Component& owner, std::function<void()> ca
     const GameTime& time = scene_->time;
     owner.mayHaveDelayedCalls_ = true;
     delayedCalls_.push_back({.call = std::move(call),
-                             .owner = owner.RefTo<Component>().Weak(),
+                             .owner = owner.self_,
                              .ownerIdentity = &owner,
                              .dueTime = time.time + std::max(0.0f, seconds),
                              .askedInFrame = time.frameCount});

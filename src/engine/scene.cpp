@@ -3,8 +3,11 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <span>
 #include <stdexcept>
 
@@ -16,6 +19,8 @@ constexpr double kTimeTolerance = 1e-5;
 // OnStart and OnRemoved may create more work of their kind; a chain longer than this is left for
 // the next frame rather than hanging the game.
 constexpr int kMaxRounds = 64;
+// A subtree switched on or off as a whole is listed on the stack up to this many objects.
+constexpr std::size_t kSubtreeOnStack = 16;
 
 // Restores a value when the scope ends, also by an exception.
 template <class T>
@@ -31,21 +36,10 @@ private:
     T saved_;
 };
 
-// A hint to the processor, with no effect on what the walk does: the lines of a component the
-// walk reads (its class's table pointer and its flags, which may straddle two lines).
-void PrefetchCallFields(const Component* component) {
-    __builtin_prefetch(component);
-    __builtin_prefetch(reinterpret_cast<const char*>(component) + sizeof(Component) - 1);
-}
-
-// The table of the component's class, once the component's own line has arrived.
-void PrefetchCallTable(const Component* component) {
-    __builtin_prefetch(*reinterpret_cast<const void* const*>(component));
-}
-
 // Objects are destroyed only in the removal flush, so plain pointers to them stay valid for the
 // length of one lifecycle refresh or one flush round.
-void CollectSubtree(GameObject& root, std::vector<GameObject*>& into) {
+template <class List>
+void CollectSubtree(GameObject& root, List& into) {
     into.push_back(&root);
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
         CollectSubtree(root.Child(i), into);
@@ -231,10 +225,14 @@ void Scene::RefreshComponent(Component& component) {
 }
 
 void Scene::RefreshLifecycle(GameObject& root) {
-    // Most objects switched on and off (balls, effects) have no children: no list for them.
+    // An object without children needs no list; a ball or a block with its few parts is listed
+    // on the stack, and only a larger subtree (a wave group) on the heap.
     GameObject* single = &root;
-    std::vector<GameObject*> subtree;
+    alignas(GameObject*) std::array<std::byte, kSubtreeOnStack * sizeof(GameObject*)> onStack;
+    std::pmr::monotonic_buffer_resource arena(onStack.data(), onStack.size());
+    std::pmr::vector<GameObject*> subtree(&arena);
     if (root.ChildCount() > 0) {
+        subtree.reserve(kSubtreeOnStack);
         CollectSubtree(root, subtree);
     }
     const std::span<GameObject* const> objects =
@@ -356,15 +354,6 @@ void Scene::CallEveryStarted(CallerList& callers, std::string_view what, unsigne
     callers.walking = true;
     bool anyLeaving = false;
     for (callers.index = 0; callers.index < list.size(); ++callers.index) {
-        // The physics step in between has pushed the components out of the nearest cache: each
-        // call fetches the next two ahead, so their fields and their class's call table are
-        // there by the time the walk reaches them.
-        if (callers.index + 2 < list.size()) {
-            PrefetchCallFields(list[callers.index + 2]);
-        }
-        if (callers.index + 1 < list.size()) {
-            PrefetchCallTable(list[callers.index + 1]);
-        }
         Component& component = *list[callers.index];
         if (!component.live_) {
             anyLeaving = true;
