@@ -271,12 +271,7 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     return true;
 }
 
-// Marks every rider of `body` when the body object's world scale changed.
-void PhysicsWorld::Impl::MarkScaledRiders(BodyRecord& body) {
-    if (body.worldScale == body.ridersScale) {
-        return;
-    }
-    body.ridersScale = body.worldScale;
+void PhysicsWorld::Impl::MarkRiders(const BodyRecord& body) {
     for (const std::uint32_t slot : body.riders) {
         Mark(colliders[slot]);
     }
