@@ -101,10 +101,19 @@ void GameObject::TellWatcher() {
     scene_->physics.WatchedTransformChanged(*this);
 }
 
-void GameObject::ChildrenWorldChanged() {
-    childrenKeepWorld_ = false;
-    for (const auto& child : children_) {
+void GameObject::ChildrenWorldChanged() const {
+    // A child's change never reaches back up here, so the list stays as it is during the walk.
+    for (const GameObject* child : keepingChildren_) {
+        child->keepsFromParent_ = false;
         child->WorldChanged();
+    }
+    keepingChildren_.clear();
+}
+
+void GameObject::LeaveKeepingChildren() const {
+    if (keepsFromParent_) {
+        keepsFromParent_ = false;
+        std::erase(parent_->keepingChildren_, this);
     }
 }
 

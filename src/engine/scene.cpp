@@ -86,6 +86,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         ++widgetActivationVersion_;
     }
     if (GameObject* old = child.ParentObject()) {
+        child.LeaveKeepingChildren();
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
     }
