@@ -97,6 +97,13 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
     scene_->physics.HierarchyChanged(*this);
 }
 
+void GameObject::MarkColliderBelow() {
+    for (GameObject* marked = this; marked != nullptr && !marked->colliderBelow_;
+         marked = marked->parent_) {
+        marked->colliderBelow_ = true;
+    }
+}
+
 void GameObject::TellWatcher() {
     scene_->physics.WatchedTransformChanged(*this);
 }

@@ -114,6 +114,12 @@ public:
     // (PhysicsWorld::WatchedTransformChanged): it places colliders by the objects between them
     // and their body. Never undone; a change told needlessly costs only a look.
     void WatchTransform() { transformWatched_ = true; }
+    // Set on the object and its ancestors when a collider registers on it, and on the new
+    // ancestors when it is re-parented, so that the physics world's walks for colliders pass by
+    // the subtrees without one (a block's number and panels). Never cleared: a mark left by a
+    // collider that is gone only costs a needless look.
+    void MarkColliderBelow();
+    bool ColliderBelow() const { return colliderBelow_; }
     // World values are worked out from the parents' when first asked for and kept until this
     // object's or an ancestor's transform changes: the same floats, bit for bit, as working them
     // out again at every call.
@@ -351,11 +357,12 @@ private:
     mutable bool keepsFromParent_ = false; // in the parent's keepingChildren_
     bool transformWatched_ = false;        // by the physics world
     bool removalRequested_ = false;
-    bool destroying_ = false;  // in the removal flush: no new children
-    bool widgetBelow_ = false; // a widget that takes the pointer is or was on or below it
-    int instantiating_ = 0;    // a template recipe is running on it: lifecycle waits
-    double removeAt_ = 0.0;    // game time when a requested removal falls due
-    std::uint64_t serial_ = 0; // creation order, which is the order callbacks run in
+    bool destroying_ = false;    // in the removal flush: no new children
+    bool widgetBelow_ = false;   // a widget that takes the pointer is or was on or below it
+    bool colliderBelow_ = false; // a collider is or was on or below it
+    int instantiating_ = 0;      // a template recipe is running on it: lifecycle waits
+    double removeAt_ = 0.0;      // game time when a requested removal falls due
+    std::uint64_t serial_ = 0;   // creation order, which is the order callbacks run in
 };
 
 } // namespace hailstone

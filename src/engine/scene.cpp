@@ -96,6 +96,9 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         if (child.widgetBelow_) {
             MarkWidgetBelow(*parent);
         }
+        if (child.colliderBelow_) {
+            parent->MarkColliderBelow();
+        }
     } else {
         child.parent_ = nullptr;
     }
