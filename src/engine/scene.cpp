@@ -92,6 +92,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         ++widgetActivationVersion_;
     }
     if (GameObject* old = child.ParentObject()) {
+        child.LeaveKeepingChildren();
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
     }
@@ -100,6 +101,9 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         parent->children_.push_back(child.shared_from_this());
         if (child.widgetBelow_) {
             MarkWidgetBelow(*parent);
+        }
+        if (child.colliderBelow_) {
+            parent->MarkColliderBelow();
         }
     } else {
         child.parent_ = nullptr;
