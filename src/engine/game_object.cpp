@@ -97,14 +97,30 @@ void GameObject::SetParent(Ref<GameObject> parent, bool keepWorldPlacement) {
     scene_->physics.HierarchyChanged(*this);
 }
 
+void GameObject::MarkColliderBelow() {
+    for (GameObject* marked = this; marked != nullptr && !marked->colliderBelow_;
+         marked = marked->parent_) {
+        marked->colliderBelow_ = true;
+    }
+}
+
 void GameObject::TellWatcher() {
     scene_->physics.WatchedTransformChanged(*this);
 }
 
-void GameObject::ChildrenWorldChanged() {
-    childrenKeepWorld_ = false;
-    for (const auto& child : children_) {
+void GameObject::ChildrenWorldChanged() const {
+    // A child's change never reaches back up here, so the list stays as it is during the walk.
+    for (const GameObject* child : keepingChildren_) {
+        child->keepsFromParent_ = false;
         child->WorldChanged();
+    }
+    keepingChildren_.clear();
+}
+
+void GameObject::LeaveKeepingChildren() const {
+    if (keepsFromParent_) {
+        keepsFromParent_ = false;
+        std::erase(parent_->keepingChildren_, this);
     }
 }
 

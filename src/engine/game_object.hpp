@@ -114,6 +114,12 @@ public:
     // (PhysicsWorld::WatchedTransformChanged): it places colliders by the objects between them
     // and their body. Never undone; a change told needlessly costs only a look.
     void WatchTransform() { transformWatched_ = true; }
+    // Set on the object and its ancestors when a collider registers on it, and on the new
+    // ancestors when it is re-parented, so that the physics world's walks for colliders pass by
+    // the subtrees without one (a block's number and panels). Never cleared: a mark left by a
+    // collider that is gone only costs a needless look.
+    void MarkColliderBelow();
+    bool ColliderBelow() const { return colliderBelow_; }
     // World values are worked out from the parents' when first asked for and kept until this
     // object's or an ancestor's transform changes: the same floats, bit for bit, as working them
     // out again at every call.
@@ -285,21 +291,26 @@ private:
     void TellWatcher();
     // The world transform of this object and all below it is to be worked out again: its own
     // transform or its parent changed.
-    void WorldChanged() {
+    void WorldChanged() const {
         staleWorld_ = kWholeWorld;
-        if (childrenKeepWorld_) {
+        if (!keepingChildren_.empty()) {
             ChildrenWorldChanged();
         }
     }
-    void ChildrenWorldChanged();
+    void ChildrenWorldChanged() const;
     void Kept(WorldPart part) const {
         staleWorld_ = static_cast<std::uint8_t>(staleWorld_ & ~part);
     }
     // A part worked out from the parent's is kept until the parent's next change reaches it.
     void KeptFromParent(WorldPart part) const {
-        parent_->childrenKeepWorld_ = true;
+        if (!keepsFromParent_) {
+            keepsFromParent_ = true;
+            parent_->keepingChildren_.push_back(this);
+        }
         Kept(part);
     }
+    // Before the object leaves its parent: the parent's changes no longer reach it.
+    void LeaveKeepingChildren() const;
     void SetPositionBelowParent(Vec2 world);
     Vec2 PositionFromParent() const { return parent_->WorldMatrix().Apply(localPosition_); }
     Vec2 WorkOutPosition() const;
@@ -338,17 +349,20 @@ private:
     mutable Affine worldMatrix_;
     mutable Vec2 worldScale_;
     mutable float worldRotation_ = 0.0f;
-    // A child kept a part worked out from this object's since this object's world last changed:
-    // the next change must reach the children. While it is false no child keeps anything, and a
-    // change stops here.
-    mutable bool childrenKeepWorld_ = false;
-    bool transformWatched_ = false; // by the physics world
+    // The children that kept a part worked out from this object's since this object's world
+    // last changed: the next change reaches them alone. A moving wave group holds dozens of
+    // blocks, of which only a laser or two keeps its position; while the list is empty a change
+    // stops here. A child leaves the list before it leaves this object.
+    mutable std::vector<const GameObject*> keepingChildren_;
+    mutable bool keepsFromParent_ = false; // in the parent's keepingChildren_
+    bool transformWatched_ = false;        // by the physics world
     bool removalRequested_ = false;
-    bool destroying_ = false;  // in the removal flush: no new children
-    bool widgetBelow_ = false; // a widget that takes the pointer is or was on or below it
-    int instantiating_ = 0;    // a template recipe is running on it: lifecycle waits
-    double removeAt_ = 0.0;    // game time when a requested removal falls due
-    std::uint64_t serial_ = 0; // creation order, which is the order callbacks run in
+    bool destroying_ = false;    // in the removal flush: no new children
+    bool widgetBelow_ = false;   // a widget that takes the pointer is or was on or below it
+    bool colliderBelow_ = false; // a collider is or was on or below it
+    int instantiating_ = 0;      // a template recipe is running on it: lifecycle waits
+    double removeAt_ = 0.0;      // game time when a requested removal falls due
+    std::uint64_t serial_ = 0;   // creation order, which is the order callbacks run in
 };
 
 } // namespace hailstone

@@ -41,29 +41,32 @@ inline bool ChainVersion(const GameObject& object, const GameObject& carrier,
     return true;
 }
 
-struct BodyRecord {
+// What the walks over every record before and after each step read comes first, in the record's
+// first line of memory: a field holds a few dozen bodies, half of them pooled and disabled.
+struct alignas(64) BodyRecord {
     RigidBody* component = nullptr; // null: free slot
     GameObject* object = nullptr;   // the component's, kept here for the syncs
-    std::uint32_t generation = 1;
     b2Body* body = nullptr;
-    bool enabled = false;
+    std::uint32_t generation = 1;
     BodyType type = BodyType::Dynamic;
     float gravityScale = 1.0f;
     // The object's pose when the world last looked: a different pose means code moved it.
-    Vec2 lastPosition;
     float lastRotation = 0.0f;
+    Vec2 lastPosition;
+    // The body object's world scale when the world last looked, by which its riders were
+    // placed: a new scale moves them all.
     Vec2 worldScale{1.0f, 1.0f};
-    b2Transform stepStart;
+    bool enabled = false;
     bool needsProxyUpdate = false;
+    bool reportedTooFast = false; // the travel contract was broken and logged, once per body
     // Half the thickness of the body's thinnest solid fixture; negative: to be found again, as
     // a fixture on the body was made, reshaped or dropped.
     float ownThinnest = -1.0f;
-    bool reportedTooFast = false; // the travel contract was broken and logged, once per body
-    // The slots of the colliders riding on the body, and the body object's world scale when
-    // they were last placed: a new scale moves them all. Any other move of a rider on the body
-    // goes through an object whose transform the world watches, which marks the rider itself.
+    b2Transform stepStart;
+    // The slots of the colliders riding on the body. Any move of a rider on the body but a new
+    // scale of the body's object goes through an object whose transform the world watches,
+    // which marks the rider itself.
     std::vector<std::uint32_t> riders;
-    Vec2 ridersScale;
 };
 
 enum class ShapeKind { None, Box, Circle };

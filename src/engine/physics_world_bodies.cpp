@@ -85,17 +85,13 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
     component.world_ = nullptr;
 }
 
-// Bodies catch up with objects that code moved since the last step, and mark their riders for
-// the collider sync when their scale changed.
+// Bodies catch up with objects that code moved since the last step. A disabled body's object
+// is not looked at: its riders are placed again when it comes back with another scale.
 void PhysicsWorld::Impl::SyncBodies(float seconds) {
     for (BodyRecord& record : bodies) {
-        if (record.component == nullptr) {
-            continue;
-        }
-        if (record.enabled) {
+        if (record.component != nullptr && record.enabled) {
             SyncBody(record, seconds);
         }
-        MarkScaledRiders(record);
     }
 }
 
@@ -114,7 +110,12 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& record, float seconds) {
     const GameObject& object = *record.object;
     const Vec2 position = object.Position();
     const float rotation = object.Rotation();
-    record.worldScale = object.WorldScale();
+    const Vec2 scale = object.WorldScale();
+    const bool rescaled = scale != record.worldScale;
+    record.worldScale = scale;
+    if (rescaled) {
+        MarkRiders(record); // for the collider sync that follows
+    }
     if (record.type == BodyType::Kinematic) {
         DriveKinematic(record, position, rotation, seconds);
     } else if (position != record.lastPosition || rotation != record.lastRotation) {

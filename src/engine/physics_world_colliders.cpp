@@ -111,6 +111,7 @@ void PhysicsWorld::Impl::RegisterCollider(Collider& component) {
     triggersListed = triggersListed && !record.trigger;
     component.handle_ = PackHandle(slot, record.generation);
     component.world_ = physics;
+    component.Object().MarkColliderBelow();
     Mark(record);
 }
 
@@ -160,6 +161,9 @@ void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
 // Walked in place: it runs for every object activated, re-parented or moved on a body.
 template <class Visit>
 void PhysicsWorld::Impl::VisitCollidersBelow(GameObject& root, Visit&& visit) {
+    if (!root.ColliderBelow()) {
+        return; // no collider ever registered on it or below it
+    }
     for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
         const Collider* collider = root.ComponentAt(i).As<Collider>();
         if (collider == nullptr) {
@@ -272,12 +276,7 @@ bool PhysicsWorld::Impl::InputsOnCarrier(ColliderRecord& record, const BodyRecor
     return true;
 }
 
-// Marks every rider of `body` when the body object's world scale changed.
-void PhysicsWorld::Impl::MarkScaledRiders(BodyRecord& body) {
-    if (body.worldScale == body.ridersScale) {
-        return;
-    }
-    body.ridersScale = body.worldScale;
+void PhysicsWorld::Impl::MarkRiders(const BodyRecord& body) {
     for (const std::uint32_t slot : body.riders) {
         Mark(colliders[slot]);
     }

@@ -132,7 +132,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
                             Placement& placement) const;
     static bool InputsOnCarrier(ColliderRecord& record, const BodyRecord& carrier,
                                 ColliderInputs& inputs);
-    void MarkScaledRiders(BodyRecord& body);
+    // Marks every rider of `body`, whose object's world scale changed.
+    void MarkRiders(const BodyRecord& body);
     void MarkCollidersBelow(GameObject& root);
     // Calls `visit(record)` for the record of every registered collider on `root` and below,
     // active or not.

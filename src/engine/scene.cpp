@@ -3,8 +3,11 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <span>
 #include <stdexcept>
 
@@ -16,6 +19,8 @@ constexpr double kTimeTolerance = 1e-5;
 // OnStart and OnRemoved may create more work of their kind; a chain longer than this is left for
 // the next frame rather than hanging the game.
 constexpr int kMaxRounds = 64;
+// A subtree switched on or off as a whole is listed on the stack up to this many objects.
+constexpr std::size_t kSubtreeOnStack = 16;
 
 // Restores a value when the scope ends, also by an exception.
 template <class T>
@@ -33,7 +38,8 @@ private:
 
 // Objects are destroyed only in the removal flush, so plain pointers to them stay valid for the
 // length of one lifecycle refresh or one flush round.
-void CollectSubtree(GameObject& root, std::vector<GameObject*>& into) {
+template <class List>
+void CollectSubtree(GameObject& root, List& into) {
     into.push_back(&root);
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
         CollectSubtree(root.Child(i), into);
@@ -86,6 +92,7 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         ++widgetActivationVersion_;
     }
     if (GameObject* old = child.ParentObject()) {
+        child.LeaveKeepingChildren();
         std::erase_if(old->children_,
                       [&child](const auto& entry) { return entry.get() == &child; });
     }
@@ -94,6 +101,9 @@ void Scene::Adopt(GameObject& child, GameObject* parent) {
         parent->children_.push_back(child.shared_from_this());
         if (child.widgetBelow_) {
             MarkWidgetBelow(*parent);
+        }
+        if (child.colliderBelow_) {
+            parent->MarkColliderBelow();
         }
     } else {
         child.parent_ = nullptr;
@@ -219,10 +229,14 @@ void Scene::RefreshComponent(Component& component) {
 }
 
 void Scene::RefreshLifecycle(GameObject& root) {
-    // Most objects switched on and off (balls, effects) have no children: no list for them.
+    // An object without children needs no list; a ball or a block with its few parts is listed
+    // on the stack, and only a larger subtree (a wave group) on the heap.
     GameObject* single = &root;
-    std::vector<GameObject*> subtree;
+    alignas(GameObject*) std::array<std::byte, kSubtreeOnStack * sizeof(GameObject*)> onStack;
+    std::pmr::monotonic_buffer_resource arena(onStack.data(), onStack.size());
+    std::pmr::vector<GameObject*> subtree(&arena);
     if (root.ChildCount() > 0) {
+        subtree.reserve(kSubtreeOnStack);
         CollectSubtree(root, subtree);
     }
     const std::span<GameObject* const> objects =

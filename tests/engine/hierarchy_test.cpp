@@ -225,6 +225,33 @@ TEST(KeptWorldTransform, APartReadAloneFollowsTheRoot) {
     }
 }
 
+// A parent's change reaches the children that kept a part worked out from it: not one that has
+// left it since, nor one removed, and still the one that stayed.
+TEST(KeptWorldTransform, AParentLetsGoOfChildrenThatLeftIt) {
+    Scene scene;
+    GameObject& group = scene.CreateObject("group");
+    GameObject& other = scene.CreateObject("other");
+    other.SetLocalPosition({0.0f, 5.0f});
+    GameObject& stays = scene.CreateObject("stays", group.SelfRef());
+    GameObject& moves = scene.CreateObject("moves", group.SelfRef());
+    GameObject& removed = scene.CreateObject("removed", group.SelfRef());
+    for (GameObject* child : {&stays, &moves, &removed}) {
+        child->SetLocalPosition({1.0f, 0.0f});
+        EXPECT_EQ(child->Position(), (Vec2{1.0f, 0.0f})); // kept from here on
+    }
+    moves.SetParent(other.SelfRef(), false);
+    EXPECT_EQ(moves.Position(), (Vec2{1.0f, 5.0f}));
+    scene.Remove(removed);
+    scene.Frame(1.0f / 60.0f);
+
+    group.SetLocalPosition({0.0f, -2.0f});
+    EXPECT_EQ(stays.Position(), (Vec2{1.0f, -2.0f}));
+    EXPECT_EQ(moves.Position(), (Vec2{1.0f, 5.0f}));
+    other.SetLocalPosition({3.0f, 0.0f});
+    EXPECT_EQ(moves.Position(), (Vec2{4.0f, 0.0f}));
+    EXPECT_EQ(stays.Position(), (Vec2{1.0f, -2.0f}));
+}
+
 TEST_F(HierarchyTest, ParentCycleIsRefused) {
     GameObject& grandchild = scene.CreateObject("grandchild", child.SelfRef());
     EXPECT_THROW(parent.SetParent(grandchild.SelfRef()), std::logic_error);

@@ -143,6 +143,25 @@ TEST_F(PhysicsColliders, ABlockFollowsWhereItWasMoved) {
     EXPECT_EQ(scene.physics.BodyCount(), 2u);
 }
 
+// A body added above a block carries it, also when the block came below that object after it
+// took part in physics: it gives up the body of its own it had until then.
+TEST_F(PhysicsColliders, ABodyAddedAboveABlockMovedThereCarriesIt) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& row = scene.CreateObject("Row");
+    GameObject& block = Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &row);
+    GameObject& group = scene.CreateObject("Group");
+    Frames(1);
+    row.SetParent(group.SelfRef(), false);
+    Frames(1);
+    ASSERT_EQ(scene.physics.BodyCount(), 1u); // the block's own
+
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    group.SetPosition({0.0f, 3.0f});
+    Frames(2);
+    EXPECT_EQ(scene.physics.BodyCount(), 1u); // the group's
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &block);
+}
+
 // Several fixtures of one group changed in the same step, in another order than they were made,
 // with one made and one dropped beside them: each one's bounds are brought up to date, the
 // others' stay where they were. The group is static, so Box2D's step moves none of its bounds.
