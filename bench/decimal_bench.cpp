@@ -214,6 +214,43 @@ void BM_Suffix(benchmark::State& state) {
                    [](const auto& o, std::size_t i) { return Contender::Suffix(o.products[i]); });
 }
 
+// A block's hit points over its maximum, as its tint reads them: quotients of 28 decimals, beyond
+// what a double holds exactly. Converted by the type, and read from the exact text, the route
+// whose result the conversion keeps to the bit.
+const std::vector<Decimal>& Fractions() {
+    static const std::vector<Decimal> fractions = [] {
+        const Operands& o = SharedOperands();
+        std::vector<Decimal> result;
+        for (std::size_t i = 0; i < kOperands; ++i) {
+            const int64_t part = o.small[i];
+            result.push_back(Decimal(part) / Decimal(part + o.small[(i + 1) % kOperands]));
+        }
+        return result;
+    }();
+    return fractions;
+}
+
+void BM_FractionToDouble(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Decimal& fraction : Fractions()) {
+            benchmark::DoNotOptimize(fraction.ToDouble());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kOperands));
+}
+
+void BM_FractionByText(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Decimal& fraction : Fractions()) {
+            const std::string text = fraction.ToString();
+            double read = 0;
+            std::from_chars(text.data(), text.data() + text.size(), read);
+            benchmark::DoNotOptimize(read);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kOperands));
+}
+
 } // namespace
 
 // Each group runs the three contenders one after the other, on the same operands.
@@ -241,5 +278,8 @@ BENCHMARK(BM_Text<Int128Contender>)->Name("Text/uint128");
 BENCHMARK(BM_Suffix<DecimalContender>)->Name("GetSuffix/Decimal");
 BENCHMARK(BM_Suffix<Decimal128Contender>)->Name("GetSuffix/decimal128");
 BENCHMARK(BM_Suffix<Int128Contender>)->Name("GetSuffix/uint128");
+
+BENCHMARK(BM_FractionToDouble)->Name("FractionToDouble/Decimal");
+BENCHMARK(BM_FractionByText)->Name("FractionToDouble/text");
 
 BENCHMARK_MAIN();

@@ -131,10 +131,9 @@ private:
     }
     static std::uint32_t NewTypeId();
 
-    // The owning object outlives its components, and the scene its objects, so neither dangles.
-    GameObject* object_ = nullptr;
-    Scene* scene_ = nullptr; // kept here too: nearly every callback asks for it
-    std::weak_ptr<Component> self_;
+    // The flags come first, right after `enabled` and the class's table pointer, so that the
+    // frame walk, which reads them of every component it passes, finds them in one line of
+    // memory.
     bool created_ = false;
     bool live_ = false; // OnEnable sent and no OnDisable since
     bool started_ = false;
@@ -150,8 +149,12 @@ private:
     bool waitingForStart_ = false; // in the scene's list of components to start
     bool mayHaveRoutines_ = false; // started a routine since its routines were last stopped
     bool mayHaveDelayedCalls_ = false; // asked for a delayed call since they were last dropped
-    std::size_t indexOnObject_ = 0;    // its place among its object's components
-    std::uint32_t typeId_ = 0;         // its own class, from TypeIdOf
+    // The owning object outlives its components, and the scene its objects, so neither dangles.
+    GameObject* object_ = nullptr;
+    Scene* scene_ = nullptr; // kept here too: nearly every callback asks for it
+    std::weak_ptr<Component> self_;
+    std::size_t indexOnObject_ = 0; // its place among its object's components
+    std::uint32_t typeId_ = 0;      // its own class, from TypeIdOf
 };
 
 template <class T>

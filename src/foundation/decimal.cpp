@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
@@ -44,14 +45,18 @@ constexpr std::array<U128, kMaxScale + 1> MakeMaxBeforeShift() {
 }
 constexpr std::array<U128, kMaxScale + 1> kMaxBeforeShift = MakeMaxBeforeShift();
 
+int BitLength(U128 value) {
+    const uint64_t high = static_cast<uint64_t>(value >> 64);
+    const uint64_t low = static_cast<uint64_t>(value);
+    return high != 0 ? 128 - __builtin_clzll(high) : low != 0 ? 64 - __builtin_clzll(low) : 0;
+}
+
 // How many more decimal digits the coefficient can take and stay within 96 bits.
 int DigitsThatStillFit(U128 coefficient) {
     if (coefficient == 0) {
         return kMaxScale;
     }
-    const uint64_t high = static_cast<uint64_t>(coefficient >> 64);
-    const int bits = high != 0 ? 128 - __builtin_clzll(high)
-                               : 64 - __builtin_clzll(static_cast<uint64_t>(coefficient));
+    const int bits = BitLength(coefficient);
     // floor(bits * log10(2)) is the digit count or one below it.
     const int estimate = (bits * 1233) >> 12;
     const int length = estimate + (coefficient >= kPow10[estimate] ? 1 : 0);
@@ -65,6 +70,44 @@ int DigitsThatStillFit(U128 coefficient) {
 
 uint64_t Pow10Small(int exponent) {
     return static_cast<uint64_t>(kPow10[exponent]);
+}
+
+// The double nearest coefficient / 10^scale (ties to even), as reading its exact text would give,
+// without the text: the coefficient is moved up by enough bits that the integer quotient holds
+// the 53 bits kept and the ones that decide the rounding, and what the division leaves over
+// tells a tie from a value past it.
+double NearestDouble(U128 coefficient, int scale) {
+    if (coefficient == 0) {
+        return 0.0;
+    }
+    constexpr int kKeptBits = 53;
+    // Three more than kept: a quotient of at least 56 bits has a rounding bit and two below it.
+    const int shift =
+        std::max(0, kKeptBits + 3 + BitLength(kPow10[scale]) - BitLength(coefficient));
+    wide::U256 quotient = wide::U256::From(coefficient);
+    for (int left = shift; left > 0; left -= 32) {
+        quotient.MultiplyAdd(uint64_t{1} << std::min(left, 32), 0);
+    }
+    // Long division by 10^scale in steps that fit a word, each from the highest word in use.
+    bool inexact = false;
+    for (int left = scale; left > 0; left -= kMaxDigitsPerStep) {
+        const uint64_t divisor = Pow10Small(std::min(left, kMaxDigitsPerStep));
+        uint64_t remainder = 0;
+        for (std::size_t i = (static_cast<std::size_t>(quotient.BitLength()) + 63) / 64; i-- > 0;) {
+            quotient.word[i] = wide::DivideNarrow(remainder, quotient.word[i], divisor, remainder);
+        }
+        inexact = inexact || remainder != 0;
+    }
+    // Below 2^96 when nothing was shifted and below 2^57 when something was: 128 bits hold it.
+    const U128 whole = quotient.Low128();
+    const int dropped = BitLength(whole) - kKeptBits;
+    U128 kept = whole >> dropped;
+    const U128 rest = whole & ((U128{1} << dropped) - 1);
+    const U128 half = U128{1} << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) {
+        kept += 1; // may reach 2^53, which a double still holds exactly
+    }
+    return std::ldexp(static_cast<double>(kept), dropped - shift);
 }
 
 // The coefficient of `value` moved up to `scale` (>= its own) as an exact wide integer.
@@ -572,11 +615,8 @@ double Decimal::ToDouble() const {
         const double magnitude = static_cast<double>(coefficient) / kExactPowers[scale];
         return IsNegative() ? -magnitude : magnitude;
     }
-    char text[40];
-    const int length = WriteText(*this, text);
-    double value = 0;
-    std::from_chars(text, text + length, value);
-    return value;
+    const double magnitude = NearestDouble(coefficient, scale);
+    return IsNegative() ? -magnitude : magnitude;
 }
 
 float Decimal::ToFloat() const {

@@ -3,6 +3,8 @@
 // decimals run out. Results are compared as text, so a wrong scale shows (2.50 is not 2.5).
 #include "foundation/decimal.hpp"
 
+#include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -375,6 +377,46 @@ TEST(DecimalConversion, ToFloatGoesThroughTheNearestDouble) {
     // The nearest double is 16777217, halfway between two floats; the even one wins, although
     // the exact value lies nearer 16777218.
     EXPECT_EQ(D("16777217.000000001").ToFloat(), 16777216.0f);
+}
+
+// Read from its exact text, a decimal lands on the nearest double. The conversion must land on
+// the same one for every coefficient length and scale, through ties and near-ties, which the
+// coefficients next to a double's halfway points make.
+TEST(DecimalConversion, ToDoubleIsTheNearestDoubleOfTheExactText) {
+    const auto fromText = [](Decimal value) {
+        const std::string text = value.ToString();
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return read;
+    };
+    std::mt19937_64 random(20261224);
+    std::vector<Decimal> values = {D(kMax),
+                                   D(kTiny),
+                                   D("-0.0000000000000000000000000000"),
+                                   D("9007199254740993"),
+                                   D("9007199254740995"),
+                                   D("0.3333333333333333333333333333")};
+    for (int bits = 1; bits <= 96; ++bits) {
+        for (int scale = 0; scale <= Decimal::kMaxScale; ++scale) {
+            for (int i = 0; i < 40; ++i) {
+                const Uint128 wide = (static_cast<Uint128>(random()) << 64) | random();
+                Uint128 coefficient = (wide >> (128 - bits)) | (Uint128{1} << (bits - 1));
+                // Every few: a coefficient with a run of zero or one bits below the 54th, a
+                // halfway point or a step from one.
+                if (i % 4 == 0 && bits > 55) {
+                    const int low = bits - 54;
+                    coefficient = (coefficient >> low << low) | (Uint128{1} << (low - 1));
+                    coefficient += static_cast<int>(i % 3) - 1;
+                }
+                values.push_back(Decimal::FromParts(coefficient, scale, (i & 1) != 0));
+            }
+        }
+    }
+    for (const Decimal value : values) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(value.ToDouble()),
+                  std::bit_cast<std::uint64_t>(fromText(value)))
+            << value.ToString();
+    }
 }
 
 TEST(DecimalPower, MultipliesTheNumberByItselfPMinusOneTimes) {
