@@ -100,6 +100,10 @@ std::optional<Vec2> Bot::WidgetCentre(const GameObject& widget) const {
 }
 
 bool Bot::PressPanelButton() {
+    const std::pair seen{scene_->ObjectsMade(), scene_->WidgetActivationVersion()};
+    if (seen == noPanelSince_) {
+        return false;
+    }
     if (panelButtons_.empty()) {
         for (std::string_view name : kPanelButtons) {
             panelButtons_.push_back(&Named(name));
@@ -107,9 +111,15 @@ bool Bot::PressPanelButton() {
     }
     for (NamedWidgets* named : panelButtons_) {
         if (ClickWidget(*named)) {
+            noPanelSince_ = {};
             return true;
         }
     }
+    // Neither button can come up before an object is made or a button switched on or off.
+    const bool buttonsOnly =
+        std::all_of(panelButtons_.begin(), panelButtons_.end(),
+                    [](const NamedWidgets* named) { return named->allButtons; });
+    noPanelSince_ = buttonsOnly ? seen : std::pair<std::uint64_t, std::uint64_t>{};
     return false;
 }
 
@@ -189,6 +199,11 @@ GameObject* Bot::FindWidget(NamedWidgets& named) {
             }
         });
         named.listedAt = scene_->ObjectsMade();
+        named.allButtons = std::all_of(
+            named.objects.begin(), named.objects.end(), [](const Ref<GameObject>& widget) {
+                const GameObject* object = widget.Get();
+                return object != nullptr && object->GetComponent<Button>() != nullptr;
+            });
     }
     // The first active one in creation order, as Scene::FindObject gives.
     for (const Ref<GameObject>& widget : named.objects) {
@@ -241,40 +256,17 @@ bool Bot::PressCheapestUpgrade() {
     return true;
 }
 
-std::optional<Bot::Target> Bot::LowestBlock() const {
+std::optional<LowestBlockFinder::Target> Bot::LowestBlock() {
     const GameManager* director = GameManager::_instance.Get();
     if (director == nullptr) {
         return std::nullopt;
     }
-    std::optional<Target> lowest;
-    const float top = scene_->camera.position.y + scene_->camera.size;
-    // The blocks of a wave share their parent, so whether it is active is looked up once for a
-    // run of them.
-    const GameObject* parent = nullptr;
-    bool parentActive = false;
-    for (const Ref<GameObject>& entry : director->blocks) {
-        const GameObject* block = entry.Get();
-        if (block == nullptr || !block->ActiveSelf()) {
-            continue;
-        }
-        if (const GameObject* above = block->ParentObject(); above != parent) {
-            parent = above;
-            parentActive = above == nullptr || above->ActiveInHierarchy();
-        }
-        if (!parentActive) {
-            continue;
-        }
-        // Read, not kept: the wave below moves at every step.
-        const Vec2 position = block->PositionUnkept();
-        if (position.y < top && (!lowest || position.y < lowest->position.y)) {
-            lowest = Target{block, position};
-        }
-    }
-    return lowest;
+    return lowestBlock_.Find(director->blocks, director->blocksChanges,
+                             scene_->camera.position.y + scene_->camera.size);
 }
 
 bool Bot::TapLowestBlock() {
-    const std::optional<Target> block = LowestBlock();
+    const std::optional<LowestBlockFinder::Target> block = LowestBlock();
     if (!block) {
         return false;
     }
@@ -290,7 +282,7 @@ bool Bot::TapLowestBlock() {
 
 void Bot::Aim() {
     const Player* cannon = Player::_instance.Get();
-    const std::optional<Target> target = LowestBlock();
+    const std::optional<LowestBlockFinder::Target> target = LowestBlock();
     Input& input = scene_->input;
     if (cannon == nullptr || !target) {
         if (input.PointerHeld()) {

@@ -5,6 +5,7 @@
 // when the offer is worth more than a tenth of its money, for a boost when none runs.
 #pragma once
 
+#include "app/lowest_block_finder.hpp"
 #include "engine/ref.hpp"
 #include "engine/vec2.hpp"
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hailstone {
@@ -56,12 +58,8 @@ private:
     bool PressCheapestUpgrade();
     bool TapLowestBlock();
     void Aim();
-    struct Target {
-        const GameObject* block = nullptr; // valid within the frame only
-        Vec2 position;                     // its world position
-    };
     // The lowest listed block below the top of the view; of several as low, the first listed.
-    std::optional<Target> LowestBlock() const;
+    std::optional<LowestBlockFinder::Target> LowestBlock();
     std::optional<Vec2> WidgetCentre(const GameObject& widget) const;
     // Scene::FindObject for the widgets the bot presses, asked every frame: the objects of each
     // name, active or not, are kept and only the objects made since are looked at, so the bot
@@ -71,23 +69,33 @@ private:
     GameObject* FindWidget(NamedWidgets& named);
     NamedWidgets& Named(std::string_view name);
 
+    // What is read at every frame comes first, on as few cache lines as it fits: the frames in
+    // between (the physics above all) leave little of the bot in the cache.
     Scene* scene_; // the runner owns both the scene and the bot
+    std::optional<Vec2> pendingPress_;
+    bool releaseNext_ = false;
+    double clock_ = 0.0;
+    double nextBoosters_ = kBoostersInterval;
+    double nextShop_ = kShopInterval;
+    double nextTap_ = kTapInterval;
+    // The scene's counts of objects made and of widgets switched on or off when no panel button
+    // was found; zeros: not known.
+    std::pair<std::uint64_t, std::uint64_t> noPanelSince_;
+    std::deque<Step> steps_;
+    LowestBlockFinder lowestBlock_;
+
     struct NamedWidgets {
         std::string_view name;      // the key it is kept under
         std::uint64_t listedAt = 0; // the scene's count of objects made then
         std::vector<Ref<GameObject>> objects;
+        // Every object of the name is a button: the scene counts each switching on or off, and
+        // each move, of them and of what holds them.
+        bool allButtons = false;
     };
     // A map's entries stay where they are, so the buttons looked for every frame keep theirs.
     std::map<std::string, NamedWidgets, std::less<>> widgetsByName_;
     std::vector<NamedWidgets*> panelButtons_;
-    std::optional<Vec2> pendingPress_;
-    bool releaseNext_ = false;
-    double clock_ = 0.0;
-    double nextShop_ = kShopInterval;
-    double nextTap_ = kTapInterval;
     int64_t upgradesPressed_ = 0;
-    std::deque<Step> steps_;
-    double nextBoosters_ = kBoostersInterval;
     int64_t videosAsked_ = 0;
 };
 

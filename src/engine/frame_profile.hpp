@@ -69,6 +69,17 @@ struct FrameProfile {
     double& operator[](FramePhase phase) { return seconds[static_cast<std::size_t>(phase)]; }
     double operator[](FramePhase phase) const { return seconds[static_cast<std::size_t>(phase)]; }
     void Reset() { seconds.fill(0.0); }
+
+    // Phases that follow one another are timed as laps, with one clock read where one ends and
+    // the next begins instead of two. Each read (about 12 ns on a virtual machine) is time the
+    // profile adds to what it reports; a headless frame reads the clock about 13 times instead
+    // of 20. Mark starts the first lap; Lap adds the time since the last mark to `phase`.
+    void Mark() { lapStart_ = PhaseClock::Now(); }
+    void Lap(FramePhase phase) {
+        const PhaseClock::Ticks now = PhaseClock::Now();
+        (*this)[phase] += static_cast<double>(now - lapStart_) * PhaseClock::SecondsPerTick();
+        lapStart_ = now;
+    }
     double Total() const {
         double total = 0.0;
         for (const double phase : seconds) {
@@ -76,7 +87,22 @@ struct FrameProfile {
         }
         return total;
     }
+
+private:
+    PhaseClock::Ticks lapStart_ = 0;
 };
+
+// The laps of a profile that may be null: then the clock is not read.
+inline void MarkPhase(FrameProfile* profile) {
+    if (profile != nullptr) {
+        profile->Mark();
+    }
+}
+inline void LapPhase(FrameProfile* profile, FramePhase phase) {
+    if (profile != nullptr) {
+        profile->Lap(phase);
+    }
+}
 
 // Adds the time from its making to its end to one phase of `profile`; does nothing, not even
 // read the clock, when `profile` is null.

@@ -79,16 +79,22 @@ bool ApartAlong(float lowA, float highA, float lowB, float highB, float scale) {
     return std::max(a0, a1) <= std::min(b0, b1) || std::max(b0, b1) <= std::min(a0, a1);
 }
 
+// A box with its first edge along x and its second along y, exactly.
+bool AlongTheAxes(const OverlapShape& box) {
+    const b2Vec2* corner = box.points;
+    return corner[0].y == corner[1].y && corner[1].x == corner[2].x && corner[2].y == corner[3].y &&
+           corner[3].x == corner[0].x;
+}
+
 // True when an edge normal of `edges` separates the two shapes (or they only touch along it).
 bool EdgeSeparates(const OverlapShape& edges, const Extents& own, const OverlapShape& other,
                    const Extents& theirs) {
     int normals = edges.count;
     if (edges.count == 4) {
         const b2Vec2* corner = edges.points;
-        // A box with its first edge along x and its second along y, exactly (not turned, most
-        // often): the normals are the world's axes, scaled by the edges' lengths.
-        if (corner[0].y == corner[1].y && corner[1].x == corner[2].x &&
-            corner[2].y == corner[3].y && corner[3].x == corner[0].x) {
+        // A box with its edges along the world's axes (not turned, most often): the normals are
+        // the world's axes, scaled by the edges' lengths.
+        if (AlongTheAxes(edges)) {
             return ApartAlong(own.lowY, own.highY, theirs.lowY, theirs.highY,
                               corner[1].x - corner[0].x) ||
                    ApartAlong(own.lowX, own.highX, theirs.lowX, theirs.highX,
@@ -127,6 +133,22 @@ bool BoundsOverlap(const OverlapShape& a, const Extents& ea, const OverlapShape&
              ea.highY + a.radius < eb.lowY - b.radius || eb.highY + b.radius < ea.lowY - a.radius);
 }
 
+// Whether `box` is a box with its edges along the world's axes and a point of `circle` lies
+// strictly inside it.
+bool CentreInsideBox(const OverlapShape& box, const Extents& extents, const OverlapShape& circle) {
+    if (box.count != 4 || box.radius != 0.0f || circle.count > 2 || !AlongTheAxes(box)) {
+        return false;
+    }
+    for (int i = 0; i < circle.count; ++i) {
+        const b2Vec2 point = circle.points[i];
+        if (extents.lowX < point.x && point.x < extents.highX && extents.lowY < point.y &&
+            point.y < extents.highY) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Overlap(const OverlapShape& a, const OverlapShape& b) {
@@ -139,6 +161,11 @@ bool Overlap(const OverlapShape& a, const OverlapShape& b) {
     // from two that only touch, and in line with each other it may miss an overlap by a hair.
     if (a.count == 4 && b.count == 4 && a.radius == 0.0f && b.radius == 0.0f) {
         return !EdgeSeparates(a, ea, b, eb) && !EdgeSeparates(b, eb, a, ea);
+    }
+    // A circle whose centre (or one end of its sweep) lies inside a box that is not turned meets
+    // it, as the distance routine would find: most of a ball's steps through a laser block.
+    if (CentreInsideBox(a, ea, b) || CentreInsideBox(b, eb, a)) {
+        return true;
     }
     b2DistanceInput input;
     input.proxyA.Set(a.points, a.count, 0.0f);

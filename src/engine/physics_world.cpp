@@ -17,6 +17,7 @@ namespace hailstone {
 PhysicsWorld::Impl::Impl(Scene& owner) : scene(owner), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
     world.SetContactFilter(&solidOnly);
+    world.SetDestructionListener(&listedFixtureKeeper);
     world.SetContinuousPhysics(false);
 }
 
@@ -55,18 +56,15 @@ void PhysicsWorld::Step(float seconds) {
         return;
     }
     FrameProfile* profile = scene_->profile;
-    {
-        const PhaseTimer timer(profile, FramePhase::BodySync);
-        impl_->SyncBodies(seconds);
-        impl_->SyncColliders();
-    }
-    {
-        const PhaseTimer timer(profile, FramePhase::Box2DStep);
-        impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
-    }
-    const PhaseTimer timer(profile, FramePhase::AfterStep);
+    MarkPhase(profile); // a step may be taken outside a frame
+    impl_->SyncBodies(seconds);
+    impl_->SyncColliders();
+    LapPhase(profile, FramePhase::BodySync);
+    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    LapPhase(profile, FramePhase::Box2DStep);
     impl_->WriteBackBodies(seconds);
     impl_->FindTriggerOverlaps();
+    LapPhase(profile, FramePhase::AfterStep);
 }
 
 void PhysicsWorld::DispatchContacts() {

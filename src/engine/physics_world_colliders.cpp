@@ -138,6 +138,7 @@ void PhysicsWorld::Impl::DestroyFixture(ColliderRecord& record) {
         return;
     }
     b2Body* body = record.fixture->GetBody();
+    ForgetListed(*record.fixture);
     body->DestroyFixture(record.fixture);
     record.fixture = nullptr;
     MarkProxyUpdate(*body);

@@ -151,11 +151,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     void FindTriggerOverlaps();
     struct TriggerQuery;
-    // A fixture the broad phase holds, and the handle of its collider: one listed in an earlier
-    // step is followed only while that collider still has it.
+    // A fixture the broad phase holds, and its proxy there, whose bounds the pass reads: a list
+    // holds only fixtures that live, as one is taken off every list before it is destroyed.
     struct TreeFixture {
         b2Fixture* fixture = nullptr;
-        std::uint64_t handle = 0;
+        const b2FixtureProxy* proxy = nullptr;
     };
     // What a trigger that is not on a dynamic body found in the tree, a little beyond its own
     // bounds, dynamic bodies' fixtures left out. While the bodies that are not dynamic stay
@@ -181,7 +181,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         b2Transform reference; // where the body was when the epoch began
     };
     std::vector<StillBody> stillBodies; // in Box2D's order
-    // The fixtures on dynamic bodies, with their bounds in the tree, listed again at every step.
+    // The fixtures on dynamic bodies, with their own bounds, listed again at every step.
     struct MovingFixture {
         b2Fixture* fixture = nullptr;
         b2AABB bounds;
@@ -191,6 +191,23 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Colliders whose fixture was made or reshaped since the last pass, by slot.
     void NoteReshaped(const ColliderRecord& record);
     std::vector<std::uint32_t> reshapedColliders;
+    // Those of them that may join a list, looked up once for every trigger of the pass.
+    struct ReshapedFixture {
+        TreeFixture listed;
+        bool onStaticBody = false;
+    };
+    void ListReshapedFixtures();
+    std::vector<ReshapedFixture> reshapedFixtures;
+    // Takes a fixture off every list before it is destroyed: by the world's colliders, or by
+    // Box2D with its body.
+    void ForgetListed(const b2Fixture& fixture);
+    struct ListedFixtureKeeper final : public b2DestructionListener {
+        Impl& impl;
+        explicit ListedFixtureKeeper(Impl& owner) : impl(owner) {}
+        void SayGoodbye(b2Joint* /*joint*/) override {}
+        void SayGoodbye(b2Fixture* fixture) override { impl.ForgetListed(*fixture); }
+    };
+    ListedFixtureKeeper listedFixtureKeeper{*this};
     struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.

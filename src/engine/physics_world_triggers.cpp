@@ -54,9 +54,8 @@ b2AABB Grown(const b2AABB& box, float by) {
 }
 
 // The broad-phase proxy of a fixture with one child: its bounds are the proxy's first member.
-std::int32_t ProxyIdOf(const b2Fixture& fixture) {
-    return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)))
-        ->proxyId;
+const b2FixtureProxy* ProxyOf(const b2Fixture& fixture) {
+    return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)));
 }
 
 } // namespace
@@ -90,8 +89,34 @@ void PhysicsWorld::Impl::NoteReshaped(const ColliderRecord& record) {
     reshapedColliders.push_back(static_cast<std::uint32_t>(&record - colliders.data()));
 }
 
+void PhysicsWorld::Impl::ListReshapedFixtures() {
+    reshapedFixtures.clear();
+    for (const std::uint32_t slot : reshapedColliders) {
+        const ColliderRecord& record = colliders[slot];
+        // One on a disabled body has no bounds in the tree (its body's enabling starts a new
+        // epoch); one on a dynamic body is tested at every step anyway.
+        if (record.component == nullptr || record.fixture == nullptr ||
+            !record.fixture->GetBody()->IsEnabled() ||
+            record.fixture->GetBody()->GetType() == b2_dynamicBody) {
+            continue;
+        }
+        reshapedFixtures.push_back({{record.fixture, ProxyOf(*record.fixture)},
+                                    record.fixture->GetBody()->GetType() == b2_staticBody});
+    }
+    reshapedColliders.clear();
+}
+
+void PhysicsWorld::Impl::ForgetListed(const b2Fixture& fixture) {
+    for (NearTrigger& near : nearTriggers) {
+        std::erase_if(near.fixtures,
+                      [&fixture](const TreeFixture& listed) { return listed.fixture == &fixture; });
+    }
+    std::erase_if(reshapedFixtures, [&fixture](const ReshapedFixture& reshaped) {
+        return reshaped.listed.fixture == &fixture;
+    });
+}
+
 bool PhysicsWorld::Impl::BodiesStayed() {
-    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     movingFixtures.clear();
     bool stayed = true;
     std::size_t still = 0;
@@ -100,7 +125,7 @@ bool PhysicsWorld::Impl::BodiesStayed() {
             if (body->IsEnabled()) {
                 for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
                      fixture = fixture->GetNext()) {
-                    movingFixtures.push_back({fixture, broadPhase.GetFatAABB(ProxyIdOf(*fixture))});
+                    movingFixtures.push_back({fixture, fixture->GetAABB(0)});
                 }
             }
             continue;
@@ -155,24 +180,29 @@ struct PhysicsWorld::Impl::TriggerQuery {
         if (listed != nullptr && fixture != trigger.fixture &&
             fixture->GetBody()->GetType() != b2_dynamicBody &&
             !(triggerStatic && fixture->GetBody()->GetType() == b2_staticBody)) {
-            listed->push_back({fixture, fixture->GetUserData().pointer});
+            listed->push_back(
+                {fixture, static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))});
         }
-        if (listed == nullptr || b2TestOverlap(broadPhase.GetFatAABB(proxyId), bounds)) {
+        if (MayMeet(*fixture)) {
             Test(*fixture);
         }
         return true;
     }
 
-    // A fixture from a list, tested when the tree would report it: when its bounds there meet
-    // the trigger's. It may have been dropped since, or be on a body that is disabled.
+    // Whether the fixture's own bounds meet the trigger's. Box2D's bounds of a fixture hold its
+    // shape where the step left it (and where it began, for a body that moved), a polygon's
+    // with its skin; the exact test shrinks both shapes by the touch tolerance. So a fixture
+    // whose bounds miss the trigger's cannot overlap it: the test turns away what the tree,
+    // whose bounds are fattened, would give the exact test only for it to say no.
+    bool MayMeet(const b2Fixture& fixture) const {
+        return b2TestOverlap(fixture.GetAABB(0), bounds);
+    }
+
+    // A fixture from a list, tested as one the tree reports. It may have left the tree, on a
+    // body that is disabled; only its proxy is read unless its bounds meet the trigger's.
     void TestListed(const TreeFixture& entry) {
-        const ColliderRecord* record = world.FindCollider(entry.handle);
-        if (record == nullptr || record->fixture != entry.fixture) {
-            return;
-        }
-        const std::int32_t proxyId = ProxyIdOf(*entry.fixture);
-        if (proxyId != b2BroadPhase::e_nullProxy &&
-            b2TestOverlap(broadPhase.GetFatAABB(proxyId), bounds)) {
+        if (entry.proxy->proxyId != b2BroadPhase::e_nullProxy &&
+            b2TestOverlap(entry.proxy->aabb, bounds)) {
             Test(*entry.fixture);
         }
     }
@@ -215,6 +245,7 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
     if (!BodiesStayed()) {
         ++nearEpoch;
     }
+    ListReshapedFixtures();
     // The pairs are sorted before they are compared with the last step's, so the order in which
     // triggers are tested does not matter.
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -245,24 +276,17 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
             broadPhase.Query(&query, near.reach);
             continue;
         }
-        // A fixture made or reshaped near the trigger joins its list; one on a disabled body has
-        // no bounds in the tree (its body's enabling starts a new epoch).
-        for (const std::uint32_t slot : reshapedColliders) {
-            const ColliderRecord& record = colliders[slot];
-            if (record.component == nullptr || record.fixture == nullptr ||
-                !record.fixture->GetBody()->IsEnabled() ||
-                record.fixture->GetBody()->GetType() == b2_dynamicBody ||
-                (query.triggerStatic && record.fixture->GetBody()->GetType() == b2_staticBody) ||
-                !b2TestOverlap(record.fixture->GetAABB(0), near.reach)) {
+        // A fixture made or reshaped near the trigger joins its list.
+        for (const ReshapedFixture& reshaped : reshapedFixtures) {
+            if ((query.triggerStatic && reshaped.onStaticBody) ||
+                !b2TestOverlap(reshaped.listed.proxy->aabb, near.reach)) {
                 continue;
             }
-            const TreeFixture entry{record.fixture, HandleOf(record)};
             if (std::none_of(near.fixtures.begin(), near.fixtures.end(),
-                             [&entry](const TreeFixture& listed) {
-                                 return listed.fixture == entry.fixture &&
-                                        listed.handle == entry.handle;
+                             [&reshaped](const TreeFixture& listed) {
+                                 return listed.fixture == reshaped.listed.fixture;
                              })) {
-                near.fixtures.push_back(entry);
+                near.fixtures.push_back(reshaped.listed);
             }
         }
         for (const TreeFixture& listed : near.fixtures) {
@@ -285,7 +309,6 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
             query.Test(*movingFixtures[movingMet[m]].fixture);
         }
     }
-    reshapedColliders.clear();
     std::sort(overlaps.begin(), overlaps.end());
     // Overlaps that are new since the last step begin now.
     begun.clear();

@@ -434,20 +434,20 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunFixedStep() {
     {
-        const PhaseTimer timer(profile, FramePhase::FixedStepCalls);
         const ScopedValue<float> fixedDelta(time.deltaTime, time.fixedDeltaTime);
         CallEveryStarted(fixedStepCallers_, "OnFixedStep", Component::kSkipsFixedStep,
                          [](Component& component) { component.OnFixedStep(); });
     }
+    LapPhase(profile, FramePhase::FixedStepCalls);
     // Contact callbacks read the frame's delta time: a routine started by a contact runs its first
     // step "in the frame of the contact", and steps by the frame from then on.
     try {
-        physics.Step(time.fixedDeltaTime);
-        const PhaseTimer timer(profile, FramePhase::Contacts);
+        physics.Step(time.fixedDeltaTime); // times its own phases
         physics.DispatchContacts();
     } catch (const std::exception& failure) {
         Log::Error(std::string("physics step failed: ") + failure.what());
     }
+    LapPhase(profile, FramePhase::Contacts);
 }
 
 void Scene::FlushRemovals() {
@@ -578,6 +578,7 @@ void Scene::Frame(float realDeltaSeconds) {
         throw std::logic_error("Scene::Frame was called from inside a frame");
     }
     const ScopedValue<bool> inFrame(inFrame_, true);
+    MarkPhase(profile);
     const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
     const float scale = std::isfinite(time.timeScale) ? std::max(0.0f, time.timeScale) : 0.0f;
     time.unscaledDeltaTime = real;
@@ -587,10 +588,8 @@ void Scene::Frame(float realDeltaSeconds) {
     ++time.frameCount;
     camera.SetScreenSize(input.ScreenSize());
 
-    {
-        const PhaseTimer timer(profile, FramePhase::Starts);
-        RunPendingStarts();
-    }
+    RunPendingStarts();
+    LapPhase(profile, FramePhase::Starts);
 
     if (time.fixedDeltaTime > 0.0f) {
         fixedAccumulator_ += time.deltaTime;
@@ -607,29 +606,23 @@ void Scene::Frame(float realDeltaSeconds) {
     }
 
     try {
-        const PhaseTimer timer(profile, FramePhase::Pointer);
         pointer_.Process();
     } catch (const std::exception& failure) {
         Log::Error(std::string("pointer events failed: ") + failure.what());
     }
-    {
-        const PhaseTimer timer(profile, FramePhase::FrameCalls);
-        CallEveryStarted(frameCallers_, "OnFrame", Component::kSkipsFrame,
-                         [](Component& component) { component.OnFrame(); });
+    LapPhase(profile, FramePhase::Pointer);
+    CallEveryStarted(frameCallers_, "OnFrame", Component::kSkipsFrame,
+                     [](Component& component) { component.OnFrame(); });
+    LapPhase(profile, FramePhase::FrameCalls);
+    routines_.ResumeFrameWaits();
+    if (ads) {
+        ads->DeliverResult();
     }
-    {
-        const PhaseTimer timer(profile, FramePhase::Routines);
-        routines_.ResumeFrameWaits();
-        if (ads) {
-            ads->DeliverResult();
-        }
-        routines_.ResumeEndOfFrameWaits();
-    }
-    {
-        const PhaseTimer timer(profile, FramePhase::Removals);
-        FlushRemovals();
-        routines_.Sweep();
-    }
+    routines_.ResumeEndOfFrameWaits();
+    LapPhase(profile, FramePhase::Routines);
+    FlushRemovals();
+    routines_.Sweep();
+    LapPhase(profile, FramePhase::Removals);
     input.EndFrame();
 }
 

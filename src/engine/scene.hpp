@@ -158,9 +158,12 @@ public:
     // `made` (an earlier ObjectsMade()), so a cache of the scene need only look at what is new.
     template <class Visit>
     void ForEachObjectMadeAfter(std::uint64_t made, Visit&& visit) const {
-        auto first = std::upper_bound(
-            objects_.begin(), objects_.end(), made,
-            [](std::uint64_t count, const auto& object) { return count < object->serial_; });
+        // The new objects are the last ones: walking back to the first older one reads only them
+        // (a search from the middle would read objects all over memory).
+        auto first = objects_.end();
+        while (first != objects_.begin() && (*(first - 1))->serial_ > made) {
+            --first;
+        }
         for (; first != objects_.end(); ++first) {
             visit(**first);
         }

@@ -35,6 +35,7 @@ void Unlist(const GameObject& object) {
     });
     if (entry != listed.end()) {
         listed.erase(entry);
+        ++director->blocksChanges;
     }
 }
 

@@ -56,6 +56,7 @@ void GameManager::OnStart() {
         }
     }
     blocks.clear();
+    ++blocksChanges;
     firstLaunch = true;
     // The key is stored as the tutorial begins, so it is shown once per installation.
     if (!scene.preferences.HasKey(saved_keys::kFirstLaunch)) {
@@ -177,6 +178,7 @@ void GameManager::Spawn() {
         }
         if (member.GetComponent<Laser>() == nullptr) {
             blocks.push_back(member.SelfRef());
+            ++blocksChanges;
         }
     }
 }
@@ -221,6 +223,7 @@ void GameManager::BossWave() {
     for (Block* block : map.GetComponentsInChildren<Block>(false)) {
         block->hp = Decimal(static_cast<int64_t>(scene.random.Range(lowHp, highHp)));
         blocks.push_back(block->Object().SelfRef());
+        ++blocksChanges;
     }
 }
 
@@ -278,6 +281,7 @@ void GameManager::DestroyAllBlocks() {
         }
     }
     blocks.clear();
+    ++blocksChanges;
 }
 
 void GameManager::Pause(bool pause) {

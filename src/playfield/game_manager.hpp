@@ -35,6 +35,9 @@ public:
     // bottom; a block that goes away with its wave group leaves its entry behind, so entries may
     // refer to objects that are gone and still count towards the size of the list.
     std::vector<Ref<GameObject>> blocks;
+    // Grows at every change the game makes to `blocks` (code that changes the list must count it
+    // here), so a reader that keeps its own view of the list looks at it again only then.
+    std::uint64_t blocksChanges = 0;
 
     // Scene settings: entry 0 is the ordinary block, entries 1 and up the other kinds (at least
     // two entries); the laser block; the boss maps (at least one). A list shorter than that makes

@@ -94,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"CircleSweptAcrossABox", Square(), At(0, 0), Circle(0.1f), At(3.0f, 0.0f),
                     At(-3.0f, 0.0f), true},
         OverlapCase{"CircleSweptPastABox", Square(), At(0, 0), Circle(0.1f), At(3.0f, 0.7f),
-                    At(-3.0f, 0.7f), false}),
+                    At(-3.0f, 0.7f), false},
+        OverlapCase{"CircleSweptIntoABox", Square(), At(0, 0), Circle(0.1f), At(0.3f, 0.0f),
+                    At(3.0f, 0.0f), true},
+        OverlapCase{"CircleCentreOutsideReachingIn", Square(), At(0, 0), Circle(0.1f),
+                    At(kShrunk + 0.05f, 0.2f), At(kShrunk + 0.05f, 0.2f), true},
+        // Inside the diamond's bounds but far from its edge: the centre is not inside the box.
+        OverlapCase{"CircleInADiamondsBoundsOnly", Square(), At(0, 0, b2Rot(b2_pi / 4)),
+                    Circle(0.05f), At(0.6f, 0.6f), At(0.6f, 0.6f), false}),
     [](const ::testing::TestParamInfo<OverlapCase>& param) { return param.param.name; });
 
 } // namespace

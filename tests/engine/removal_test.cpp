@@ -60,6 +60,27 @@ TEST(Removal, DescendantsGoToo) {
     EXPECT_EQ(other.ChildCount(), 0u);
 }
 
+TEST(Removal, TheObjectsMadeAfterACountAreTheNewOnesStillThereInCreationOrder) {
+    Scene scene;
+    scene.CreateObject("a");
+    const std::uint64_t afterA = scene.ObjectsMade();
+    GameObject& b = scene.CreateObject("b");
+    scene.CreateObject("c");
+    const std::uint64_t afterC = scene.ObjectsMade();
+    scene.CreateObject("d");
+    scene.Remove(b);
+    scene.Frame(kStep);
+    const auto namesAfter = [&](std::uint64_t made) {
+        std::string names;
+        scene.ForEachObjectMadeAfter(made, [&](GameObject& object) { names += object.name; });
+        return names;
+    };
+    EXPECT_EQ(namesAfter(0), "acd");
+    EXPECT_EQ(namesAfter(afterA), "cd");
+    EXPECT_EQ(namesAfter(afterC), "d");
+    EXPECT_EQ(namesAfter(scene.ObjectsMade()), "");
+}
+
 TEST(Removal, RemovingAChildLeavesTheParentsOtherChildrenInOrder) {
     Scene scene;
     GameObject& parent = scene.CreateObject("parent");

@@ -7,7 +7,9 @@
 #include "playfield/move_down.hpp"
 #include "playfield/playfield_fixture.hpp"
 #include "scene/shooter_scene.hpp"
+#include "shooter/ball.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -220,6 +222,30 @@ TEST_F(WaveDirectorTest, OnlyTheLaserBlocksLeftCountsAsFinished) {
     field.Frames(1);
     EXPECT_EQ(field.Director().waveNum, 2);
     EXPECT_TRUE(group.SelfRef()) << "the old group still holds its lasers";
+}
+
+TEST_F(WaveDirectorTest, EveryChangeTheGameMakesToTheBlockListMovesItsCountOfChanges) {
+    field.Frames(1);
+    GameManager& director = field.Director();
+    GameObject& ballObject = field.scene.CreateObject("Ball");
+    auto& ball = ballObject.AddComponent<Ball>();
+    ball.SetEnabled(false); // carries its damage only
+    ball.damage = Decimal(1000000);
+    const auto firstListed = [&] { return director.blocks.front()->GetComponent<Block>(); };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a block destroyed by a ball", [&] { firstListed()->HitByBallOf(ball); }},
+        {"a block at the bottom", [&] { firstListed()->TouchBottom(); }},
+        {"a new wave", [&] { director.Spawn(); }},
+        {"a boss map", [&] { director.BossWave(); }},
+        {"every block destroyed", [&] { director.DestroyAllBlocks(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::vector<Ref<GameObject>> listedBefore = director.blocks;
+        const std::uint64_t countBefore = director.blocksChanges;
+        change();
+        EXPECT_NE(director.blocks, listedBefore) << what;
+        EXPECT_GT(director.blocksChanges, countBefore) << what;
+    }
 }
 
 TEST_F(WaveDirectorTest, BoostTimersCountDownInGameTimeWithoutLowerBound) {
