@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 #include <stdexcept>
 
 namespace hailstone {
@@ -203,8 +202,8 @@ void Scene::ComponentAttached(Component& component) {
 void Scene::RefreshComponent(Component& component) {
     GameObject& object = component.Object();
     const bool active = object.ActiveInHierarchy();
-    const bool live = component.created_ && component.enabled && active &&
-                      !IsInstantiating(object) && !object.destroying_;
+    const bool live = component.created_ && component.enabled && active && !object.destroying_ &&
+                      !IsInstantiating(object);
     if (live && !component.live_) {
         component.live_ = true;
         if (!component.started_ && !component.waitingForStart_) {
@@ -223,30 +222,35 @@ void Scene::RefreshComponent(Component& component) {
 }
 
 void Scene::RefreshLifecycle(GameObject& root) {
-    // Most objects switched on and off (balls, effects) have no children: no list for them.
-    GameObject* single = &root;
-    std::vector<GameObject*> subtree;
-    if (root.ChildCount() > 0) {
-        CollectSubtree(root, subtree);
-    }
-    const std::span<GameObject* const> objects =
-        subtree.empty() ? std::span<GameObject* const>(&single, 1) : std::span(subtree);
+    // The subtree goes on top of the list, and leaves it however the refresh ends. A refresh
+    // that a callback begins may move the list, so it is indexed afresh.
+    const std::size_t first = refreshing_.size();
+    struct Leave {
+        std::vector<GameObject*>& list;
+        std::size_t size;
+        ~Leave() { list.resize(size); }
+    } leave{refreshing_, first};
+    CollectSubtree(root, refreshing_);
+    const std::size_t end = refreshing_.size();
     // Components, like objects, live until the removal flush; a callback may add components, so
     // each list is indexed afresh.
-    for (GameObject* object : objects) {
-        // Checked again for every component: an OnCreate may deactivate its object.
+    for (std::size_t k = first; k < end; ++k) {
+        GameObject* object = refreshing_[k];
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component* component = object->components_[i].get();
+            if (component->created_) {
+                continue; // a pooled ball's, nearly always
+            }
+            // Checked again before every call: an OnCreate may deactivate its object.
             if (!object->ActiveInHierarchy() || IsInstantiating(*object) || object->destroying_) {
                 break;
             }
-            Component* component = object->components_[i].get();
-            if (!component->created_) {
-                component->created_ = true;
-                Call(*component, "OnCreate", [component] { component->OnCreate(); });
-            }
+            component->created_ = true;
+            Call(*component, "OnCreate", [component] { component->OnCreate(); });
         }
     }
-    for (GameObject* object : objects) {
+    for (std::size_t k = first; k < end; ++k) {
+        GameObject* object = refreshing_[k];
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             RefreshComponent(*object->components_[i]);
         }
