@@ -252,6 +252,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Fixtures made or reshaped since the last refresh of bounds, on bodies of RigidBodies (a
     // collider's own static body is placed whole). Checked against their collider before use.
     std::vector<ChangedFixture> changedFixtures;
+    // The slots of the bodies marked for the refresh of bounds (needsProxyUpdate), in no order.
+    std::vector<std::uint32_t> proxyUpdates;
     std::uint64_t nextFixtureSerial = 0;
     // A body with nothing on it: placing it tells Box2D to look for new contacts at the next
     // step, as placing any body does, which nothing else in its interface does alone.
