@@ -19,6 +19,17 @@ void Component::SetEnabled(bool value) {
     GetScene().RefreshComponent(*this);
 }
 
+void Component::ResumeFrameCalls() {
+    if ((skips_ & kSkipsFrame) == 0) {
+        return;
+    }
+    skips_ &= static_cast<unsigned char>(~kSkipsFrame);
+    // One that is not live comes back when it goes live again.
+    if (live_) {
+        Scene::AddCaller(*this, kSkipsFrame, GetScene().frameCallers_);
+    }
+}
+
 void Component::StartRoutine(Routine routine) {
     GetScene().StartRoutine(*this, std::move(routine));
 }

@@ -110,6 +110,13 @@ public:
 protected:
     Component() = default;
 
+    // For a component whose OnFrame has nothing to do until something happens to it (an effect
+    // with no particles left): the frame walk lets it go after this frame's call, and
+    // ResumeFrameCalls brings it back at its place in callback order, so the calls it still gets
+    // come in the order they always did.
+    void PauseFrameCalls() { skips_ |= kSkipsFrame; }
+    void ResumeFrameCalls();
+
 private:
     friend class GameObject;
     friend class Scene;

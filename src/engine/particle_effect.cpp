@@ -26,6 +26,10 @@ void ParticleEffect::Play() {
     ++plays_;
     const Vec2 origin = Object().Position();
     const int emitted = std::max(count, 0);
+    // Most effects play once on a fresh clone: one allocation for the burst, not one per doubling.
+    if (particles_.capacity() == 0) {
+        particles_.reserve(static_cast<std::size_t>(emitted));
+    }
     for (int i = 0; i < emitted; ++i) {
         const auto index = static_cast<std::uint32_t>(i);
         const float angle = 2.0f * std::numbers::pi_v<float> *
@@ -44,6 +48,7 @@ void ParticleEffect::Play() {
                            .age = 0.0f,
                            .lifetime = lifetime,
                            .firstFrame = behind_.size()});
+        ResumeFrameCalls();
     }
 }
 
@@ -60,10 +65,18 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::OnFrame() {
+    // Most effects in the scene have played out and wait for their removal: they leave the frame
+    // walk until they play again.
     if (particles_.empty()) {
+        PauseFrameCalls();
         return;
     }
     const float delta = GetScene().time.deltaTime;
+    if (behind_.capacity() == 0) {
+        // Enough for a burst's lifetime at most frame rates, so the list does not grow by doubling
+        // in every fresh effect.
+        behind_.reserve(kFramesReservedAtFirst);
+    }
     behind_.push_back({delta, color.a});
     bool expired = false;
     for (Burst& burst : bursts_) {

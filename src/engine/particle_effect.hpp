@@ -61,6 +61,7 @@ private:
     };
     // Frames kept before they are applied anyway, so a game paused without drawing stays small.
     static constexpr std::size_t kMostFramesBehind = 256;
+    static constexpr std::size_t kFramesReservedAtFirst = 64;
 
     void CatchUp() const;
     void Expire();

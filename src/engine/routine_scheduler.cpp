@@ -27,7 +27,7 @@ void RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     Slot slot;
     slot.routine = std::move(routine);
-    slot.owner = owner.RefTo<Component>().Weak();
+    slot.owner = owner.self_; // a copy of the component's own handle: no owner made and dropped
     slot.ownerIdentity = &owner;
     owner.mayHaveRoutines_ = true;
     slots_.push_back(std::move(slot));
@@ -55,7 +55,7 @@ void RoutineScheduler::AddDelayedCall(Component& owner, std::function<void()> ca
     const GameTime& time = scene_->time;
     owner.mayHaveDelayedCalls_ = true;
     delayedCalls_.push_back({.call = std::move(call),
-                             .owner = owner.RefTo<Component>().Weak(),
+                             .owner = owner.self_,
                              .ownerIdentity = &owner,
                              .dueTime = time.time + std::max(0.0f, seconds),
                              .askedInFrame = time.frameCount});
@@ -105,6 +105,19 @@ void RoutineScheduler::Resume(std::size_t index) {
     if (promise.wait == WaitKind::Seconds) {
         slot.wakeTime = scene_->time.time + std::max(0.0f, promise.waitSeconds);
     }
+    NoteNextChance(slot);
+}
+
+void RoutineScheduler::NoteNextChance(const Slot& slot) {
+    if (slot.stopped) {
+        return;
+    }
+    // A wait for the end of a frame is resumed by its own phase and then waits again.
+    if (slot.running || slot.wait != WaitKind::Seconds) {
+        soonestDue_ = -std::numeric_limits<double>::infinity();
+    } else {
+        soonestDue_ = std::min(soonestDue_, slot.wakeTime);
+    }
 }
 
 bool RoutineScheduler::Due(const Slot& slot) const {
@@ -125,19 +138,24 @@ bool RoutineScheduler::Due(const Slot& slot) const {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    // Routines that suspend during this phase wait for a later frame.
-    const std::size_t count = slots_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[i];
-        // The slot's own fields first: the owner's control block is elsewhere in memory.
-        if (slot.stopped || slot.running || !Due(slot) || slot.owner.expired()) {
-            continue;
+    const GameTime& time = scene_->time;
+    if (time.time + kTimeTolerance >= soonestDue_) {
+        // Worked out again from every slot the walk passes; each resume notes its own wait.
+        soonestDue_ = std::numeric_limits<double>::infinity();
+        // Routines that suspend during this phase wait for a later frame.
+        const std::size_t count = slots_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Slot& slot = slots_[i];
+            // The slot's own fields first: the owner's control block is elsewhere in memory.
+            if (slot.stopped || slot.running || !Due(slot) || slot.owner.expired()) {
+                NoteNextChance(slot);
+                continue;
+            }
+            Resume(i);
         }
-        Resume(i);
     }
     Sweep();
 
-    const GameTime& time = scene_->time;
     const std::size_t callCount = delayedCalls_.size();
     for (std::size_t i = 0; i < callCount; ++i) {
         DelayedCall& delayed = delayedCalls_[i];
@@ -194,6 +212,7 @@ void RoutineScheduler::Clear() {
     delayedCalls_.clear();
     sweepDue_ = false;
     anyEndOfFrameWait_ = false;
+    soonestDue_ = std::numeric_limits<double>::infinity();
 }
 
 std::size_t RoutineScheduler::RoutineCount() const {

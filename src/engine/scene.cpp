@@ -3,8 +3,12 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
+#include <span>
 #include <stdexcept>
 
 namespace hailstone {
@@ -15,6 +19,8 @@ constexpr double kTimeTolerance = 1e-5;
 // OnStart and OnRemoved may create more work of their kind; a chain longer than this is left for
 // the next frame rather than hanging the game.
 constexpr int kMaxRounds = 64;
+// A subtree switched on or off as a whole is listed on the stack up to this many objects.
+constexpr std::size_t kSubtreeOnStack = 16;
 
 // Restores a value when the scope ends, also by an exception.
 template <class T>
@@ -32,7 +38,8 @@ private:
 
 // Objects are destroyed only in the removal flush, so plain pointers to them stay valid for the
 // length of one lifecycle refresh or one flush round.
-void CollectSubtree(GameObject& root, std::vector<GameObject*>& into) {
+template <class List>
+void CollectSubtree(GameObject& root, List& into) {
     into.push_back(&root);
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
         CollectSubtree(root.Child(i), into);
@@ -222,20 +229,21 @@ void Scene::RefreshComponent(Component& component) {
 }
 
 void Scene::RefreshLifecycle(GameObject& root) {
-    // The subtree goes on top of the list, and leaves it however the refresh ends. A refresh
-    // that a callback begins may move the list, so it is indexed afresh.
-    const std::size_t first = refreshing_.size();
-    struct Leave {
-        std::vector<GameObject*>& list;
-        std::size_t size;
-        ~Leave() { list.resize(size); }
-    } leave{refreshing_, first};
-    CollectSubtree(root, refreshing_);
-    const std::size_t end = refreshing_.size();
+    // An object without children needs no list; a ball or a block with its few parts is listed
+    // on the stack, and only a larger subtree (a wave group) on the heap.
+    GameObject* single = &root;
+    alignas(GameObject*) std::array<std::byte, kSubtreeOnStack * sizeof(GameObject*)> onStack;
+    std::pmr::monotonic_buffer_resource arena(onStack.data(), onStack.size());
+    std::pmr::vector<GameObject*> subtree(&arena);
+    if (root.ChildCount() > 0) {
+        subtree.reserve(kSubtreeOnStack);
+        CollectSubtree(root, subtree);
+    }
+    const std::span<GameObject* const> objects =
+        subtree.empty() ? std::span<GameObject* const>(&single, 1) : std::span(subtree);
     // Components, like objects, live until the removal flush; a callback may add components, so
     // each list is indexed afresh.
-    for (std::size_t k = first; k < end; ++k) {
-        GameObject* object = refreshing_[k];
+    for (GameObject* object : objects) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             Component* component = object->components_[i].get();
             if (component->created_) {
@@ -249,8 +257,7 @@ void Scene::RefreshLifecycle(GameObject& root) {
             Call(*component, "OnCreate", [component] { component->OnCreate(); });
         }
     }
-    for (std::size_t k = first; k < end; ++k) {
-        GameObject* object = refreshing_[k];
+    for (GameObject* object : objects) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             RefreshComponent(*object->components_[i]);
         }

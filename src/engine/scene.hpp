@@ -282,10 +282,6 @@ private:
     std::vector<Component*> startQueue_;
     std::size_t startIndex_ = 0; // the round's place in startQueue_
     bool startingRound_ = false;
-    // The subtrees being refreshed, each above the one whose callbacks began it (a callback may
-    // switch another object), kept for the list's capacity: a ball and its halos come and go
-    // all game.
-    std::vector<GameObject*> refreshing_;
     std::map<std::string, Template, std::less<>> templates_;
     RoutineScheduler routines_{*this};
     PointerRouter pointer_{*this};

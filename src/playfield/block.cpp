@@ -237,9 +237,11 @@ void Block::DestroyBlock() {
     // The index comes from scene data: anything outside the list, at either end, shows nothing.
     if (director != nullptr && ParticleNum >= 0 &&
         static_cast<std::size_t>(ParticleNum) < director->explosionPrefab.size()) {
+        // Not kept: the block is going, and a kept position would make the next move of its
+        // wave group reach all the other blocks again.
         GameObject& effect =
             scene.Instantiate(director->explosionPrefab[static_cast<std::size_t>(ParticleNum)], {},
-                              Object().Position());
+                              Object().PositionUnkept());
         scene.Remove(effect, 1.0f);
     }
     scene.Remove(Object());

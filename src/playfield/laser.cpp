@@ -37,7 +37,9 @@ void Laser::OnStart() {
 }
 
 void Laser::OnFrame() {
-    const Vec2 p = Object().Position();
+    // Worked out and not kept: the wave group moves at every step, and a position kept below it
+    // would make each of those moves reach every block of the group again.
+    const Vec2 p = Object().PositionUnkept();
     const float L = lineLength;
     // The last shrink step can leave the length below zero for a frame; the drawn line shows it,
     // but a collider of negative length would be as long as a positive one and reach the

@@ -330,6 +330,74 @@ TEST(SceneLifecycle, ComponentsTakingOneOfTheCallsGetItInTheWalkThatWokeThem) {
                                   "--wake", "S.fixed", "S.fixed", "F.frame", "F.frame"}));
 }
 
+// A component whose frame call has nothing to do pauses it until something wakes it.
+class Dozer : public Component {
+public:
+    explicit Dozer(std::shared_ptr<EventList> events) : events_(std::move(events)) {}
+    void OnFrame() override {
+        events_->push_back("dozer");
+        PauseFrameCalls();
+    }
+    void Wake() { ResumeFrameCalls(); }
+
+private:
+    std::shared_ptr<EventList> events_;
+};
+
+// Woken by a component called before it, a paused component is called in that same walk; woken by
+// one after it, in the next; woken in the walk that paused it, it stays; woken while inactive, it
+// comes back with its object. Never twice in one frame.
+TEST(SceneLifecycle, PausedFrameCallsComeBackAtTheirPlace) {
+    Scene scene;
+    auto events = std::make_shared<EventList>();
+    GameObject& before = scene.CreateObject("before");
+    GameObject& dozing = scene.CreateObject("dozing");
+    GameObject& after = scene.CreateObject("after");
+    auto& wakesFirst = before.AddComponent<FrameOnly>(events);
+    auto& dozer = dozing.AddComponent<Dozer>(events);
+    auto& wakesLast = after.AddComponent<FrameOnly>(events);
+    const auto frame = [&](const char* label) {
+        events->push_back(label);
+        scene.Frame(kStep);
+        wakesFirst.then = nullptr;
+        wakesLast.then = nullptr;
+    };
+    const auto wake = [&dozer] { dozer.Wake(); };
+
+    frame("1");
+    frame("2 asleep");
+    wakesFirst.then = wake;
+    frame("3 woken ahead");
+    wakesLast.then = wake;
+    frame("4 woken behind");
+    wakesLast.then = [&] {
+        dozer.Wake();
+        dozer.Wake();
+    };
+    frame("5 woken where it paused");
+    frame("6");
+    frame("7 asleep");
+    dozing.SetActive(false);
+    dozer.Wake();
+    frame("8 inactive");
+    dozing.SetActive(true);
+    frame("9 back");
+
+    // One frame to a line.
+    // clang-format off
+    EXPECT_EQ(*events, (EventList{
+        "1", "F.frame", "dozer", "F.frame",
+        "2 asleep", "F.frame", "F.frame",
+        "3 woken ahead", "F.frame", "dozer", "F.frame",
+        "4 woken behind", "F.frame", "F.frame",
+        "5 woken where it paused", "F.frame", "dozer", "F.frame",
+        "6", "F.frame", "dozer", "F.frame",
+        "7 asleep", "F.frame", "F.frame",
+        "8 inactive", "F.frame", "F.frame",
+        "9 back", "F.frame", "dozer", "F.frame"}));
+    // clang-format on
+}
+
 TEST(SceneLifecycle, SingleInstanceRegisteredBeforeAnyComponentIsEnabled) {
     Scene scene;
     Registry::instance = nullptr;

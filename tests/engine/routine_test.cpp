@@ -58,6 +58,11 @@ public:
         co_await WaitNextFrame{};
         steps.push_back("never");
     }
+    Routine StartsAnother(float seconds) {
+        co_await WaitSeconds{seconds};
+        steps.push_back("starting in frame " + std::to_string(GetScene().time.frameCount));
+        StartRoutine(NextFrames(1));
+    }
     Routine Throws() {
         steps.push_back("throwing");
         co_await WaitNextFrame{};
@@ -109,6 +114,25 @@ TEST_F(RoutineTest, TwoSecondWaitEndsAfterExactlyTwoSecondsOfGameTime) {
     EXPECT_EQ(waiter.resumedInFrame, -1);
     scene.Frame(kStep);
     EXPECT_EQ(waiter.resumedInFrame, 100);
+}
+
+// While only a long wait stands, frames pass without resuming anything; waits asked meanwhile,
+// from a frame step or from a routine in the routine phase, still end in their own frames.
+TEST_F(RoutineTest, WaitsAskedWhileALongWaitStandsEndInTheirOwnFrames) {
+    auto events = std::make_shared<EventList>();
+    object.AddComponent<EventRecorder>(events, "R").onFrame = [this](EventRecorder&) {
+        if (scene.time.frameCount == 10) {
+            waiter.StartRoutine(waiter.StartsAnother(0.1f));
+        }
+    };
+    waiter.StartRoutine(waiter.Seconds(1.0f));
+    for (int i = 0; i < 60; ++i) {
+        scene.Frame(kStep);
+    }
+    std::erase(waiter.steps, "OnFrame");
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"before", "starting in frame 15", "frame 15",
+                                                      "done 16", "after"}));
+    EXPECT_EQ(waiter.resumedInFrame, 50);
 }
 
 TEST_F(RoutineTest, WaitStandsStillAtTimeScaleZeroAndResumesWhereItStood) {
