@@ -31,8 +31,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // What the walks over many objects read comes first, beside the counts of the shared owner
     // the object is made with, so that a line or two of memory holds it: the parent and the
-    // activity (ActiveInHierarchy), the transform version (the physics sync) and the local and
-    // kept world position.
+    // activity (ActiveInHierarchy), the transform version (the physics sync), the local and
+    // kept world position, and what a change of the local transform reads and writes (a body's
+    // move, at every step).
     // A parent owns its children, so it outlives them; the scene clears this before it destroys
     // a parent and its subtree together.
     GameObject* parent_ = nullptr;
@@ -43,6 +44,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     mutable Vec2 worldPosition_;
     mutable std::uint8_t staleWorld_ = kWholeWorld;
     bool activeSelf_ = true;
+    bool transformWatched_ = false;        // by the physics world
+    mutable bool keepsFromParent_ = false; // in the parent's keepingChildren_
+    float localRotation_ = 0.0f;
+    Vec2 localScale_{1.0f, 1.0f};
+    // The children that kept a part worked out from this object's since this object's world
+    // last changed: the next change reaches them alone. A moving wave group holds dozens of
+    // blocks, of which only a laser or two keeps its position; while the list is empty a change
+    // stops here. A child leaves the list before it leaves this object.
+    mutable std::vector<const GameObject*> keepingChildren_;
 
 public:
     GameObject(ConstructionKey, Scene& scene, std::string objectName);
@@ -343,19 +353,10 @@ private:
     std::uint64_t descendantsVersion_ = 0;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    float localRotation_ = 0.0f;
-    Vec2 localScale_{1.0f, 1.0f};
     // The rest of the kept world transform (the position is at the top).
     mutable Affine worldMatrix_;
     mutable Vec2 worldScale_;
     mutable float worldRotation_ = 0.0f;
-    // The children that kept a part worked out from this object's since this object's world
-    // last changed: the next change reaches them alone. A moving wave group holds dozens of
-    // blocks, of which only a laser or two keeps its position; while the list is empty a change
-    // stops here. A child leaves the list before it leaves this object.
-    mutable std::vector<const GameObject*> keepingChildren_;
-    mutable bool keepsFromParent_ = false; // in the parent's keepingChildren_
-    bool transformWatched_ = false;        // by the physics world
     bool removalRequested_ = false;
     bool destroying_ = false;    // in the removal flush: no new children
     bool widgetBelow_ = false;   // a widget that takes the pointer is or was on or below it

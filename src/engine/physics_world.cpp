@@ -145,6 +145,7 @@ void PhysicsWorld::BodyEnabled(RigidBody& body) {
     }
     // Back from inactive: start where the object is now.
     record->enabled = true;
+    impl_->ListEnabled(SlotOf(body.handle_));
     GameObject& object = body.Object();
     record->lastPosition = object.Position();
     record->lastRotation = object.Rotation();
@@ -155,6 +156,7 @@ void PhysicsWorld::BodyEnabled(RigidBody& body) {
 void PhysicsWorld::BodyDisabled(RigidBody& body) {
     if (BodyRecord* record = impl_->FindBody(body.handle_)) {
         record->enabled = false;
+        impl_->UnlistEnabled(SlotOf(body.handle_));
         record->body->SetEnabled(false);
     }
 }

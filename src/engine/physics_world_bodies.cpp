@@ -60,6 +60,7 @@ void PhysicsWorld::Impl::CreateBody(RigidBody& component) {
     record.body = world.CreateBody(&definition);
     component.handle_ = handle;
     component.world_ = physics;
+    ListEnabled(slot);
     ResolveCollidersBelow(object);
 }
 
@@ -77,6 +78,9 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
         Mark(rider);
     }
     world.DestroyBody(record->body);
+    if (record->enabled) {
+        UnlistEnabled(SlotOf(component.handle_));
+    }
     BodyRecord freed;
     freed.generation = record->generation + 1;
     *record = freed;
@@ -85,13 +89,25 @@ void PhysicsWorld::Impl::DestroyBody(RigidBody& component) {
     component.world_ = nullptr;
 }
 
+void PhysicsWorld::Impl::ListEnabled(std::uint32_t slot) {
+    const auto place = std::lower_bound(enabledBodies.begin(), enabledBodies.end(), slot);
+    if (place == enabledBodies.end() || *place != slot) {
+        enabledBodies.insert(place, slot);
+    }
+}
+
+void PhysicsWorld::Impl::UnlistEnabled(std::uint32_t slot) {
+    const auto listed = std::lower_bound(enabledBodies.begin(), enabledBodies.end(), slot);
+    if (listed != enabledBodies.end() && *listed == slot) {
+        enabledBodies.erase(listed);
+    }
+}
+
 // Bodies catch up with objects that code moved since the last step. A disabled body's object
 // is not looked at: its riders are placed again when it comes back with another scale.
 void PhysicsWorld::Impl::SyncBodies(float seconds) {
-    for (BodyRecord& record : bodies) {
-        if (record.component != nullptr && record.enabled) {
-            SyncBody(record, seconds);
-        }
+    for (const std::uint32_t slot : enabledBodies) {
+        SyncBody(bodies[slot], seconds);
     }
 }
 
@@ -237,10 +253,8 @@ float PhysicsWorld::Impl::ThinnestSolidOffBody(const b2Body* body) {
 // Dynamic bodies, and kinematic ones with a velocity of their own, move their objects.
 void PhysicsWorld::Impl::WriteBackBodies(float seconds) {
     thinnestSolids.known = false;
-    for (BodyRecord& record : bodies) {
-        if (record.component == nullptr || !record.enabled) {
-            continue;
-        }
+    for (const std::uint32_t slot : enabledBodies) {
+        BodyRecord& record = bodies[slot];
         const bool movesItself =
             record.type == BodyType::Dynamic ||
             (record.type == BodyType::Kinematic && record.component->velocity_ != Vec2{});

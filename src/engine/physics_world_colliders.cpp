@@ -152,8 +152,12 @@ void PhysicsWorld::Impl::DestroyOwnBody(ColliderRecord& record) {
 }
 
 void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
-    if (BodyRecord* record = FindBody(body.GetUserData().pointer)) {
-        record->needsProxyUpdate = true;
+    const std::uint64_t handle = body.GetUserData().pointer;
+    if (BodyRecord* record = FindBody(handle)) {
+        if (!record->needsProxyUpdate) {
+            record->needsProxyUpdate = true;
+            proxyUpdates.push_back(SlotOf(handle));
+        }
         record->ownThinnest = -1.0f;
     }
 }
@@ -334,11 +338,13 @@ void PhysicsWorld::Impl::RefreshChangedBounds() {
                   return a.bodySlot != b.bodySlot ? a.bodySlot < b.bodySlot
                                                   : a.fixtureSerial > b.fixtureSerial;
               });
+    // The marked bodies in slot order, as a walk over all of them would go.
+    std::sort(proxyUpdates.begin(), proxyUpdates.end());
     auto first = changedFixtures.cbegin();
-    for (std::uint32_t slot = 0; slot < bodies.size(); ++slot) {
+    for (const std::uint32_t slot : proxyUpdates) {
         BodyRecord& record = bodies[slot];
         if (record.component == nullptr || !record.needsProxyUpdate) {
-            continue;
+            continue; // dropped since, or listed again after its slot was taken anew
         }
         record.needsProxyUpdate = false;
         while (first != changedFixtures.cend() && first->bodySlot < slot) {
@@ -351,6 +357,7 @@ void PhysicsWorld::Impl::RefreshChangedBounds() {
         RefreshChangedBounds(record, first, last);
         first = last;
     }
+    proxyUpdates.clear();
     changedFixtures.clear();
 }
 

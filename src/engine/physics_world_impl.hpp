@@ -88,6 +88,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
 
     void CreateBody(RigidBody& component);
     void DestroyBody(RigidBody& component);
+    // Keep enabledBodies up to date as the body in `slot` is enabled or disabled.
+    void ListEnabled(std::uint32_t slot);
+    void UnlistEnabled(std::uint32_t slot);
     // Also marks the riders of bodies whose scale changed, for the collider sync that follows.
     void SyncBodies(float seconds);
     void SyncBody(BodyRecord& record, float seconds);
@@ -231,6 +234,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     b2World world;
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
+    // The slots of the enabled bodies, in slot order, which is the order Box2D is told about
+    // them: the syncs before and after each step pass by the disabled ones (the pooled balls,
+    // half of all).
+    std::vector<std::uint32_t> enabledBodies;
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
     // Slots of the colliders to look at in the next sync, in no order, and the list being
@@ -245,6 +252,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Fixtures made or reshaped since the last refresh of bounds, on bodies of RigidBodies (a
     // collider's own static body is placed whole). Checked against their collider before use.
     std::vector<ChangedFixture> changedFixtures;
+    // The slots of the bodies marked for the refresh of bounds (needsProxyUpdate), in no order.
+    std::vector<std::uint32_t> proxyUpdates;
     std::uint64_t nextFixtureSerial = 0;
     // A body with nothing on it: placing it tells Box2D to look for new contacts at the next
     // step, as placing any body does, which nothing else in its interface does alone.

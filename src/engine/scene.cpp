@@ -209,8 +209,8 @@ void Scene::ComponentAttached(Component& component) {
 void Scene::RefreshComponent(Component& component) {
     GameObject& object = component.Object();
     const bool active = object.ActiveInHierarchy();
-    const bool live = component.created_ && component.enabled && active &&
-                      !IsInstantiating(object) && !object.destroying_;
+    const bool live = component.created_ && component.enabled && active && !object.destroying_ &&
+                      !IsInstantiating(object);
     if (live && !component.live_) {
         component.live_ = true;
         if (!component.started_ && !component.waitingForStart_) {
@@ -244,16 +244,17 @@ void Scene::RefreshLifecycle(GameObject& root) {
     // Components, like objects, live until the removal flush; a callback may add components, so
     // each list is indexed afresh.
     for (GameObject* object : objects) {
-        // Checked again for every component: an OnCreate may deactivate its object.
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            Component* component = object->components_[i].get();
+            if (component->created_) {
+                continue; // a pooled ball's, nearly always
+            }
+            // Checked again before every call: an OnCreate may deactivate its object.
             if (!object->ActiveInHierarchy() || IsInstantiating(*object) || object->destroying_) {
                 break;
             }
-            Component* component = object->components_[i].get();
-            if (!component->created_) {
-                component->created_ = true;
-                Call(*component, "OnCreate", [component] { component->OnCreate(); });
-            }
+            component->created_ = true;
+            Call(*component, "OnCreate", [component] { component->OnCreate(); });
         }
     }
     for (GameObject* object : objects) {

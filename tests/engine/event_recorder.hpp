@@ -20,13 +20,17 @@ public:
         : events_(std::move(events)), label_(std::move(label)) {}
 
     // Optional behaviour, run after the event is recorded.
+    std::function<void(EventRecorder&)> onEnable;
     std::function<void(EventRecorder&)> onStart;
     std::function<void(EventRecorder&)> onFrame;
     std::function<void(EventRecorder&)> onFixedStep;
     std::function<void(EventRecorder&)> onRemoved;
 
     void OnCreate() override { Record("create"); }
-    void OnEnable() override { Record("enable"); }
+    void OnEnable() override {
+        Record("enable");
+        Run(onEnable);
+    }
     void OnDisable() override { Record("disable"); }
     void OnStart() override {
         Record("start");

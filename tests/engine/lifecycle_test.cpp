@@ -203,6 +203,26 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"S.create", "S.enable", "S.start", "N.create", "N.enable", "--start returns", "N.start",
       "S.frame", "N.frame"}},
+    // An OnEnable that switches on another subtree refreshes it there and then, all of it; the
+    // refresh it ran in goes on with the rest of its own subtree.
+    {"RefreshInsideARefresh",
+     [](Scene& scene, const auto& events) {
+         GameObject& ball = scene.CreateObject("ball");
+         GameObject& halo = scene.CreateObject("halo", ball.SelfRef());
+         GameObject& other = scene.CreateObject("other");
+         GameObject& first = scene.CreateObject("first", other.SelfRef());
+         GameObject& second = scene.CreateObject("second", first.SelfRef());
+         ball.SetActive(false);
+         other.SetActive(false);
+         Add(ball, events, "B").onEnable = [&other](EventRecorder&) { other.SetActive(true); };
+         Add(halo, events, "H");
+         Add(other, events, "O");
+         Add(first, events, "F");
+         Add(second, events, "S");
+         ball.SetActive(true);
+     },
+     {"B.create", "H.create", "B.enable", "O.create", "F.create", "S.create", "O.enable",
+      "F.enable", "S.enable", "H.enable"}},
     {"RemovalAtEndOfFrame",
      [](Scene& scene, const auto& events) {
          GameObject& parent = scene.CreateObject("parent");

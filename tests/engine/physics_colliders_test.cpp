@@ -195,6 +195,31 @@ TEST_F(PhysicsColliders, EveryFixtureChangedOnAGroupInOneStepIsFoundWhereItNowRe
     EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &added);
 }
 
+// Blocks grown on several still groups in one step, the later groups' first, are each found where
+// they now reach; a group removed in that frame takes its block with it.
+TEST_F(PhysicsColliders, FixturesChangedOnSeveralGroupsInOneStepAreEachFoundWhereTheyReach) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    std::vector<GameObject*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& group = scene.CreateObject("Group" + std::to_string(i));
+        group.SetPosition({3.0f * static_cast<float>(i), 0.0f});
+        group.AddComponent<RigidBody>().type = BodyType::Static;
+        blocks.push_back(
+            &Box("Block" + std::to_string(i), {}, {0.5f, 0.5f}, BodyType::Static, false, &group));
+    }
+    Frames(2);
+    for (GameObject* block : {blocks[2], blocks[0], blocks[1]}) {
+        block->GetComponent<BoxCollider>()->SetSize({0.5f, 1.5f});
+    }
+    scene.Remove(*blocks[1]->ParentObject());
+    Frames(1);
+
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 0.7f}).Get(), blocks[0]);
+    EXPECT_EQ(scene.physics.QueryPoint({6.0f, 0.7f}).Get(), blocks[2]);
+    EXPECT_EQ(scene.physics.QueryPoint({3.0f, 0.0f}).Get(), nullptr);
+    EXPECT_EQ(scene.physics.BodyCount(), 2u);
+}
+
 // A block rides on its group through an object between them. Moving that object, or one the
 // block was moved under later on the same group, moves the block's fixture on the group's body.
 TEST_F(PhysicsColliders, ABlockFollowsTheObjectsBetweenItAndItsBody) {

@@ -192,6 +192,38 @@ TEST_F(PhysicsContacts, BodiesFollowActivationAndRemoval) {
     EXPECT_EQ(scene.physics.FixtureCount(), 1u);
 }
 
+// A ball put back in the pool stays where code leaves its object, and flies on from there when it
+// comes back; one removed, pooled or in flight, leaves nothing behind, and the ball made next
+// takes part.
+TEST_F(PhysicsContacts, PooledBallsStayOutOfTheStepUntilTheyComeBack) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& first = Ball("First", {0.0f, 0.0f}, {5.0f, 0.0f});
+    GameObject& second = Ball("Second", {0.0f, 2.0f}, {5.0f, 0.0f});
+    Frames(10);
+    first.SetActive(false);
+    second.SetActive(false);
+    first.SetPosition({-3.0f, 0.0f});
+    Frames(10);
+    EXPECT_EQ(first.Position(), (Vec2{-3.0f, 0.0f}));
+
+    first.SetActive(true);
+    first.GetComponent<RigidBody>()->SetVelocity({0.0f, 5.0f});
+    scene.Remove(second);
+    Frames(10);
+    EXPECT_NEAR(first.Position().x, -3.0f, 1e-4f);
+    EXPECT_GT(first.Position().y, 0.5f);
+
+    GameObject& third = Ball("Third", {4.0f, 0.0f}, {-5.0f, 0.0f});
+    Frames(10);
+    EXPECT_LT(third.Position().x, 3.5f);
+    EXPECT_EQ(scene.physics.BodyCount(), 2u);
+
+    scene.Remove(first); // in flight
+    Frames(10);
+    EXPECT_LT(third.Position().x, 2.5f);
+    EXPECT_EQ(scene.physics.BodyCount(), 1u);
+}
+
 // A group that code puts somewhere far away (more than a step's drive) is placed there: driving
 // it would sweep through everything on the way at a huge speed.
 TEST_F(PhysicsContacts, AFarJumpIsPlacedNotDriven) {
