@@ -292,7 +292,10 @@ void Bot::Aim() {
     }
     const Vec2 from = cannon->Object().Position();
     const Vec2 toward = target->position - from;
-    const Vec2 direction = toward.Length() > 0.0001f ? toward.Normalized() : Vec2{0.0f, 1.0f};
+    // One length for the test and the division, as Normalized divides by the same length.
+    const float length = toward.Length();
+    const Vec2 direction =
+        length > 0.0001f ? Vec2{toward.x / length, toward.y / length} : Vec2{0.0f, 1.0f};
     const Vec2 point = scene_->camera.WorldToScreen(from + direction * kAimReach);
     if (input.PointerHeld()) {
         input.MovePointer(point);
