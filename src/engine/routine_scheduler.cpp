@@ -105,19 +105,6 @@ void RoutineScheduler::Resume(std::size_t index) {
     if (promise.wait == WaitKind::Seconds) {
         slot.wakeTime = scene_->time.time + std::max(0.0f, promise.waitSeconds);
     }
-    NoteNextChance(slot);
-}
-
-void RoutineScheduler::NoteNextChance(const Slot& slot) {
-    if (slot.stopped) {
-        return;
-    }
-    // A wait for the end of a frame is resumed by its own phase and then waits again.
-    if (slot.running || slot.wait != WaitKind::Seconds) {
-        soonestDue_ = -std::numeric_limits<double>::infinity();
-    } else {
-        soonestDue_ = std::min(soonestDue_, slot.wakeTime);
-    }
 }
 
 bool RoutineScheduler::Due(const Slot& slot) const {
@@ -138,24 +125,19 @@ bool RoutineScheduler::Due(const Slot& slot) const {
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
-    const GameTime& time = scene_->time;
-    if (time.time + kTimeTolerance >= soonestDue_) {
-        // Worked out again from every slot the walk passes; each resume notes its own wait.
-        soonestDue_ = std::numeric_limits<double>::infinity();
-        // Routines that suspend during this phase wait for a later frame.
-        const std::size_t count = slots_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Slot& slot = slots_[i];
-            // The slot's own fields first: the owner's control block is elsewhere in memory.
-            if (slot.stopped || slot.running || !Due(slot) || slot.owner.expired()) {
-                NoteNextChance(slot);
-                continue;
-            }
-            Resume(i);
+    // Routines that suspend during this phase wait for a later frame.
+    const std::size_t count = slots_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = slots_[i];
+        // The slot's own fields first: the owner's control block is elsewhere in memory.
+        if (slot.stopped || slot.running || !Due(slot) || slot.owner.expired()) {
+            continue;
         }
+        Resume(i);
     }
     Sweep();
 
+    const GameTime& time = scene_->time;
     const std::size_t callCount = delayedCalls_.size();
     for (std::size_t i = 0; i < callCount; ++i) {
         DelayedCall& delayed = delayedCalls_[i];
@@ -212,7 +194,6 @@ void RoutineScheduler::Clear() {
     delayedCalls_.clear();
     sweepDue_ = false;
     anyEndOfFrameWait_ = false;
-    soonestDue_ = std::numeric_limits<double>::infinity();
 }
 
 std::size_t RoutineScheduler::RoutineCount() const {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -65,8 +64,6 @@ private:
     // Resumes slot `index`, records its next wait and reports an escaped exception.
     void Resume(std::size_t index);
     bool Due(const Slot& slot) const;
-    // Brings soonestDue_ forward to the slot's next chance to resume.
-    void NoteNextChance(const Slot& slot);
 
     Scene* scene_; // the scene owns the scheduler
     std::vector<Slot> slots_;
@@ -76,10 +73,6 @@ private:
     bool sweepDue_ = false;
     // A routine suspended to wait for the end of a frame since the last end-of-frame phase.
     bool anyEndOfFrameWait_ = false;
-    // No routine is due before this game time: the earliest end of a wait in seconds, or minus
-    // infinity while any waits for the next frame. Most frames of a game between its pulses
-    // resume nothing, and then the routine phase looks at no slot.
-    double soonestDue_ = std::numeric_limits<double>::infinity();
 };
 
 } // namespace hailstone
