@@ -220,6 +220,34 @@ TEST_F(PhysicsColliders, FixturesChangedOnSeveralGroupsInOneStepAreEachFoundWher
     EXPECT_EQ(scene.physics.BodyCount(), 2u);
 }
 
+// Every collider on an object moved through the object between it and its body follows, the
+// second one too, also after the first has left.
+TEST_F(PhysicsColliders, EveryColliderOnAnObjectFollowsItsMove) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Static;
+    GameObject& row = scene.CreateObject("Row", group.SelfRef());
+    GameObject& block = scene.CreateObject("Block", row.SelfRef());
+    auto& box = block.AddComponent<BoxCollider>();
+    box.SetSize({0.5f, 0.5f});
+    block.AddComponent<CircleCollider>().SetRadius(0.25f);
+    block.AddComponent<CircleCollider>().SetOffset({2.0f, 0.0f});
+    Frames(1);
+    ASSERT_EQ(scene.physics.QueryPoint({2.0f, 0.0f}).Get(), &block);
+
+    row.SetLocalPosition({0.0f, 3.0f});
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 3.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 0.0f}).Get(), nullptr);
+
+    box.SetEnabled(false);
+    row.SetLocalPosition({0.0f, 6.0f});
+    Frames(1);
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 6.0f}).Get(), &block);
+    EXPECT_EQ(scene.physics.QueryPoint({2.0f, 3.0f}).Get(), nullptr);
+}
+
 // A block rides on its group through an object between them. Moving that object, or one the
 // block was moved under later on the same group, moves the block's fixture on the group's body.
 TEST_F(PhysicsColliders, ABlockFollowsTheObjectsBetweenItAndItsBody) {
