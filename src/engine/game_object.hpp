@@ -237,13 +237,22 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        VisitSubtree(includeInactive, [&found](const GameObject& object) {
-            for (T* component : object.GetComponents<T>()) {
-                found.push_back(component);
+        ForEachComponentInChildren<T>([&found](T& component) { found.push_back(&component); },
+                                      includeInactive);
+        return found;
+    }
+    // Calls `call(component)` for each of them, in the same order, without listing them: for a
+    // caller that looks at them at every frame.
+    template <class T, class Call>
+    void ForEachComponentInChildren(Call&& call, bool includeInactive = false) const {
+        VisitSubtree(includeInactive, [&call](const GameObject& object) {
+            for (const auto& component : object.components_) {
+                if (T* found = component->template As<T>()) {
+                    call(*found);
+                }
             }
             return true;
         });
-        return found;
     }
     // This object first, then its parent, grandparent, ... Without `includeInactive` only
     // objects active in the hierarchy are searched.
@@ -331,17 +340,24 @@ private:
     }
     const Affine& WorkOutMatrix() const;
     // Calls `visit(object)` on this object and its descendants in depth-first child order until it
-    // returns false; returns false when stopped.
+    // returns false; returns false when stopped. Without `includeInactive` only the objects active
+    // in the hierarchy: the whole chain is looked at for this object alone, as a child below an
+    // active one is active when it is active itself.
     template <class Visit>
     bool VisitSubtree(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !ActiveInHierarchy()) {
             return true;
         }
+        return VisitActiveSubtree(includeInactive, visit);
+    }
+    template <class Visit>
+    bool VisitActiveSubtree(bool includeInactive, Visit& visit) const {
         if (!visit(*this)) {
             return false;
         }
         for (const auto& child : children_) {
-            if (!child->VisitSubtree(includeInactive, visit)) {
+            if ((includeInactive || child->activeSelf_) &&
+                !child->VisitActiveSubtree(includeInactive, visit)) {
                 return false;
             }
         }

@@ -211,7 +211,6 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         void SayGoodbye(b2Fixture* fixture) override { impl.ForgetListed(*fixture); }
     };
     ListedFixtureKeeper listedFixtureKeeper{*this};
-    struct TriggerQuery;
     // The slots of the colliders that are triggers, listed again after one is made, dropped or
     // switched: a field holds a handful among hundreds of colliders.
     const std::vector<std::uint32_t>& TriggerSlots();

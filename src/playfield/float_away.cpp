@@ -10,29 +10,6 @@
 
 namespace hailstone {
 
-namespace {
-
-// Sets the alpha of every text on `object` and on its descendants that are active in the
-// hierarchy, walking the objects in place rather than listing the texts at every frame.
-void FadeTexts(const GameObject& object, float alpha) {
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& component = object.ComponentAt(i);
-        if (auto* text = component.As<UiText>()) {
-            text->color.a = alpha;
-        }
-        if (auto* text = component.As<WorldText>()) {
-            text->color.a = alpha;
-        }
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        if (const GameObject& child = object.Child(i); child.ActiveSelf()) {
-            FadeTexts(child, alpha);
-        }
-    }
-}
-
-} // namespace
-
 void FloatAway::OnStart() {
     GetScene().Remove(Object(), lifetime);
 }
@@ -47,8 +24,10 @@ void FloatAway::OnFrame() {
         const Vec2 at = Object().LocalPosition();
         Object().SetLocalPosition({at.x, at.y + riseSpeed * dt});
     }
-    // A component gets its frame call only while its object is active in the hierarchy.
-    FadeTexts(Object(), std::clamp(1.0f - age_ / lifetime, 0.0f, 1.0f));
+    const float alpha = std::clamp(1.0f - age_ / lifetime, 0.0f, 1.0f);
+    Object().ForEachComponentInChildren<UiText>([alpha](UiText& text) { text.color.a = alpha; });
+    Object().ForEachComponentInChildren<WorldText>(
+        [alpha](WorldText& text) { text.color.a = alpha; });
 }
 
 } // namespace hailstone
