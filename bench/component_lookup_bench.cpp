@@ -4,12 +4,12 @@
 //   Cast    the same search with a dynamic_cast on every component it looks at
 // Each is asked for the collider by its base class (the last component), for the body, and for
 // a class the object does not have (every component looked at).
-#include "engine/audio_source.hpp"
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/world_text.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/world_text.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>

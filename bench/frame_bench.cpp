@@ -2,8 +2,8 @@
 // down every physics step, against bare Box2D stepping the same bodies. The layouts compared:
 // one kinematic body per wave group carrying its blocks' fixtures (what the scene uses) and one
 // kinematic body per block.
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // it to the write-ahead log. The worst save is shown beside plain SQLite committing on the
 // calling thread, whose commits copy the log back into the database (with a flush to disk)
 // whenever it has grown long, and beside the time the store's thread takes to commit a save.
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,10 @@
 # Fails when a file under src/ includes a header from a folder above its own, or when src/ holds a
-# folder that has no place in the order. Run by CTest:
-#   cmake -DSOURCE_DIR=<src> -DLAYERS=engine|foundation|... -P CheckFolderLayers.cmake
+# folder that has no place in the order. Inside the engine the same holds for its rooms: a file in
+# engine/<room>/ includes only its own room and those beneath it; the files at the engine's top
+# (the scene, which holds every room's service) may include any room, and a room's sources (never
+# its headers) may include the scene, since a component reaches its services through it. Run by CTest:
+#   cmake -DSOURCE_DIR=<src> -DLAYERS=engine|foundation|... -DENGINE_ROOMS=core|store|...
+#         -P CheckFolderLayers.cmake
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 string(REPLACE "|" ";" layers "${LAYERS}")
 set(problems "")
@@ -32,8 +36,36 @@ foreach(folder IN LISTS layers)
     endforeach()
 endforeach()
 
+string(REPLACE "|" ";" rooms "${ENGINE_ROOMS}")
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/engine ${SOURCE_DIR}/engine/*)
+foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${SOURCE_DIR}/engine/${entry} AND NOT entry IN_LIST rooms)
+        string(APPEND problems "  src/engine/${entry}/ has no place in the engine's room order\n")
+    endif()
+endforeach()
+foreach(room IN LISTS rooms)
+    list(FIND rooms ${room} rank)
+    file(GLOB files ${SOURCE_DIR}/engine/${room}/*.hpp ${SOURCE_DIR}/engine/${room}/*.cpp)
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")
+        foreach(line IN LISTS includes)
+            string(STRIP "${line}" line)
+            if(line MATCHES "\"engine/([^/\"]+)/")
+                list(FIND rooms ${CMAKE_MATCH_1} includedRank)
+                if(includedRank GREATER rank OR includedRank EQUAL -1)
+                    string(APPEND problems "  src/${shown}: ${line} reaches up from engine/${room}\n")
+                endif()
+            elseif(file MATCHES "\\.hpp$")
+                string(APPEND problems "  src/${shown}: ${line}: a room's header includes no file of the engine's top\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(problems)
     string(REPLACE ";" " < " order "${layers}")
-    message(FATAL_ERROR "Folders include only those beneath them (${order}):\n${problems}")
+    string(REPLACE ";" " < " roomOrder "${rooms}")
+    message(FATAL_ERROR "Folders include only those beneath them (${order}; in the engine ${roomOrder}):\n${problems}")
 endif()
 message(STATUS "every include of src/ points down the folder order")

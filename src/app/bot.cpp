@@ -2,9 +2,9 @@
 
 #include "economy/statistics.hpp"
 #include "economy/upgrade_tracks.hpp"
-#include "engine/button.hpp"
-#include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/shell_scene.hpp"

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/lowest_block_finder.hpp"
-#include "engine/ref.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
 
 #include <cstdint>
 #include <deque>

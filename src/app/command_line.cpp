@@ -1,8 +1,8 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
-#include "engine/http_client.hpp"
-#include "engine/scripted_ad_service.hpp"
+#include "engine/services/http_client.hpp"
+#include "engine/services/scripted_ad_service.hpp"
 
 #include <charconv>
 #include <limits>

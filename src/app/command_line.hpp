@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/simulate_options.hpp"
-#include "engine/ad_service.hpp"
+#include "engine/services/ad_service.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/game_setup.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
-#include "engine/store_backups.hpp"
+#include "engine/store/store_backups.hpp"
 #include "foundation/saved_keys.hpp"
 #include "scene/game_scene.hpp"
 

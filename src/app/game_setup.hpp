@@ -2,8 +2,8 @@
 // progress and the scene.
 #pragma once
 
-#include "engine/data_dir.hpp"
-#include "engine/preferences.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 
 #include <cstdint>
 #include <filesystem>

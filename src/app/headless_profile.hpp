@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/headless_run.hpp"
-#include "engine/frame_profile.hpp"
+#include "engine/core/frame_profile.hpp"
 
 #include <filesystem>
 #include <iosfwd>

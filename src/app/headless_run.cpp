@@ -5,9 +5,9 @@
 #include "app/headless_profile.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
-#include "engine/scripted_ad_service.hpp"
+#include "engine/services/scripted_ad_service.hpp"
 #include "foundation/play_record.hpp"
 #include "playfield/game_manager.hpp"
 

@@ -1,7 +1,7 @@
 // Plays the game without a window, at a fixed frame rate and as fast as the machine allows.
 #pragma once
 
-#include "engine/ad_service.hpp"
+#include "engine/services/ad_service.hpp"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/lowest_block_finder.hpp"
 
-#include "engine/game_object.hpp"
-#include "engine/same_bits.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/same_bits.hpp"
 
 #include <algorithm>
 #include <cmath>

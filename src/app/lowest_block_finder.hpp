@@ -4,8 +4,8 @@
 // finder keeps each wave's blocks sorted by height and reads only the lowest row or two of each.
 #pragma once
 
-#include "engine/ref.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "app/save_commands.hpp"
 #include "app/simulate_command.hpp"
 #include "app/simulated_game.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/log.hpp"
-#include "engine/preferences.hpp"
+#include "engine/core/log.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/language_mgr.hpp"
 
 #include <atomic>
@@ -107,8 +107,8 @@ int Play(hailstone::CommandLine line) {
         std::optional<hailstone::ReplayRecorder> recorder;
         if (!line.recordFile.empty()) {
             const auto progress = hailstone::ProgressBeforePlay(line.dataDir);
-            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress),
-                             progress, line.timeServer);
+            recorder.emplace(line.recordFile, seed, hailstone::StartingLanguage(progress), progress,
+                             line.timeServer);
         }
         const hailstone::GameFolder folder = hailstone::OpenGameFolder(line.dataDir);
         hailstone::WindowOptions window;

@@ -1,7 +1,7 @@
 #include "app/replay_file.hpp"
 
-#include "engine/data_dir.hpp"
 #include "engine/state_hash.hpp"
+#include "engine/store/data_dir.hpp"
 #include "foundation/language_mgr.hpp"
 
 #include <array>

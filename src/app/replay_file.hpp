@@ -15,9 +15,9 @@
 // an exchange with the time server ended, in the order the exchanges began.
 #pragma once
 
-#include "engine/http_client.hpp"
-#include "engine/input_event.hpp"
-#include "engine/preferences.hpp"
+#include "engine/services/http_client.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/ui/input_event.hpp"
 #include "foundation/system_language.hpp"
 
 #include <cstdint>

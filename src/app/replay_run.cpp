@@ -4,10 +4,10 @@
 #include "app/save_commands.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/state_hash.hpp"
+#include "engine/store/data_dir.hpp"
 #include "foundation/language_mgr.hpp"
 
 #include <chrono>

@@ -3,10 +3,10 @@
 
 #include "app/game_setup.hpp"
 #include "app/save_file.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/log.hpp"
-#include "engine/preferences.hpp"
-#include "engine/store_backups.hpp"
+#include "engine/core/log.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/store/store_backups.hpp"
 
 #include <cerrno>
 #include <cstring>

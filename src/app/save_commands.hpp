@@ -2,8 +2,8 @@
 // the data directory as one JSON object.
 #pragma once
 
-#include "engine/preferences.hpp"
-#include "engine/store_backups.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/store/store_backups.hpp"
 
 #include <filesystem>
 #include <iostream>

@@ -2,7 +2,7 @@
 // it.
 #pragma once
 
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
 // One quest entry: what it counts, how far it has come, and whether its reward has been taken.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/shown.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "economy/level.hpp"
 #include "economy/statistics.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"

@@ -2,10 +2,10 @@
 // bonus, and the game over when the count falls below zero.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/shown.hpp"
 

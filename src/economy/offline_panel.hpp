@@ -3,10 +3,10 @@
 // wallet's offlineIncomeText, which lies in the panel's box.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/ui_text.hpp"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "economy/level_bar.hpp"
 #include "economy/upgrade_tracks.hpp"
-#include "engine/color.hpp"
-#include "engine/log.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "economy/level.hpp"
-#include "engine/color.hpp"
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/scene.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "engine/state_hash.hpp"
 
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
-#include "engine/world_text.hpp"
+#include "engine/ui/ui_text.hpp"
 
 #include <bit>
 #include <cstdio>

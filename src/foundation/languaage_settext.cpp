@@ -1,7 +1,7 @@
 #include "foundation/languaage_settext.hpp"
 
-#include "engine/game_object.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "foundation/language_mgr.hpp"
 
 namespace hailstone {

@@ -1,7 +1,7 @@
 // Puts one catalogue text (or one of our own labels) into the interface text on its object.
 #pragma once
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/language_mgr.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/labels.hpp"

@@ -2,8 +2,8 @@
 // labels by name, in the language chosen at each lookup.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/system_language.hpp"
 

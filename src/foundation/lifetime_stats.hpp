@@ -4,9 +4,9 @@
 // by the wallet's save of the money (periodically, on pause and on close) through SaveNow.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/preferences.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 
 #include <array>

@@ -3,8 +3,8 @@
 // values and the full money text never change with it.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/number_format.hpp"
 

@@ -3,8 +3,8 @@
 // Nothing is saved here; the counting operations also add to the lifetime statistics.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // it.
 #pragma once
 
-#include "engine/display_settings.hpp"
+#include "engine/store/display_settings.hpp"
 
 #include <array>
 #include <cstddef>

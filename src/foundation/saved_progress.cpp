@@ -1,6 +1,6 @@
 #include "foundation/saved_progress.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "foundation/saved_keys.hpp"
 
 #include <stdexcept>

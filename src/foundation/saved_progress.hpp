@@ -2,7 +2,7 @@
 // step with each other, and the money and block count the game keeps periodically.
 #pragma once
 
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "foundation/saved_values.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // says so in the log; checking (for an import) names what is wrong instead.
 #pragma once
 
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 

@@ -2,9 +2,9 @@
 // simply not updated.
 #pragma once
 
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/ui_text.hpp"
 
 #include <cstdint>
 #include <string>

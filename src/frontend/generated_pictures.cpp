@@ -1,6 +1,6 @@
 #include "frontend/generated_pictures.hpp"
 
-#include "engine/shape_names.hpp"
+#include "engine/graphics/shape_names.hpp"
 #include "frontend/generated_icons.hpp"
 #include "scene/art_names.hpp"
 

@@ -2,8 +2,8 @@
 // primary pointer, touches with small finger ids, Escape and the Android back key as the back key.
 #pragma once
 
-#include "engine/input.hpp"
-#include "engine/input_event.hpp"
+#include "engine/ui/input.hpp"
+#include "engine/ui/input_event.hpp"
 
 #include <SDL.h>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // positions it drew: the scene holds no history of where things were.
 #pragma once
 
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
 
 #include <deque>
 #include <unordered_map>

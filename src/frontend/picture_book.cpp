@@ -1,7 +1,7 @@
 #include "frontend/picture_book.hpp"
 
-#include "engine/log.hpp"
-#include "engine/shape_names.hpp"
+#include "engine/core/log.hpp"
+#include "engine/graphics/shape_names.hpp"
 
 namespace hailstone {
 

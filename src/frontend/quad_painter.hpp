@@ -2,8 +2,8 @@
 // nine-slice corners, a tint and a horizontal fill.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/vec2.hpp"
 #include "frontend/picture_book.hpp"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "frontend/sponsor_break.hpp"
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 #include <algorithm>
 

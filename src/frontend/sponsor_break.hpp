@@ -3,8 +3,8 @@
 // before reports skipped.
 #pragma once
 
-#include "engine/ad_service.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/vec2.hpp"
+#include "engine/services/ad_service.hpp"
 
 #include <SDL.h>
 

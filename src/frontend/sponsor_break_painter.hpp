@@ -1,7 +1,7 @@
 // Draws the sponsor break over everything else in the window.
 #pragma once
 
-#include "engine/vec2.hpp"
+#include "engine/core/vec2.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/quad_painter.hpp"
 #include "frontend/sponsor_break.hpp"

@@ -1,6 +1,6 @@
 #include "frontend/widget_painter.hpp"
 
-#include "engine/shape_names.hpp"
+#include "engine/graphics/shape_names.hpp"
 #include "frontend/world_painter.hpp"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/quad_painter.hpp"
 #include "frontend/text_cache.hpp"

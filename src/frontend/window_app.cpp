@@ -1,7 +1,7 @@
 #include "frontend/window_app.hpp"
 
-#include "engine/log.hpp"
-#include "engine/shape_names.hpp"
+#include "engine/core/log.hpp"
+#include "engine/graphics/shape_names.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"

@@ -2,8 +2,8 @@
 // sounds.
 #pragma once
 
-#include "engine/input_event.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/input_event.hpp"
 
 #include <filesystem>
 #include <functional>

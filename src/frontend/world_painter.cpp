@@ -1,7 +1,7 @@
 #include "frontend/world_painter.hpp"
 
-#include "engine/rigid_body.hpp"
-#include "engine/shape_names.hpp"
+#include "engine/graphics/shape_names.hpp"
+#include "engine/physics/rigid_body.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // texts, in sorting order (ties in creation order), with trails behind moving bodies.
 #pragma once
 
-#include "engine/line_renderer.hpp"
-#include "engine/particle_effect.hpp"
+#include "engine/graphics/line_renderer.hpp"
+#include "engine/graphics/particle_effect.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/text_alignment.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/text_alignment.hpp"
-#include "engine/world_text.hpp"
 #include "frontend/motion_trails.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/quad_painter.hpp"

@@ -3,7 +3,7 @@
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/play_record.hpp"

@@ -2,11 +2,11 @@
 // boost, each paid only for a video watched to the end; and the label showing the money offer.
 #pragma once
 
-#include "engine/ad_service.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/services/ad_service.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/shared/ads.hpp"
 #include "foundation/shared/game_manager.hpp"

@@ -1,9 +1,9 @@
 // Shows the seconds a running boost has left on a label of the boosters screen.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "economy/level.hpp"
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/rect_transform.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"

@@ -3,16 +3,16 @@
 // that reaches the bottom zone costs level progress instead.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/component.hpp"
-#include "engine/contact.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/rigid_body.hpp"
-#include "engine/routine.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/vec2.hpp"
-#include "engine/world_text.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/contact.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/vec2.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/world_text.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "foundation/decimal.hpp"
 
 #include <cstdint>

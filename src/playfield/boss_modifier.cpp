@@ -1,6 +1,6 @@
 #include "playfield/boss_modifier.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "foundation/number_style.hpp"
 #include "playfield/block.hpp"
 

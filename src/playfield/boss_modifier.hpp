@@ -1,8 +1,8 @@
 // Multiplies the hit points of a boss block once, as soon as the block has copied them.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
 
 #include <cstdint>
 

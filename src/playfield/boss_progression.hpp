@@ -2,11 +2,11 @@
 // starting total, and counts the boss quest the first time the bar runs empty.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
-#include "engine/slider.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/ui/slider.hpp"
 #include "foundation/decimal.hpp"
 
 #include <vector>

@@ -1,10 +1,10 @@
 #include "playfield/float_away.hpp"
 
-#include "engine/game_object.hpp"
-#include "engine/rect_transform.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
-#include "engine/world_text.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_text.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // perfect-wave amount.
 #pragma once
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace hailstone {
 

@@ -2,8 +2,8 @@
 
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/rigid_body.hpp"
-#include "engine/sprite_renderer.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"

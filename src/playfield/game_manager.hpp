@@ -3,13 +3,13 @@
 // cross-fades the background picture on request.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/vec2.hpp"
 #include "engine/scene.hpp"
-#include "engine/vec2.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/shared/game_manager.hpp"
 

@@ -2,15 +2,15 @@
 // vertical laser) and shrinks back; every block the growing beam reaches takes a laser hit.
 #pragma once
 
-#include "engine/audio_source.hpp"
-#include "engine/component.hpp"
-#include "engine/contact.hpp"
-#include "engine/game_object.hpp"
-#include "engine/line_renderer.hpp"
-#include "engine/particle_effect.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
-#include "engine/sprite_renderer.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/contact.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/graphics/line_renderer.hpp"
+#include "engine/graphics/particle_effect.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // laser blocks is gone, and removes the group when it is cleared or has fallen below the field.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
 
 #include <cstdint>
 #include <string>

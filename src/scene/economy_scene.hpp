@@ -2,7 +2,7 @@
 // level in the top bar, the level-up and game-over panels, the block-speed slider and the quests.
 #pragma once
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
 
 namespace hailstone {

@@ -1,8 +1,8 @@
 #include "scene/game_scene.hpp"
 
+#include "engine/graphics/shape_names.hpp"
 #include "engine/scene.hpp"
-#include "engine/shape_names.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"

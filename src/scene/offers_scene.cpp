@@ -1,6 +1,6 @@
 #include "scene/offers_scene.hpp"
 
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"

@@ -2,7 +2,7 @@
 // band with its three offers.
 #pragma once
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
 
 namespace hailstone {

@@ -1,6 +1,6 @@
 #include "scene/panel_builders.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "scene/widget_builders.hpp"
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "economy/statistics.hpp"
-#include "engine/color.hpp"
-#include "engine/ref.hpp"
-#include "engine/shape_names.hpp"
-#include "engine/text_alignment.hpp"
-#include "engine/vec2.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
+#include "engine/graphics/shape_names.hpp"
+#include "engine/graphics/text_alignment.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 // own widgets (tutorial message, penalty text, boss bar).
 #pragma once
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
 
 namespace hailstone {

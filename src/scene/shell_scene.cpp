@@ -1,7 +1,7 @@
 #include "scene/shell_scene.hpp"
 
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/art_names.hpp"

@@ -2,7 +2,7 @@
 // guide and the ball template with its trails and hit sound.
 #pragma once
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
 
 namespace hailstone {

@@ -1,7 +1,7 @@
 #include "scene/sprite_builders.hpp"
 
+#include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
 
 namespace hailstone {
 

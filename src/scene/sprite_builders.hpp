@@ -1,9 +1,9 @@
 // The two ways the scene puts a sprite on the field: on an object it has, or on a new child.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/ref.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "scene/widget_builders.hpp"
 
-#include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_image.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "scene/layout.hpp"
 

@@ -2,10 +2,10 @@
 // image and the text most widgets carry.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/shape_names.hpp"
-#include "engine/text_alignment.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/vec2.hpp"
+#include "engine/graphics/shape_names.hpp"
+#include "engine/graphics/text_alignment.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "shell/button_group.hpp"
 
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace hailstone {
 

@@ -2,10 +2,10 @@
 // highlight. It only changes looks; what each button opens is wired to its click separately.
 #pragma once
 
-#include "engine/color.hpp"
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 
 #include <vector>
 

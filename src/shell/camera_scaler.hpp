@@ -2,8 +2,8 @@
 // width: taller screens see more above or below, wider ones less.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/vec2.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/vec2.hpp"
 
 namespace hailstone {
 

@@ -1,8 +1,8 @@
 #include "shell/display_choice.hpp"
 
 #include "economy/statistics.hpp"
-#include "engine/display_settings.hpp"
 #include "engine/scene.hpp"
+#include "engine/store/display_settings.hpp"
 #include "foundation/fill_in.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/number_style.hpp"

@@ -3,9 +3,9 @@
 // now; the volume is a slider of its own (VolumeControl).
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "shell/language_choice.hpp"
 
-#include "engine/button.hpp"
+#include "engine/ui/button.hpp"
 #include "foundation/language_mgr.hpp"
 
 namespace hailstone {

@@ -2,9 +2,9 @@
 // Japanese, English), the current one highlighted by the row's tab group.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 #include "foundation/system_language.hpp"
 #include "shell/button_group.hpp"
 

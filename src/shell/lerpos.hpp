@@ -2,8 +2,8 @@
 // `max` on the tallest, in between on the rest.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
 
 namespace hailstone {
 

@@ -2,10 +2,10 @@
 // 3.0 s, so the game's first frame is drawn behind it.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/routine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 
 namespace hailstone {
 

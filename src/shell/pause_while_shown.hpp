@@ -2,7 +2,7 @@
 // Pause(false) when it closes, whichever control closed it.
 #pragma once
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 namespace hailstone {
 

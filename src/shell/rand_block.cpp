@@ -1,7 +1,7 @@
 #include "shell/rand_block.hpp"
 
+#include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
 #include "playfield/block.hpp"
 
 namespace hailstone {

@@ -1,7 +1,7 @@
 // Gives a block a random face and the destruction effect of the same index.
 #pragma once
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "shell/random_sprite.hpp"
 
 #include "engine/scene.hpp"
-#include "engine/ui_image.hpp"
+#include "engine/ui/ui_image.hpp"
 
 namespace hailstone {
 

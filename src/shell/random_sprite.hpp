@@ -1,7 +1,7 @@
 // Gives an interface image a random picture each time it is shown.
 #pragma once
 
-#include "engine/component.hpp"
+#include "engine/core/component.hpp"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // `b` has not been seen for 180 seconds of game time it is shown and the other two hidden.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 // The settings button shows and hides the settings panel.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace hailstone {
 

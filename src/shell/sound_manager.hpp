@@ -2,8 +2,8 @@
 // settings panel's sound button and remembers it under "SOUND" (1: off).
 #pragma once
 
-#include "engine/ref.hpp"
-#include "engine/ui_image.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "foundation/shared/sound_manager.hpp"
 

@@ -1,6 +1,6 @@
 #include "shell/statistics_screen.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "foundation/fill_in.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"

@@ -2,9 +2,9 @@
 // refreshed while it is shown.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
-#include "engine/widgets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <array>
 #include <cstddef>

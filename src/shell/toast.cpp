@@ -1,8 +1,8 @@
 #include "shell/toast.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace hailstone {
 

@@ -2,8 +2,8 @@
 // 0.3-second gap between two, and requests that waited more than 2 seconds dropped unseen.
 #pragma once
 
-#include "engine/rect_transform.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "foundation/shared/toast.hpp"
 
 #include <deque>

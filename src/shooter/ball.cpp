@@ -1,7 +1,7 @@
 #include "shooter/ball.hpp"
 
 #include "economy/statistics.hpp"
-#include "engine/collider.hpp"
+#include "engine/physics/collider.hpp"
 #include "foundation/shared/game_manager.hpp"
 #include "foundation/shared/sound_manager.hpp"
 #include "foundation/shown.hpp"

@@ -2,12 +2,12 @@
 // downwards, and goes back to the pool when it falls into the bottom zone.
 #pragma once
 
-#include "engine/audio_source.hpp"
-#include "engine/component.hpp"
-#include "engine/contact.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/contact.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "foundation/decimal.hpp"
 
 namespace hailstone {

@@ -1,8 +1,8 @@
 #include "shooter/player.hpp"
 
 #include "economy/statistics.hpp"
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
 #include "foundation/shared/game_manager.hpp"
 #include "shooter/ball.hpp"

@@ -2,11 +2,11 @@
 // own at the bought fire rate, and recalls every ball in play on request.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/vec2.hpp"
 #include "engine/scene.hpp"
-#include "engine/vec2.hpp"
 
 #include <cstdint>
 #include <vector>

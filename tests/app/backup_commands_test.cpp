@@ -1,9 +1,9 @@
 // Listing and restoring backups: what the list shows, that a restore brings a copy back after
 // keeping the progress it replaces, and that it refuses what is not a sound backup of the folder.
 #include "app/backup_commands.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/preferences.hpp"
-#include "engine/store_backups.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/store/store_backups.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Progress survives the process being killed at any moment: a headless game on one data folder is
 // killed with SIGKILL again and again, and after each kill the store must be sound and hold at
 // least what it had committed just before.
-#include "engine/data_dir.hpp"
-#include "engine/preferences.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 #include "support/temp_folder.hpp"
 

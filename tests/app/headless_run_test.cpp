@@ -1,6 +1,6 @@
 #include "app/headless_run.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/preferences.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"

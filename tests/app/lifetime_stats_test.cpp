@@ -2,8 +2,8 @@
 // own record), the totals adding up across restarts, and travelling with an export and import.
 #include "app/headless_run.hpp"
 #include "app/save_commands.hpp"
-#include "engine/data_dir.hpp"
-#include "engine/preferences.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
 #include "foundation/saved_keys.hpp"
 #include "support/date_server.hpp"

@@ -5,7 +5,7 @@
 #include "app/headless_run.hpp"
 #include "app/lowest_block_finder.hpp"
 #include "economy/level_bar.hpp"
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/scene.hpp"
 #include "playfield/game_manager.hpp"
 #include "support/temp_folder.hpp"

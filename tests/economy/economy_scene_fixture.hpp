@@ -3,9 +3,9 @@
 
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
-#include "engine/preferences.hpp"
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/offers_scene.hpp"

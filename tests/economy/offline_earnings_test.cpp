@@ -1,8 +1,8 @@
 // Offline earnings at a start: the server's time, the stored time, the payment and its failures,
 // through the real wallet and store and a real web server on this machine.
 #include "economy/economy_scene_fixture.hpp"
+#include "engine/core/utc_time.hpp"
 #include "engine/log_capture.hpp"
-#include "engine/utc_time.hpp"
 #include "foundation/language_mgr.hpp"
 #include "offers/ads.hpp"
 #include "support/date_server.hpp"

@@ -1,6 +1,6 @@
 #include "economy/economy_scene_fixture.hpp"
 #include "economy/statistics.hpp"
-#include "engine/color.hpp"
+#include "engine/core/color.hpp"
 #include "engine/log_capture.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/saved_keys.hpp"

@@ -1,7 +1,7 @@
 // The advertising service's contract: one outcome per request, handed over by the scene's frame,
 // and a request while a video shows fails at once.
 #include "engine/scene.hpp"
-#include "engine/scripted_ad_service.hpp"
+#include "engine/services/scripted_ad_service.hpp"
 #include "log_capture.hpp"
 
 #include <gtest/gtest.h>

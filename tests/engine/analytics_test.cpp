@@ -1,6 +1,6 @@
 // The analytics file: one JSON line per event, capped with one rotation, and a write that fails
 // never reaches the game.
-#include "engine/analytics.hpp"
+#include "engine/services/analytics.hpp"
 #include "log_capture.hpp"
 #include "support/temp_folder.hpp"
 

@@ -1,5 +1,5 @@
-#include "engine/button.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/button.hpp"
 #include "log_capture.hpp"
 
 #include <functional>

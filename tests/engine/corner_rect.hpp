@@ -2,8 +2,8 @@
 // units: the plainest layout to reason about in a test.
 #pragma once
 
-#include "engine/game_object.hpp"
-#include "engine/rect_transform.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace hailstone::testing_support {
 

@@ -1,4 +1,4 @@
-#include "engine/data_dir.hpp"
+#include "engine/store/data_dir.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

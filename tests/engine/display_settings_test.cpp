@@ -1,8 +1,8 @@
 // The display settings: remembered across a restart of the store, refused or clamped with a log
 // line when the store holds something else, and the frame cap holding the window's pacing.
-#include "engine/display_settings.hpp"
 #include "engine/log_capture.hpp"
-#include "engine/preferences.hpp"
+#include "engine/store/display_settings.hpp"
+#include "engine/store/preferences.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // compare the order of callbacks across components with one expected sequence.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "engine/http_client.hpp"
-#include "engine/http_date.hpp"
+#include "engine/services/http_client.hpp"
+#include "engine/services/http_date.hpp"
 #include "support/date_server.hpp"
 
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "engine/http_date.hpp"
-#include "engine/utc_time.hpp"
+#include "engine/core/utc_time.hpp"
+#include "engine/services/http_date.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Sends the log to a fresh file for the length of a test and reads back what was written.
 #pragma once
 
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 
 #include <algorithm>
 #include <filesystem>

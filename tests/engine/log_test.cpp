@@ -1,4 +1,4 @@
-#include "engine/log.hpp"
+#include "engine/core/log.hpp"
 #include "log_capture.hpp"
 #include "support/temp_folder.hpp"
 

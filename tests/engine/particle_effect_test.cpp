@@ -1,4 +1,4 @@
-#include "engine/particle_effect.hpp"
+#include "engine/graphics/particle_effect.hpp"
 #include "engine/scene.hpp"
 
 #include <algorithm>

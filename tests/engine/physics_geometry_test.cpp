@@ -1,4 +1,4 @@
-#include "engine/physics_geometry.hpp"
+#include "engine/physics/physics_geometry.hpp"
 
 #include <cmath>
 #include <cstdint>

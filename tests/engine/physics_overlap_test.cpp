@@ -1,4 +1,4 @@
-#include "engine/physics_overlap.hpp"
+#include "engine/physics/physics_overlap.hpp"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>

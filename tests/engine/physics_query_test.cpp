@@ -1,4 +1,4 @@
-#include "engine/sprite_renderer.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
 #include "physics_test_support.hpp"
 
 #include <gtest/gtest.h>

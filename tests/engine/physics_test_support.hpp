@@ -2,10 +2,10 @@
 // the velocity its body has at that moment) and a scene stepped one fixed step per frame.
 #pragma once
 
-#include "engine/collider.hpp"
-#include "engine/component.hpp"
-#include "engine/game_object.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/preference_writer.hpp"
+#include "engine/store/preference_writer.hpp"
 #include "support/temp_folder.hpp"
 
 #include <filesystem>

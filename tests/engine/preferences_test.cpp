@@ -1,4 +1,4 @@
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 #include "support/temp_folder.hpp"
 
 #include <algorithm>

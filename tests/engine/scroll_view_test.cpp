@@ -1,6 +1,6 @@
 #include "engine/corner_rect.hpp"
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

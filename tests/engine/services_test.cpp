@@ -1,5 +1,5 @@
-#include "engine/audio_source.hpp"
-#include "engine/particle_effect.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/graphics/particle_effect.hpp"
 #include "engine/scene.hpp"
 
 #include <gtest/gtest.h>

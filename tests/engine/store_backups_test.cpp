@@ -1,5 +1,5 @@
-#include "engine/preferences.hpp"
-#include "engine/store_backups.hpp"
+#include "engine/store/preferences.hpp"
+#include "engine/store/store_backups.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/world_text.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // and anywhere else, and the answer is always the one a walk over every widget gives.
 #include "engine/corner_rect.hpp"
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/log_capture.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/labels.hpp"
 #include "foundation/languaage_settext.hpp"

@@ -1,6 +1,6 @@
 // The boosters screen in a real window on a private X server: a player opens it, watches a break
 // to the end and sees the boost running, with its toast; in each of the three languages.
-#include "engine/color.hpp"
+#include "engine/core/color.hpp"
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
 #include "frontend/sponsor_break.hpp"

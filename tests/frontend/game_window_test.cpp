@@ -1,8 +1,8 @@
 // The whole game in a real window on a private X server: after the loading screen and the first
 // wave, the screenshot shows what the scene holds.
-#include "engine/sprite_renderer.hpp"
-#include "engine/widgets.hpp"
-#include "engine/world_text.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/world_text.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/window_test_support.hpp"
 #include "frontend/world_painter.hpp"
 #include "scene/game_scene.hpp"

@@ -1,9 +1,9 @@
 // Reduced effects in the drawing: a moving ball leaves no trail, and a burst shows a third of its
 // particles; with the setting off both are drawn whole.
-#include "engine/particle_effect.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/graphics/particle_effect.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/quad_painter.hpp"

@@ -3,10 +3,10 @@
 // play, and every widget the built-in player presses is a button the scene builds. The scene's
 // texts name no font: the front end picks the face for each run of characters itself.
 #include "economy/upgrade_tracks.hpp"
-#include "engine/audio_source.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/generated_pictures.hpp"
 #include "frontend/sound_player.hpp"
 #include "playfield/game_manager.hpp"

@@ -1,6 +1,6 @@
 // The settings panel drawn in a real window in each language: every label shows, and no character
 // of it falls to a face without its glyph (the missing-glyph box).
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/language_environment.hpp"
 #include "foundation/language_mgr.hpp"
 #include "frontend/font_set.hpp"

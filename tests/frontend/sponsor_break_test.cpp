@@ -1,6 +1,6 @@
 // The sponsor break: its countdown in real time and its close control, on its own and over the
 // whole game in a real window on a private X server.
-#include "engine/color.hpp"
+#include "engine/core/color.hpp"
 #include "engine/scene.hpp"
 #include "frontend/sponsor_break.hpp"
 #include "frontend/window_test_support.hpp"

@@ -2,7 +2,7 @@
 // the whole window hides is not drawn, is readied in the frames after, and shows at once when the
 // cover goes.
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/quad_painter.hpp"

@@ -1,10 +1,10 @@
 // The window front end in a real window on a private X server, drawn with SDL's software renderer
 // so the pixels are the same on every machine.
-#include "engine/line_renderer.hpp"
-#include "engine/particle_effect.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/widgets.hpp"
-#include "engine/world_text.hpp"
+#include "engine/graphics/line_renderer.hpp"
+#include "engine/graphics/particle_effect.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
+#include "engine/graphics/world_text.hpp"
+#include "engine/ui/widgets.hpp"
 #include "frontend/window_test_support.hpp"
 #include "shell/camera_scaler.hpp"
 

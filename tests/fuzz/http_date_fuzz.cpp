@@ -1,7 +1,7 @@
 // Reading the "Date" header: whatever reads is a moment the stored ISO 8601 form writes and reads
 // back unchanged, and the preferred HTTP form of that moment reads as the same moment.
-#include "engine/http_date.hpp"
-#include "engine/utc_time.hpp"
+#include "engine/core/utc_time.hpp"
+#include "engine/services/http_date.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 #include <array>

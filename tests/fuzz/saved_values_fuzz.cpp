@@ -4,7 +4,7 @@
 //
 // The input is lines of "KEY=VALUE"; a VALUE starting with '#' is the integer after it, anything
 // else is text.
-#include "engine/preferences.hpp"
+#include "engine/store/preferences.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/saved_values.hpp"
 #include "fuzz/fuzz_check.hpp"

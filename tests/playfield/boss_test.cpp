@@ -1,4 +1,4 @@
-#include "engine/slider.hpp"
+#include "engine/ui/slider.hpp"
 #include "playfield/boss_modifier.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/playfield_fixture.hpp"

@@ -1,5 +1,5 @@
 // Hits and the bottom zone as the physics reports them: balls, beams and blocks on real bodies.
-#include "engine/rigid_body.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
 #include "playfield/playfield_fixture.hpp"

@@ -1,7 +1,7 @@
-#include "engine/game_object.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
-#include "engine/world_text.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "playfield/float_away.hpp"
 
 #include <gtest/gtest.h>

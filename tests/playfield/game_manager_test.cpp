@@ -1,5 +1,5 @@
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/game_manager.hpp"

@@ -1,5 +1,5 @@
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/playfield_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/world_text.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
 #include "playfield/playfield_fixture.hpp"

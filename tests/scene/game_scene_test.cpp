@@ -3,7 +3,7 @@
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "shell/loading_screen.hpp"

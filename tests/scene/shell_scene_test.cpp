@@ -1,9 +1,9 @@
 // The shell in the whole game scene, as a player uses it: the back key and the exit dialog, the
 // settings panel with its sound switch and language row, the tab row, the block faces.
 #include "economy/statistics.hpp"
+#include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/language_environment.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_keys.hpp"

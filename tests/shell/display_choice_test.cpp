@@ -2,7 +2,7 @@
 // stores it, the local number form is offered only in Korean and Japanese, and the screen shows
 // the lifetime statistics in the chosen number form and the language of now.
 #include "engine/scene.hpp"
-#include "engine/ui_text.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"

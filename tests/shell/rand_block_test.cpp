@@ -1,5 +1,5 @@
+#include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_renderer.hpp"
 #include "playfield/block.hpp"
 #include "shell/rand_block.hpp"
 

@@ -1,5 +1,5 @@
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "foundation/languaage_settext.hpp"
 #include "foundation/language_environment.hpp"
 #include "foundation/language_mgr.hpp"

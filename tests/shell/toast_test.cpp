@@ -1,5 +1,5 @@
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 #include "shell/toast.hpp"
 
 #include <gtest/gtest.h>

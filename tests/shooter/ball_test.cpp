@@ -1,6 +1,6 @@
 // The ball: its stall and flat-bounce rules, its hit sound, its trails and its return to the pool.
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/shooter_field.hpp"
 

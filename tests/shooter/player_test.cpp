@@ -1,6 +1,6 @@
 // The cannon: which presses aim, where it turns, how often it fires, its pool and its recall.
-#include "engine/collider.hpp"
-#include "engine/rigid_body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "shooter/player.hpp"
 #include "shooter/shooter_field.hpp"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "economy/statistics.hpp"
-#include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/layout.hpp"
 #include "scene/playfield_scene.hpp"

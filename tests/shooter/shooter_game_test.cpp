@@ -1,5 +1,5 @@
 // The cannon and its balls inside the whole game: waves, blocks, lasers and walls all at once.
-#include "engine/rigid_body.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/scene.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/layout.hpp"

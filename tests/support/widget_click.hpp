@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene.hpp"
-#include "engine/widgets.hpp"
+#include "engine/ui/widgets.hpp"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -3,8 +3,8 @@
 // holder derives from it, so in the offers folder and above this is still ADs::_instance.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "foundation/decimal.hpp"
 
 namespace hailstone::shared {

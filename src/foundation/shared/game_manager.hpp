@@ -3,8 +3,8 @@
 // still GameManager::_instance->boostTime; beneath it they are shared::GameManager's.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 
 namespace hailstone::shared {
 

@@ -2,8 +2,8 @@
 // from it, so in the shell and above this is still SoundManager::_instance->hasSound.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 
 namespace hailstone::shared {
 

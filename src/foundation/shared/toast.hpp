@@ -2,8 +2,8 @@
 // it, so in the shell and above this is still Toast::instance.
 #pragma once
 
-#include "engine/component.hpp"
-#include "engine/ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 
 #include <string>
 
