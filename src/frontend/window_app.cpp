@@ -195,7 +195,7 @@ private:
 // its own back afterwards.
 class SponsorBreakInstall {
 public:
-    SponsorBreakInstall(Scene& scene, std::shared_ptr<SponsorBreak> sponsor)
+    SponsorBreakInstall(Scene& scene, const std::shared_ptr<SponsorBreak>& sponsor)
         : scene_(scene), sponsor_(sponsor), previous_(std::exchange(scene.ads, sponsor)) {}
     ~SponsorBreakInstall() {
         sponsor_->Abandon();

@@ -58,8 +58,8 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                           {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", 24.0f,
                           kDimText),
                      offer.titleRow + 1);
-    const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
-                                  {w - 28.0f, kLineHeight}, "", 34.0f, kGold);
+    Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY}, {w - 28.0f, kLineHeight},
+                            "", 34.0f, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =

@@ -72,7 +72,7 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
 }
 
 Template BlockTemplate(BlockLook look) {
-    return [look = std::move(look)](GameObject& object) {
+    return [look](GameObject& object) {
         object.name = "Block";
         object.tag = tags::kBlock;
         AddSprite(object, look.shape, look.color, kBlockOrder);
