@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_modifier.hpp"
@@ -235,7 +236,8 @@ std::vector<BossCell> DiamondCells() {
             {0, 0, 1.1f, 5}};
 }
 
-// The shown amount is the second world text; the first is the title.
+// The shown amount is the second world text; the first is the title, our label `title` in the
+// language of the moment the text appears.
 Template PerfectWaveTemplate(std::string title, Color color) {
     return [title = std::move(title), color](GameObject& object) {
         object.name = "PerfectWave";
@@ -244,7 +246,7 @@ Template PerfectWaveTemplate(std::string title, Color color) {
         fade.riseSpeed = 0.6f;
         GameObject& heading = Child(object, "Title", {0.0f, 0.45f});
         auto& titleText = heading.AddComponent<WorldText>();
-        titleText.text = title;
+        titleText.text = LabelText(title);
         titleText.fontSize = 0.55f;
         titleText.color = color;
         titleText.sortingOrder = kEffectOrder;
@@ -353,10 +355,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bar.fillColor = kBossLook.color;
     GameObject& bossLabel =
         AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
-    auto& label = bossLabel.AddComponent<UiText>();
-    label.text = "BOSS";
-    label.fontSize = 42.0f;
-    label.color = kBossLook.color;
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kBossLook.color);
     auto& progression = bossBar.AddComponent<BossProgression>();
     progression.fillImage = bossBar.GetComponentRef<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
@@ -388,9 +387,9 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     gm.tutorialMsg = tutorial.SelfRef();
 
     const std::array<std::pair<const char*, Color>, MoveDown::kPerfectWaveTemplates> perfectWaves{{
-        {"PERFECT!", {1.0f, 0.85f, 0.2f, 1.0f}},
-        {"AWESOME!", {0.4f, 1.0f, 0.6f, 1.0f}},
-        {"FLAWLESS!", {0.6f, 0.7f, 1.0f, 1.0f}},
+        {"field.perfect.0", {1.0f, 0.85f, 0.2f, 1.0f}},
+        {"field.perfect.1", {0.4f, 1.0f, 0.6f, 1.0f}},
+        {"field.perfect.2", {0.6f, 0.7f, 1.0f, 1.0f}},
     }};
     for (int i = 0; i < MoveDown::kPerfectWaveTemplates; ++i) {
         const auto& [title, color] = perfectWaves[static_cast<std::size_t>(i)];
