@@ -86,6 +86,9 @@ public:
                     << " is more frames than a run can count; ask for fewer seconds";
             return {std::nullopt, message.str()};
         }
+        if (result_.command == Command::CheckLayout && headless_) {
+            return {std::nullopt, "--check-layout needs no --headless: it opens no window anyway"};
+        }
         if (headless_ && result_.command == Command::Play) {
             result_.command = result_.replayFile.empty() ? Command::Headless : Command::Replay;
         }
@@ -248,6 +251,10 @@ private:
             wantVersion_ = true;
         } else if (option == "--headless") {
             headless_ = true;
+        } else if (option == "--check-layout") {
+            checkLayout_ = true;
+        } else if (option == "--screen") {
+            return NextValue(option, result_.screen);
         } else if (option == "--fullscreen") {
             result_.fullscreen = true;
         } else if (option == "--show-fps") {
@@ -352,6 +359,10 @@ private:
             result_.command = Command::Version;
             return true;
         }
+        if (checkLayout_) {
+            result_.command = Command::CheckLayout;
+            return words.empty() || Fail("--check-layout goes with no command");
+        }
         if (words.empty()) {
             return true;
         }
@@ -395,6 +406,7 @@ private:
     bool wantHelp_ = false;
     bool wantVersion_ = false;
     bool headless_ = false;
+    bool checkLayout_ = false;
     bool headlessOnly_ = false;
     bool adsGiven_ = false;
     bool simulateOnly_ = false; // an option of simulate's own games was given
@@ -422,6 +434,9 @@ std::string UsageText() {
            "plots\n"
            "       hailstone simulate merge DIR... --out OUT\n"
            "                                           put the shards of one simulation together\n"
+           "       hailstone --check-layout            open every screen in each language at each\n"
+           "                                           size without a window and check its layout\n"
+           "                                           (exit 1 on any problem)\n"
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"
@@ -429,6 +444,8 @@ std::string UsageText() {
            "  --show-fps               draw the measured frame time\n"
            "  --screenshot FILE.png    write what the window shows to FILE.png and quit,\n"
            "  --screenshot-at SECONDS  after this many seconds of game time\n"
+           "  --screen NAME            open a screen the layout check names (\"settings\")\n"
+           "                           once the game is awake\n"
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"
