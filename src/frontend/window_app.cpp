@@ -294,6 +294,9 @@ bool DisplayAvailable() {
 }
 
 int RunWindow(Scene& scene, const WindowOptions& options) {
+    // Watched before anything slow, so a signal during the start closes the window at its first
+    // frame.
+    StopSignalWatch signals;
     // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // The software renderer (for pixel checks, or a machine without OpenGL) would otherwise hand
@@ -363,7 +366,6 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     InputFeeder feeder;
     feeder.SetRecording(static_cast<bool>(options.recordFrame));
     FramePacer pacer;
-    StopSignalWatch signals;
     const auto sponsor = std::make_shared<SponsorBreak>(options.sponsorBreakSeconds);
     const SponsorBreakInstall install(scene, sponsor);
     bool inBreak = false;
@@ -393,7 +395,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             }
             quit = quit || signal.quit;
         }
-        if (quit || signals.Signalled()) {
+        if (quit || signals.Signalled() || (options.stop != nullptr && options.stop->load())) {
             Close(scene, feeder, options);
             return 0;
         }
@@ -436,8 +438,9 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
             scene.Frame(realDelta);
         }
         times.sceneMs = lap();
+        // The exit dialog's "Yes": the same end as the close button, quit frame and all.
         if (scene.QuitRequested()) {
-            scene.SendApplicationQuit();
+            Close(scene, feeder, options);
             return 0;
         }
 
