@@ -19,7 +19,7 @@ std::optional<Language> StoredLanguage(const Preferences& preferences) {
     }
     std::optional<Language> language = ParseLanguageCode(stored);
     if (!language) {
-        Log::Error(std::string(saved_keys::kLanguage) + ": stored value \"" + stored +
+        Log::Error(std::string(saved_keys::kLanguage) + ": stored value \"" + Log::Excerpt(stored) +
                    "\" is not ko, ja or en; the device's language is used");
     }
     return language;
