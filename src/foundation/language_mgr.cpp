@@ -38,7 +38,6 @@ Ref<LanguageMgr> LanguageMgr::current;
 std::optional<Language> LanguageMgr::commandLineLanguage;
 
 void LanguageMgr::OnCreate() {
-    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     if (current) {
         Log::Error("not Single LanguageMgr");
         return;
@@ -106,13 +105,12 @@ Language LanguageMgr::CurrentLanguage() const {
     if (chosenLanguage) {
         return *chosenLanguage;
     }
-    return deviceLanguage_;
+    return SystemLanguage();
 }
 
 void LanguageMgr::ChooseLanguage(std::optional<Language> language) {
     chosenLanguage = language;
     commandLineLanguage.reset();
-    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     GetScene().preferences.SetString(saved_keys::kLanguage,
                                      language ? LanguageCode(*language) : std::string_view{});
     for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {

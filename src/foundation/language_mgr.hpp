@@ -45,7 +45,9 @@ public:
     // caller: it is logged and the name itself is shown, so the gap is visible.
     std::string GetLabel(std::string_view name) const;
 
-    // The language of the next lookup: the command line's, else the player's, else the device's.
+    // The language of the next lookup: the command line's, else the player's, else the device's,
+    // read at this very lookup, so a change of the device's language shows in the next text asked
+    // for (labels already set keep theirs).
     Language CurrentLanguage() const;
 
     // The settings panel's choice (empty: follow the device): stored at once, used by every lookup
@@ -58,10 +60,6 @@ public:
     void WhenLanguageChanges(std::function<void()> listener);
 
 private:
-    // The device's language, read from the environment when the catalogue wakes and when the
-    // player picks a language: it cannot change while the game runs, and the lookups of every
-    // frame would otherwise ask the environment each time.
-    Language deviceLanguage_ = Language::English;
     std::vector<std::function<void()>> languageListeners_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/language_choice.hpp"
 
+#include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "foundation/language_mgr.hpp"
 #include "shell/display_choice.hpp"
