@@ -37,8 +37,8 @@ namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
 constexpr int kSponsorBreakFrameRate = 60;
-// Behind everything, where no background picture covers: the palette's pale sky.
-constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
+// Behind everything, where no background picture covers: the backgrounds' midnight.
+constexpr Color kClearColor{0.07f, 0.08f, 0.16f, 1.0f};
 
 // SDL's video subsystem for the life of the window.
 class VideoSession {

@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_modifier.hpp"
@@ -56,6 +57,8 @@ struct BlockLook {
 };
 
 constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
+// Warnings over the field: light enough to read on every background.
+constexpr Color kLightRed{1.0f, 0.6f, 0.55f, 1.0f};
 
 // The number is drawn in hundredths of the block, so the whole-number font sizes read well:
 // a single digit fills half the block, "1.23K" still fits across it.
@@ -113,7 +116,7 @@ Template BlockTemplate(BlockLook look) {
 const BlockLook kOrdinaryLook{
     shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0, true};
 const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 4};
-const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 5};
+const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f}, 5};
 // Boss blocks stand out in red and gold.
 const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 6};
 
@@ -271,7 +274,7 @@ Template PenaltyTextTemplate() {
         auto& text = object.AddComponent<UiText>();
         text.text = "-10%"; // a block that gets through costs a tenth of the level's requirement
         text.fontSize = 64.0f;
-        text.color = {1.0f, 0.3f, 0.3f, 1.0f};
+        text.color = kLightRed;
         auto& fade = object.AddComponent<FloatAway>();
         fade.lifetime = 1.0f;
         fade.riseSpeed = 120.0f;
@@ -355,7 +358,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bar.fillColor = kBossLook.color;
     GameObject& bossLabel =
         AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
-    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kBossLook.color);
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kLightRed);
     auto& progression = bossBar.AddComponent<BossProgression>();
     progression.fillImage = bossBar.GetComponentRef<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
@@ -378,6 +381,8 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
                           ExplosionTemplate(kGemLook.color, 18),
                           ExplosionTemplate(kCrateLook.color, 18, shapes::kSquare),
                           ExplosionTemplate(kBossLook.color, 32, art::kSpark)};
+    static_assert(art::kBackgrounds.size() == saved_ranges::kLastBackground + 1,
+                  "the stored background's range names every background");
     gm.bgs.assign(art::kBackgrounds.begin(), art::kBackgrounds.end());
     gm.bg = background.SelfRef();
     gm.minusText = PenaltyTextTemplate();
