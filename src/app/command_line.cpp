@@ -378,11 +378,8 @@ private:
                 return true;
             }
             return words.size() == 1 ||
-<<<<<<< HEAD
-                   Fail("simulate takes options only, or merge DIR..., not \"" + words[1] + "\"");
-=======
-                   Fail("simulate takes options only, not \"" + Log::Excerpt(words[1]) + "\"");
->>>>>>> faults-io
+                   Fail("simulate takes options only, or merge DIR..., not \"" +
+                        Log::Excerpt(words[1]) + "\"");
         }
         if (words[0] != "save") {
             return Fail("unknown command " + Log::Excerpt(words[0]));
