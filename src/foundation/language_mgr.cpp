@@ -108,6 +108,27 @@ void LanguageMgr::ChooseLanguage(std::optional<Language> language) {
     for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {
         label->Apply();
     }
+    for (const std::function<void()>& listener : languageListeners_) {
+        listener();
+    }
+}
+
+void LanguageMgr::WhenLanguageChanges(std::function<void()> listener) {
+    languageListeners_.push_back(std::move(listener));
+}
+
+std::string LabelText(std::string_view name) {
+    if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
+        return catalogue->GetLabel(name);
+    }
+    const Label* label = FindLabel(name);
+    return label != nullptr ? std::string(label->english) : std::string(name);
+}
+
+void WhenLanguageChanges(std::function<void()> listener) {
+    if (LanguageMgr* catalogue = LanguageMgr::current.Get()) {
+        catalogue->WhenLanguageChanges(std::move(listener));
+    }
 }
 
 } // namespace hailstone

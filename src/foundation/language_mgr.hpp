@@ -8,9 +8,11 @@
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -51,6 +53,22 @@ public:
     // The settings panel's choice (empty: follow the device): stored at once, used by every lookup
     // from now on, and shown at once by every label the scene set from the catalogue.
     void ChooseLanguage(std::optional<Language> language);
+
+    // Called after every change of language, once the scene's catalogue labels show it: for texts
+    // that code composes, which would otherwise keep the old language until they are made again.
+    // A listener that outlives its target must check its own handle.
+    void WhenLanguageChanges(std::function<void()> listener);
+
+private:
+    std::vector<std::function<void()>> languageListeners_;
 };
+
+// Our own label `name` in the current language; the English text while no catalogue is
+// registered (a scene without one, or before it wakes).
+std::string LabelText(std::string_view name);
+
+// Calls `listener` after every change of language, when a catalogue is registered; see
+// LanguageMgr::WhenLanguageChanges.
+void WhenLanguageChanges(std::function<void()> listener);
 
 } // namespace hailstone

@@ -6,6 +6,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "foundation/saturating.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/laser.hpp"
@@ -52,8 +53,17 @@ void GameManager::OnStart() {
     scene.targetFrameRate = 300;
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>(); sprite && !bgs.empty()) {
+            // Drawn even when the player's pick replaces it, so the random numbers of the game
+            // that follows are the same either way.
             sprite->sprite = bgs.at(
                 static_cast<std::size_t>(scene.random.Range(0, static_cast<int>(bgs.size()))));
+            if (scene.preferences.HasKey(saved_keys::kBackground)) {
+                const auto picked = static_cast<std::size_t>(
+                    LoadSavedInt(scene.preferences, saved_keys::kBackground));
+                if (picked < bgs.size()) {
+                    sprite->sprite = bgs[picked];
+                }
+            }
         }
     }
     blocks.clear();
@@ -264,6 +274,9 @@ Routine GameManager::FadeBg() {
     do {
         picture = bgs.at(static_cast<std::size_t>(random.Range(0, static_cast<int>(bgs.size()))));
     } while (picture == shownName);
+    // The player's pick is kept for the next start.
+    const auto place = std::find(bgs.begin(), bgs.end(), picture) - bgs.begin();
+    GetScene().preferences.SetInt(saved_keys::kBackground, static_cast<int32_t>(place));
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>()) {
             sprite->sprite = picture;

@@ -36,6 +36,14 @@ NumberFormat NextFormat(NumberFormat now, bool localOffered) {
 
 } // namespace
 
+void DisplayChoice::OnCreate() {
+    WhenLanguageChanges([self = RefTo<DisplayChoice>()] {
+        if (self) {
+            self->Refresh();
+        }
+    });
+}
+
 void DisplayChoice::OnEnable() {
     Refresh();
 }

@@ -21,6 +21,8 @@ public:
     Setting setting = Setting::NumberFormat;
     Ref<UiText> valueText;
 
+    // The value follows a change of language at once, also while the panel is open.
+    void OnCreate() override;
     void OnEnable() override;
 
     // Bound to the button: the next value, stored at once and shown everywhere it applies.

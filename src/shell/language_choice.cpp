@@ -34,7 +34,7 @@ void LanguageChoice::Choose(std::size_t i) {
     if (LanguageMgr* catalogue = LanguageMgr::current.Get()) {
         catalogue->ChooseLanguage(choices[i].language);
     }
-    // The local number form speaks the language: its units change with it.
+    // The wallet's captions and units are composed by code, in the language of then.
     ShowNumbersAgain(GetScene());
     Highlight(choices[i].language);
 }

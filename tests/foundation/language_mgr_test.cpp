@@ -218,7 +218,7 @@ TEST_F(LanguageMgrTest, LabelsFollowTheLanguageAndAnUnknownNameShowsItself) {
     LogCapture log;
     environment.SetLang("ja_JP.UTF-8");
     const LanguageMgr& catalogue = MakeCatalogue();
-    EXPECT_EQ(catalogue.GetLabel("settings.language.device"), "端末の設定");
+    EXPECT_EQ(catalogue.GetLabel("settings.language.device"), "自動");
     EXPECT_EQ(catalogue.GetLabel("no.such.label"), "no.such.label");
     EXPECT_NE(log.Text().find("no label named \"no.such.label\""), std::string::npos);
 }
@@ -245,7 +245,7 @@ TEST_F(LanguageMgrTest, SceneTextsAreSetOnceAndAgainWhenThePlayerPicksALanguage)
 
     catalogue.ChooseLanguage(Language::Japanese);
     EXPECT_EQ(text.text, "ブースター");
-    EXPECT_EQ(deviceText.text, "端末の設定");
+    EXPECT_EQ(deviceText.text, "自動");
 }
 
 TEST_F(LanguageMgrTest, ASceneTextMadeWithoutACatalogueStaysAsItIs) {

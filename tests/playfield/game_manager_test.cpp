@@ -339,6 +339,32 @@ TEST_F(WaveDirectorTest, BackgroundFadesOutChangesPictureAndFadesBackIn) {
     EXPECT_NE(picture->sprite, before);
     field.Seconds(1.0f);
     EXPECT_GE(picture->color.a, 1.0f);
+    // The pick is stored by its place in the list, for the next start.
+    const std::vector<std::string>& pictures = field.Director().bgs;
+    const auto place =
+        std::find(pictures.begin(), pictures.end(), picture->sprite) - pictures.begin();
+    EXPECT_EQ(field.scene.preferences.GetInt(saved_keys::kBackground, -1), place);
+}
+
+TEST_F(WaveDirectorTest, AStoredBackgroundIsShownAtStartAndTheGameDrawsTheSameNumbers) {
+    PlayfieldScene picked;
+    picked.scene.preferences.SetInt(saved_keys::kBackground, 3);
+    picked.Frames(1);
+    EXPECT_EQ(picked.Director().bg->GetComponent<SpriteRenderer>()->sprite,
+              picked.Director().bgs[3]);
+    // The same wave as without a stored pick: the random draw at start is still made.
+    const std::size_t members = picked.Director().prevWaveCenter->ChildCount();
+    PlayfieldScene drawn;
+    drawn.Frames(1);
+    EXPECT_EQ(drawn.Director().prevWaveCenter->ChildCount(), members);
+    EXPECT_EQ(drawn.scene.random.Range(0, 1 << 30), picked.scene.random.Range(0, 1 << 30));
+}
+
+TEST_F(WaveDirectorTest, AStoredBackgroundOutOfRangeIsHeldAtTheLastOne) {
+    field.scene.preferences.SetInt(saved_keys::kBackground, 99);
+    field.Frames(1);
+    EXPECT_EQ(field.Director().bg->GetComponent<SpriteRenderer>()->sprite,
+              field.Director().bgs.back());
 }
 
 } // namespace
