@@ -29,6 +29,8 @@
 #ifdef HAILSTONE_HAS_FRONTEND
 #include "app/game_setup.hpp"
 #include "engine/scene.hpp"
+#include "frontend/font_set.hpp"
+#include "frontend/layout_screens.hpp"
 #include "frontend/window_app.hpp"
 #endif
 
@@ -118,6 +120,9 @@ int Play(hailstone::CommandLine line) {
         window.prepareScene = [&] {
             hailstone::LoadGame(scene, folder, seed);
             hailstone::UseTimeServer(scene, line.timeServer, false);
+            if (!line.screen.empty()) {
+                hailstone::OpenScreenWhenAwake(scene, line.screen);
+            }
         };
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
@@ -152,6 +157,20 @@ int Play(hailstone::CommandLine line) {
     return RunHeadlessCommand(line, true);
 }
 
+// Exit 0 when every screen passed, 1 when one did not.
+int CheckLayout() {
+#ifdef HAILSTONE_HAS_FRONTEND
+    hailstone::FontSet fonts;
+    const int problems = hailstone::CheckLayout(fonts, {}, std::cout);
+    std::cout << (problems == 0 ? "The layout check found nothing wrong.\n"
+                                : std::to_string(problems) + " layout problems found.\n");
+    return problems == 0 ? 0 : 1;
+#else
+    std::cerr << "hailstone: this build has no front end to measure texts with\n";
+    return 1;
+#endif
+}
+
 int Run(const hailstone::CommandLine& line) {
     switch (line.command) {
     case hailstone::Command::Help:
@@ -176,6 +195,8 @@ int Run(const hailstone::CommandLine& line) {
         return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
+    case hailstone::Command::CheckLayout:
+        return CheckLayout();
     }
     return 2;
 }

@@ -255,7 +255,7 @@ Language StartingLanguage(const std::vector<PreferenceEntry>& progress) {
             }
         }
     }
-    return LanguageOfLocale(SystemLanguageValue());
+    return SystemLanguage();
 }
 
 ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
