@@ -20,6 +20,7 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
+#include "playfield/tap_flash.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
@@ -75,6 +76,15 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
     return child;
 }
 
+// The light a tapped block gives off: its shape in white over its face, growing and fading.
+Template TapFlashTemplate(std::string_view shape) {
+    return [shape](GameObject& object) {
+        object.name = "TapFlash";
+        AddSprite(object, shape, {1.0f, 1.0f, 1.0f, 0.75f}, kNumberOrder - 1);
+        object.AddComponent<TapFlash>();
+    };
+}
+
 Template BlockTemplate(BlockLook look) {
     return [look = std::move(look)](GameObject& object) {
         object.name = "Block";
@@ -104,6 +114,7 @@ Template BlockTemplate(BlockLook look) {
         block.fadeColor = look.fadeColor;
         block.sp = wash.GetComponentRef<SpriteRenderer>();
         block.ParticleNum = look.particleNum;
+        block.tapFlash = TapFlashTemplate(look.shape);
         if (look.randomFace) {
             auto& face = object.AddComponent<RandBlock>();
             face.imageArray.assign(art::kBlockFaces.begin(), art::kBlockFaces.end());
