@@ -251,19 +251,19 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
     ShowCatalogueRow(
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 450.0f}, {720.0f, 120.0f}, "", 56.0f),
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 460.0f}, {720.0f, 110.0f}, "", 56.0f),
         kOutOfPointsRow);
     // Why, where the bar goes on from, and what helps next time.
     auto& advice = panel.box.AddComponent<GameOverAdvice>();
-    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 330.0f}, {740.0f, 118.0f}, "",
-                         layout::kSmallFont, kDimText);
-    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 205.0f}, {740.0f, 118.0f}, "",
-                   layout::kSmallFont, kGold),
-              "gameover.help");
+    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 315.0f}, {740.0f, 140.0f}, "",
+                         40.0f, kDimText);
+    ShowLabel(
+        Text(scene, "GameOverHelp", panel.box, {30.0f, 170.0f}, {740.0f, 140.0f}, "", 40.0f, kGold),
+        "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
+                    {200.0f, 36.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace
