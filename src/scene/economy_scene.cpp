@@ -14,6 +14,7 @@
 #include "scene/offline_income_panel.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/quests_screen.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/random_sprite.hpp"
@@ -144,8 +145,8 @@ void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
 // Money over the level and its bar; the settings gear takes the right end (shell scene).
 void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
     using layout::kSmallFont;
-    GameObject& bar =
-        CornerWidget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
+    GameObject& bar = CornerWidget(scene, std::string(scene_names::kTopBar), canvas, {0.0f, 0.0f},
+                                   {kCanvasWidth, kTopBarHeight});
     // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.SetAnchorMin({0.0f, 1.0f});
