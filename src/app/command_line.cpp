@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
+#include "engine/core/log.hpp"
 #include "engine/services/http_client.hpp"
 #include "engine/services/scripted_ad_service.hpp"
 
@@ -320,18 +321,18 @@ private:
             }
             result_.language = ParseLanguageCode(value);
             if (!result_.language) {
-                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+                return Fail("--lang needs ko, ja or en, not \"" + Log::Excerpt(value) + "\"");
             }
         } else if (option == "--time-server") {
             if (!NextValue(option, value)) {
                 return false;
             }
             if (const auto refusal = UrlRefusal(value)) {
-                return Fail("--time-server " + value + ": " + *refusal);
+                return Fail("--time-server " + Log::Excerpt(value) + ": " + *refusal);
             }
             result_.timeServer = value;
         } else {
-            return Fail("unknown option " + option);
+            return Fail("unknown option " + Log::Excerpt(option));
         }
         return true;
     }
@@ -343,7 +344,8 @@ private:
         }
         const std::optional<AdOutcome> outcome = ScriptedAdService::ParseOutcome(value);
         if (!outcome) {
-            return Fail(option + " needs finish, skip or fail, not \"" + value + "\"");
+            return Fail(option + " needs finish, skip or fail, not \"" + Log::Excerpt(value) +
+                        "\"");
         }
         result_.ads = *outcome;
         adsGiven_ = true;
@@ -376,10 +378,11 @@ private:
                 return true;
             }
             return words.size() == 1 ||
-                   Fail("simulate takes options only, or merge DIR..., not \"" + words[1] + "\"");
+                   Fail("simulate takes options only, or merge DIR..., not \"" +
+                        Log::Excerpt(words[1]) + "\"");
         }
         if (words[0] != "save") {
-            return Fail("unknown command " + words[0]);
+            return Fail("unknown command " + Log::Excerpt(words[0]));
         }
         if (words.size() == 2 && words[1] == "backups") {
             result_.command = Command::SaveBackups;

@@ -14,8 +14,11 @@
 #include "foundation/language_mgr.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -136,6 +139,7 @@ int Play(hailstone::CommandLine line) {
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
         window.profilePath = line.profilePath;
+        window.stop = &stopRequested;
         const int status = hailstone::RunWindow(scene, window);
         if (recorder && status == 0) {
             recorder->Finish(scene);
@@ -197,10 +201,19 @@ int Run(const hailstone::CommandLine& line) {
     return 2;
 }
 
-} // namespace
+// What was written to standard output reaches it, or the command fails: a summary lost to a full
+// disk or a closed pipe is not a success.
+int WithOutputWritten(int status) {
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::cerr << "hailstone: cannot write to standard output: " << std::strerror(error) << "\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunCommandLine(const std::vector<std::string>& arguments) {
     hailstone::ParseResult parsed = hailstone::ParseCommandLine(arguments);
     if (!parsed.commandLine) {
         std::cerr << "hailstone: " << parsed.error << "\n"
@@ -208,12 +221,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     try {
         return Run(*parsed.commandLine);
     } catch (const std::exception& failure) {
         std::cerr << "hailstone: " << failure.what() << "\n";
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything else: a stop asked for at any moment of the start is seen, and a reader of
+    // standard error that went away costs log lines (the writes fail), never the game.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return WithOutputWritten(RunCommandLine(arguments));
 }

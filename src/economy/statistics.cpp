@@ -162,7 +162,6 @@ void Statistics::SaveMoneyAndBlocksNow() {
             store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
             store.SetInt(CURRENT_LEVEL, levelBar->level);
         }
-        LifetimeStats::SaveNow(store);
     });
 }
 

@@ -38,8 +38,8 @@ namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
 constexpr int kSponsorBreakFrameRate = 60;
-// Behind everything, where no background picture covers: the palette's pale sky.
-constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
+// Behind everything, where no background picture covers: the backgrounds' midnight.
+constexpr Color kClearColor{0.07f, 0.08f, 0.16f, 1.0f};
 
 // SDL's video subsystem for the life of the window.
 class VideoSession {
@@ -353,6 +353,9 @@ private:
 };
 
 std::optional<int> WindowSession::Open() {
+    // Watched before anything slow, so a signal during the start closes the window at its first
+    // frame.
+    signals_.emplace();
     // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // The software renderer (for pixel checks, or a machine without OpenGL) would otherwise hand
@@ -417,7 +420,6 @@ std::optional<int> WindowSession::Open() {
     world_.emplace(*quads_, *pictures_, *texts_);
     widgets_.emplace(*quads_, *pictures_, *texts_);
     feeder_.SetRecording(static_cast<bool>(options_.recordFrame));
-    signals_.emplace();
     install_.emplace(scene_, sponsor_);
     if (!options_.profilePath.empty()) {
         frameLog_.emplace(options_.profilePath, std::cerr);
@@ -436,8 +438,9 @@ std::optional<int> WindowSession::Frame() {
     mark_ = frameLog_ ? ThreadCpuSeconds() : 0.0;
     RunSponsorBreakOrScene();
     times_.sceneMs = Lap();
+    // The exit dialog's "Yes": the same end as the close button, quit frame and all.
     if (scene_.QuitRequested()) {
-        scene_.SendApplicationQuit();
+        Close(scene_, feeder_, options_);
         return 0;
     }
     PlaySounds();
@@ -467,7 +470,7 @@ std::optional<int> WindowSession::PumpInput() {
         }
         quit = quit || signal.quit;
     }
-    if (quit || signals_->Signalled()) {
+    if (quit || signals_->Signalled() || (options_.stop != nullptr && options_.stop->load())) {
         Close(scene_, feeder_, options_);
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
+#include "shell/game_over_advice.hpp"
 #include "shell/random_sprite.hpp"
 
 #include <array>
@@ -251,8 +252,15 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
     ShowCatalogueRow(
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f}, "", 60.0f),
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 450.0f}, {720.0f, 120.0f}, "", 56.0f),
         kOutOfPointsRow);
+    // Why, where the bar goes on from, and what helps next time.
+    auto& advice = panel.box.AddComponent<GameOverAdvice>();
+    advice.reason = Text(scene, "GameOverReason", panel.box, {40.0f, 340.0f}, {720.0f, 100.0f}, "",
+                         32.0f, kDimText);
+    ShowLabel(
+        Text(scene, "GameOverHelp", panel.box, {40.0f, 220.0f}, {720.0f, 110.0f}, "", 32.0f, kGold),
+        "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),

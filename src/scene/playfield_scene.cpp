@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_modifier.hpp"
@@ -19,6 +20,7 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
+#include "playfield/tap_flash.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
@@ -56,6 +58,8 @@ struct BlockLook {
 };
 
 constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
+// Warnings over the field: light enough to read on every background.
+constexpr Color kLightRed{1.0f, 0.6f, 0.55f, 1.0f};
 
 // The number is drawn in hundredths of the block, so the whole-number font sizes read well:
 // a single digit fills half the block, "1.23K" still fits across it.
@@ -70,6 +74,15 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
     child.SetLocalPosition(localPosition);
     child.SetLocalScale(localScale);
     return child;
+}
+
+// The light a tapped block gives off: its shape in white over its face, growing and fading.
+Template TapFlashTemplate(std::string_view shape) {
+    return [shape](GameObject& object) {
+        object.name = "TapFlash";
+        AddSprite(object, shape, {1.0f, 1.0f, 1.0f, 0.75f}, kNumberOrder - 1);
+        object.AddComponent<TapFlash>();
+    };
 }
 
 Template BlockTemplate(BlockLook look) {
@@ -101,6 +114,7 @@ Template BlockTemplate(BlockLook look) {
         block.fadeColor = look.fadeColor;
         block.sp = wash.GetComponentRef<SpriteRenderer>();
         block.ParticleNum = look.particleNum;
+        block.tapFlash = TapFlashTemplate(look.shape);
         if (look.randomFace) {
             auto& face = object.AddComponent<RandBlock>();
             face.imageArray.assign(art::kBlockFaces.begin(), art::kBlockFaces.end());
@@ -113,7 +127,7 @@ Template BlockTemplate(BlockLook look) {
 const BlockLook kOrdinaryLook{
     shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0, true};
 const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 4};
-const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 5};
+const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f}, 5};
 // Boss blocks stand out in red and gold.
 const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 6};
 
@@ -271,7 +285,7 @@ Template PenaltyTextTemplate() {
         auto& text = object.AddComponent<UiText>();
         text.text = "-10%"; // a block that gets through costs a tenth of the level's requirement
         text.fontSize = 64.0f;
-        text.color = {1.0f, 0.3f, 0.3f, 1.0f};
+        text.color = kLightRed;
         auto& fade = object.AddComponent<FloatAway>();
         fade.lifetime = 1.0f;
         fade.riseSpeed = 120.0f;
@@ -364,6 +378,12 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bar.interactable = false;
     bar.backgroundColor = {0.30f, 0.10f, 0.14f, 1.0f};
     bar.fillColor = kBossLook.color;
+<<<<<<< HEAD
+    GameObject& bossLabel =
+        AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kLightRed);
+=======
+>>>>>>> ui-layout
     auto& progression = bossBar.AddComponent<BossProgression>();
     progression.fillImage = bar.RefTo<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
@@ -386,6 +406,8 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
                           ExplosionTemplate(kGemLook.color, 18),
                           ExplosionTemplate(kCrateLook.color, 18, shapes::kSquare),
                           ExplosionTemplate(kBossLook.color, 32, art::kSpark)};
+    static_assert(art::kBackgrounds.size() == saved_ranges::kLastBackground + 1,
+                  "the stored background's range names every background");
     gm.bgs.assign(art::kBackgrounds.begin(), art::kBackgrounds.end());
     gm.bg = background.SelfRef();
     gm.minusText = PenaltyTextTemplate();
