@@ -367,7 +367,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     constexpr float kLabelWidth = 220.0f;
     GameObject& bossLabel = CornerWidget(scene, "BossLabel", bossBar, {24.0f, 0.0f},
                                          {kLabelWidth, layout::kBossStripHeight});
-    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kBossLook.color,
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kLightRed,
                      TextAlignment::Left);
     GameObject& bossFill = CornerWidget(
         scene, "BossBarFill", bossBar, {kLabelWidth + 40.0f, 16.0f},
@@ -378,12 +378,6 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     bar.interactable = false;
     bar.backgroundColor = {0.30f, 0.10f, 0.14f, 1.0f};
     bar.fillColor = kBossLook.color;
-<<<<<<< HEAD
-    GameObject& bossLabel =
-        AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
-    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kLightRed);
-=======
->>>>>>> ui-layout
     auto& progression = bossBar.AddComponent<BossProgression>();
     progression.fillImage = bar.RefTo<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
