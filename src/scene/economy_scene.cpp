@@ -253,23 +253,13 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f}, 900.0f);
     ShowCatalogueRow(
-<<<<<<< HEAD
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 460.0f}, {720.0f, 110.0f}, "", 56.0f),
-=======
         Text(scene, "GameOverTitle", panel.box, {40.0f, 770.0f}, {720.0f, 100.0f}, "", 56.0f),
->>>>>>> ui-layout
         kOutOfPointsRow);
     // Why, where the bar goes on from, and what helps next time: four lines each at most.
     auto& advice = panel.box.AddComponent<GameOverAdvice>();
-<<<<<<< HEAD
-    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 330.0f}, {740.0f, 118.0f}, "",
-                         layout::kSmallFont, kDimText);
-    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 205.0f}, {740.0f, 118.0f}, "",
-=======
     advice.reason = Text(scene, "GameOverReason", panel.box, {40.0f, 500.0f}, {720.0f, 250.0f}, "",
                          layout::kSmallFont, kDimText);
     ShowLabel(Text(scene, "GameOverHelp", panel.box, {40.0f, 220.0f}, {720.0f, 260.0f}, "",
->>>>>>> ui-layout
                    layout::kSmallFont, kGold),
               "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();

@@ -239,7 +239,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
 // clicks now land on the new layout. The boost badges and the quest reward mark are objects of
 // the end state too (the play, and the money it ends with, are the same).
-constexpr std::string_view kGoldenSessionHash = "1dae62554892ce72";
+constexpr std::string_view kGoldenSessionHash = "c74f2533904c4aa0";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";
