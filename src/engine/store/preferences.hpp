@@ -97,6 +97,10 @@ public:
     // the next write or Flush.
     bool HasUnsavedWrites() const;
 
+    // Commits made so far: what was on disk has changed when this has (a page copies its files
+    // to the browser's storage then).
+    std::int64_t Commits() const;
+
     // Flushes, then copies the whole store as the database holds it into a new database file at
     // `target` with SQLite's online backup. Throws std::runtime_error when it cannot be written.
     void BackUpTo(const std::filesystem::path& target) const;
