@@ -5,6 +5,7 @@
 #include "frontend/font_set.hpp"
 #include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"
+#include "frontend/game_viewport.hpp"
 #include "frontend/input_feeder.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/png_writer.hpp"
@@ -41,8 +42,8 @@ namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
 constexpr int kSponsorBreakFrameRate = 60;
-// Behind everything, where no background picture covers: the palette's pale sky.
-constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
+// Behind everything, where no background picture covers: the backgrounds' midnight.
+constexpr Color kClearColor{0.07f, 0.08f, 0.16f, 1.0f};
 
 // SDL's video subsystem for the life of the window.
 class VideoSession {
@@ -374,6 +375,9 @@ private:
 };
 
 std::optional<int> WindowSession::Open() {
+    // Watched before anything slow, so a signal during the start closes the window at its first
+    // frame.
+    signals_.emplace();
     // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // The software renderer (for pixel checks, or a machine without OpenGL) would otherwise hand
@@ -441,7 +445,6 @@ std::optional<int> WindowSession::Open() {
     world_.emplace(*quads_, *pictures_, *texts_);
     widgets_.emplace(*quads_, *pictures_, *texts_);
     feeder_.SetRecording(static_cast<bool>(options_.recordFrame));
-    signals_.emplace();
     install_.emplace(scene_, sponsor_);
     if (!options_.profilePath.empty()) {
         frameLog_.emplace(options_.profilePath, std::cerr);
@@ -460,8 +463,9 @@ std::optional<int> WindowSession::Frame() {
     mark_ = frameLog_ ? ThreadCpuSeconds() : 0.0;
     RunSponsorBreakOrScene();
     times_.sceneMs = Lap();
+    // The exit dialog's "Yes": the same end as the close button, quit frame and all.
     if (scene_.QuitRequested()) {
-        scene_.SendApplicationQuit();
+        Close(scene_, feeder_, options_);
         return 0;
     }
     PlaySounds();
@@ -491,7 +495,7 @@ std::optional<int> WindowSession::PumpInput() {
         }
         quit = quit || signal.quit;
     }
-    if (quit || signals_->Signalled()) {
+    if (quit || signals_->Signalled() || (options_.stop != nullptr && options_.stop->load())) {
         Close(scene_, feeder_, options_);
         return 0;
     }
@@ -546,8 +550,14 @@ std::optional<int> WindowSession::Draw() {
     const SDL_Color clear = ToSdlColor(kClearColor);
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_.get());
-    world_->Draw(scene_, output);
-    widgets_->Draw(scene_, output);
+    // A wide window shows the portrait game whole in its middle.
+    const GameViewport game = GameViewport::For(output);
+    const SDL_Rect gameRect{static_cast<int>(game.origin.x), static_cast<int>(game.origin.y),
+                            static_cast<int>(game.size.x), static_cast<int>(game.size.y)};
+    SDL_RenderSetViewport(renderer_.get(), &gameRect);
+    world_->Draw(scene_, game.size);
+    widgets_->Draw(scene_, game.size);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
     DrawSponsorBreak(*sponsor_, *quads_, *pictures_, *texts_, output);
     if (options_.showFps) {
         DrawFrameTime(*quads_, *pictures_, *texts_, pacer_.SmoothedFrameMilliseconds(), output);

@@ -1,6 +1,5 @@
-// What the HTTP client does on every target: exchanges that failed before they started, Poll's
-// bookkeeping, and recorded sessions. The transport (curl natively, the page's fetch in a
-// browser) is in a file of its own.
+// What the HTTP client does on every target: Poll's bookkeeping and recorded sessions. The
+// transport (curl natively, the page's fetch in a browser) is in a file of its own.
 #include "engine/services/http_client.hpp"
 
 #include <algorithm>

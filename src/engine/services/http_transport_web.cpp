@@ -121,20 +121,16 @@ bool HttpExchange::PollTransfer() {
     if (transfer_ == nullptr) {
         return true;
     }
-    if (hailstone_fetch_done(transfer_->id) == 0) {
+    const int id = transfer_->id;
+    if (hailstone_fetch_done(id) == 0) {
         return false;
     }
-    Conclude(0);
-    return true;
-}
-
-void HttpExchange::Conclude(int /*resultCode*/) {
     std::array<char, 512> text{};
-    hailstone_fetch_text(transfer_->id, 1, text.data(), static_cast<int>(text.size()));
+    hailstone_fetch_text(id, 1, text.data(), static_cast<int>(text.size()));
     const std::string failure(text.data());
-    const long status = hailstone_fetch_status(transfer_->id);
+    const long status = hailstone_fetch_status(id);
     answer_.status = status;
-    hailstone_fetch_text(transfer_->id, 0, text.data(), static_cast<int>(text.size()));
+    hailstone_fetch_text(id, 0, text.data(), static_cast<int>(text.size()));
     if (text[0] != '\0') {
         answer_.date = std::string(text.data());
     }
@@ -147,6 +143,7 @@ void HttpExchange::Conclude(int /*resultCode*/) {
         }
     }
     transfer_.reset();
+    return true;
 }
 
 HttpExchange HttpClient::Start(std::string_view url) const {
@@ -162,5 +159,8 @@ HttpExchange HttpClient::Start(std::string_view url) const {
                                          static_cast<int>(limits.totalTimeout.count()));
     return HttpExchange(std::move(transfer));
 }
+
+// The browser's fetch needs no opening.
+void HttpClient::PrepareInBackground() {}
 
 } // namespace hailstone
