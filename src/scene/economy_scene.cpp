@@ -255,11 +255,11 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
         kOutOfPointsRow);
     // Why, where the bar goes on from, and what helps next time.
     auto& advice = panel.box.AddComponent<GameOverAdvice>();
-    advice.reason = Text(scene, "GameOverReason", panel.box, {40.0f, 340.0f}, {720.0f, 100.0f}, "",
-                         32.0f, kDimText);
-    ShowLabel(
-        Text(scene, "GameOverHelp", panel.box, {40.0f, 220.0f}, {720.0f, 110.0f}, "", 32.0f, kGold),
-        "gameover.help");
+    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 330.0f}, {740.0f, 118.0f}, "",
+                         layout::kSmallFont, kDimText);
+    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 205.0f}, {740.0f, 118.0f}, "",
+                   layout::kSmallFont, kGold),
+              "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),

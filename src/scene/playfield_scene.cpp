@@ -367,7 +367,7 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     constexpr float kLabelWidth = 220.0f;
     GameObject& bossLabel = CornerWidget(scene, "BossLabel", bossBar, {24.0f, 0.0f},
                                          {kLabelWidth, layout::kBossStripHeight});
-    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kBossLook.color,
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kLightRed,
                      TextAlignment::Left);
     GameObject& bossFill = CornerWidget(
         scene, "BossBarFill", bossBar, {kLabelWidth + 40.0f, 16.0f},

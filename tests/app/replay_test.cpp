@@ -238,7 +238,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
 // The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
 // clicks now land on the new layout.
-constexpr std::string_view kGoldenSessionHash = "cb4891496bc87673";
+constexpr std::string_view kGoldenSessionHash = "2a7add566803a099";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";
