@@ -25,6 +25,8 @@ if [ ! -f "$cjk" ] || ! cmp -s "$work/font-characters.txt" "$work/font-character
     cp "$work/font-characters.txt" "$work/font-characters.done"
 fi
 
+# pkg-config sees the page's libraries alone, never the machine's.
+export PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH=
 emcmake cmake -S . -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
     -DCMAKE_CXX_FLAGS="-fexceptions -isystem $PWD/web/compat" \

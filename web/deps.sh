@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the web version links (SDL2, SDL2_ttf, freetype, Box2D, SQLite, zlib and,
-# when the native build uses it, libunibreak) for WebAssembly from Debian's source packages, once,
+# Builds the libraries the web version links (SDL2, SDL2_ttf, freetype, Box2D, SQLite, zlib and
+# libunibreak) for WebAssembly from Debian's source packages, once,
 # into a cache outside the source tree named after their versions. Prints the cache's folder.
 #   web/deps.sh fetch   the network part: the deb-src entry, apt-get update, apt-get source
 #   web/deps.sh build   builds what is missing from the fetched sources (no network); prints the folder
@@ -8,10 +8,15 @@ set -euo pipefail
 
 # Source package names, in build order.
 SOURCES=(zlib sqlite3 box2d freetype libsdl2 libsdl2-ttf)
-if [ "${HAILSTONE_WEB_UNIBREAK:-0}" = "1" ]; then SOURCES+=(libunibreak); fi
+# Wanted, not required: the archive may not serve its source (then the page breaks lines by the
+# simpler rules of frontend/line_breaks_plain.cpp).
+OPTIONAL_SOURCES=(libunibreak)
 
 CACHE_ROOT=${XDG_CACHE_HOME:-$HOME/.cache}/hailstone/web-deps
 SOURCE_DIR=$CACHE_ROOT/sources
+for source in "${OPTIONAL_SOURCES[@]}"; do
+    [ -f "$SOURCE_DIR/$source.fetched" ] && SOURCES+=("$source")
+done
 
 candidate_version() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
 
@@ -49,15 +54,29 @@ fetch() {
     [ -f "$CACHE_ROOT/$key/done" ] && return 0
     mkdir -p "$SOURCE_DIR"
     for source in "${SOURCES[@]}"; do
-        local version
-        version=$(candidate_version "$source")
-        local upstream=${version#*:}
-        upstream=${upstream%-*}
-        if ! ls -d "$SOURCE_DIR/$source-$upstream"* >/dev/null 2>&1 && ! ls -d "$SOURCE_DIR"/*-"$upstream" >/dev/null 2>&1; then
-            echo "fetching the source package $source $version" >&2
-            (cd "$SOURCE_DIR" && apt-get source -qq "$source=$version" >&2)
+        fetch_one "$source"
+    done
+    for source in "${OPTIONAL_SOURCES[@]}"; do
+        if [ ! -f "$SOURCE_DIR/$source.fetched" ]; then
+            if fetch_one "$source"; then
+                touch "$SOURCE_DIR/$source.fetched"
+            else
+                echo "note: the source package $source cannot be fetched; the page goes without it" >&2
+            fi
         fi
     done
+}
+
+fetch_one() {
+    local version upstream
+    version=$(candidate_version "$1")
+    upstream=${version#*:}
+    upstream=${upstream%-*}
+    if ls -d "$SOURCE_DIR/$1-$upstream"* >/dev/null 2>&1 || ls -d "$SOURCE_DIR"/*-"$upstream" >/dev/null 2>&1; then
+        return 0
+    fi
+    echo "fetching the source package $1 $version" >&2
+    (cd "$SOURCE_DIR" && apt-get source -qq "$1=$version" >&2)
 }
 
 # The unpacked source folder of a package (apt-get source names it <binary-ish>-<upstream>).
@@ -124,6 +143,7 @@ build() {
     cmake_build sdl2_ttf "$(source_folder libsdl2-ttf 'ttf')" -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
         -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+    # libunibreak: its C files, and a package file for pkg-config.
     if [[ " ${SOURCES[*]} " == *" libunibreak "* ]]; then
         local usrc
         usrc=$(source_folder libunibreak 'unibreak')
@@ -134,6 +154,9 @@ build() {
         done
         emar rcs "$prefix/lib/libunibreak.a" "$work"/unibreak/*.o
         cp "$usrc"/src/*.h "$prefix/include/"
+        mkdir -p "$prefix/lib/pkgconfig"
+        printf 'prefix=%s\nName: libunibreak\nDescription: Unicode line breaking\nVersion: %s\nLibs: -L${prefix}/lib -lunibreak\nCflags: -I${prefix}/include\n' \
+            "$prefix" "$(candidate_version libunibreak)" >"$prefix/lib/pkgconfig/libunibreak.pc"
     fi
     # nlohmann-json is headers alone: Debian's own, with a package file for the page's build.
     cp -r /usr/include/nlohmann "$prefix/include/"

@@ -5,11 +5,11 @@ import assert from "node:assert/strict";
 import {after, before, test} from "node:test";
 import {colourAt, launch, openGame, saved, savedWhen, startSite, watchRequests} from "./page_helpers.mjs";
 
-// Where the game's controls are at 390 x 844 CSS pixels (the tab row and the upgrade grid).
+// Where the game's controls are at 390 x 844 CSS pixels (the tab row and the buy buttons of tap damage and fire rate).
 const QUESTS_TAB = {x: 195, y: 720};
 const UPGRADES_TAB = {x: 65, y: 720};
-const TAP_DAMAGE_BUY = {x: 324, y: 783};
-const FIRE_RATE_BUY = {x: 324, y: 830};
+const TAP_DAMAGE_BUY = {x: 154, y: 787};
+const FIRE_RATE_BUY = {x: 347, y: 824};
 const UPGRADE_COST = 50;
 
 let site;

@@ -1,8 +1,7 @@
 // The curl transport of the HTTP client: URL checks, and each exchange on a thread of its own
 // through libcurl, opened when first used.
-#include "engine/services/http_client.hpp"
-
 #include "engine/services/curl_library.hpp"
+#include "engine/services/http_client.hpp"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -371,7 +370,6 @@ bool HttpExchange::PollTransfer() {
     transfer_.reset();
     return true;
 }
-
 
 HttpExchange HttpClient::Start(std::string_view url) const {
     if (mode == HttpMode::Off) {
