@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
+#include "engine/core/log.hpp"
 #include "engine/services/http_client.hpp"
 #include "engine/services/scripted_ad_service.hpp"
 
@@ -85,6 +86,9 @@ public:
             message << "--seconds " << result_.seconds << " at --fps " << result_.fps
                     << " is more frames than a run can count; ask for fewer seconds";
             return {std::nullopt, message.str()};
+        }
+        if (result_.command == Command::CheckLayout && headless_) {
+            return {std::nullopt, "--check-layout needs no --headless: it opens no window anyway"};
         }
         if (headless_ && result_.command == Command::Play) {
             result_.command = result_.replayFile.empty() ? Command::Headless : Command::Replay;
@@ -248,6 +252,10 @@ private:
             wantVersion_ = true;
         } else if (option == "--headless") {
             headless_ = true;
+        } else if (option == "--check-layout") {
+            checkLayout_ = true;
+        } else if (option == "--screen") {
+            return NextValue(option, result_.screen);
         } else if (option == "--fullscreen") {
             result_.fullscreen = true;
         } else if (option == "--show-fps") {
@@ -313,18 +321,18 @@ private:
             }
             result_.language = ParseLanguageCode(value);
             if (!result_.language) {
-                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+                return Fail("--lang needs ko, ja or en, not \"" + Log::Excerpt(value) + "\"");
             }
         } else if (option == "--time-server") {
             if (!NextValue(option, value)) {
                 return false;
             }
             if (const auto refusal = UrlRefusal(value)) {
-                return Fail("--time-server " + value + ": " + *refusal);
+                return Fail("--time-server " + Log::Excerpt(value) + ": " + *refusal);
             }
             result_.timeServer = value;
         } else {
-            return Fail("unknown option " + option);
+            return Fail("unknown option " + Log::Excerpt(option));
         }
         return true;
     }
@@ -336,7 +344,8 @@ private:
         }
         const std::optional<AdOutcome> outcome = ScriptedAdService::ParseOutcome(value);
         if (!outcome) {
-            return Fail(option + " needs finish, skip or fail, not \"" + value + "\"");
+            return Fail(option + " needs finish, skip or fail, not \"" + Log::Excerpt(value) +
+                        "\"");
         }
         result_.ads = *outcome;
         adsGiven_ = true;
@@ -352,6 +361,10 @@ private:
             result_.command = Command::Version;
             return true;
         }
+        if (checkLayout_) {
+            result_.command = Command::CheckLayout;
+            return words.empty() || Fail("--check-layout goes with no command");
+        }
         if (words.empty()) {
             return true;
         }
@@ -365,10 +378,11 @@ private:
                 return true;
             }
             return words.size() == 1 ||
-                   Fail("simulate takes options only, or merge DIR..., not \"" + words[1] + "\"");
+                   Fail("simulate takes options only, or merge DIR..., not \"" +
+                        Log::Excerpt(words[1]) + "\"");
         }
         if (words[0] != "save") {
-            return Fail("unknown command " + words[0]);
+            return Fail("unknown command " + Log::Excerpt(words[0]));
         }
         if (words.size() == 2 && words[1] == "backups") {
             result_.command = Command::SaveBackups;
@@ -395,6 +409,7 @@ private:
     bool wantHelp_ = false;
     bool wantVersion_ = false;
     bool headless_ = false;
+    bool checkLayout_ = false;
     bool headlessOnly_ = false;
     bool adsGiven_ = false;
     bool simulateOnly_ = false; // an option of simulate's own games was given
@@ -422,6 +437,9 @@ std::string UsageText() {
            "plots\n"
            "       hailstone simulate merge DIR... --out OUT\n"
            "                                           put the shards of one simulation together\n"
+           "       hailstone --check-layout            open every screen in each language at each\n"
+           "                                           size without a window and check its layout\n"
+           "                                           (exit 1 on any problem)\n"
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"
@@ -429,6 +447,8 @@ std::string UsageText() {
            "  --show-fps               draw the measured frame time\n"
            "  --screenshot FILE.png    write what the window shows to FILE.png and quit,\n"
            "  --screenshot-at SECONDS  after this many seconds of game time\n"
+           "  --screen NAME            open a screen the layout check names (\"settings\")\n"
+           "                           once the game is awake\n"
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"

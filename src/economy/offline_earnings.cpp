@@ -38,8 +38,8 @@ std::string TimeServerUrl(const Preferences& store) {
     }
     const std::string stored = store.GetString(saved_keys::kTimeServer);
     if (const auto refusal = UrlRefusal(stored)) {
-        Log::Error(std::string(saved_keys::kTimeServer) + " \"" + stored + "\" is refused (" +
-                   *refusal + "); using " + std::string(kDefaultTimeServer));
+        Log::Error(std::string(saved_keys::kTimeServer) + " \"" + Log::Excerpt(stored) +
+                   "\" is refused (" + *refusal + "); using " + std::string(kDefaultTimeServer));
         return std::string(kDefaultTimeServer);
     }
     return stored;
@@ -68,7 +68,7 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
     const std::optional<int64_t> stored = ParseIso8601Utc(storedText);
     if (!stored) {
         // Left alone it would end every later start here; replacing it costs one start's pay.
-        Log::Error(std::string(saved_keys::kOldLoginTime) + " \"" + storedText +
+        Log::Error(std::string(saved_keys::kOldLoginTime) + " \"" + Log::Excerpt(storedText) +
                    "\" is not a time such as 2026-12-23T16:11:22Z; replaced by the server's time " +
                    nowText + ", and nothing is paid at this start");
         store.SetString(saved_keys::kOldLoginTime, nowText);
@@ -123,13 +123,14 @@ Routine Statistics::GetDay() {
     co_await WaitSeconds{2.0f};
 
     if (!answer.ok) {
-        Log::Debug("no offline earnings at this start: " + answer.failure);
+        Log::Debug("no offline earnings at this start: " + Log::Excerpt(answer.failure));
         co_return;
     }
     const std::optional<int64_t> now = answer.date ? ParseHttpDate(*answer.date) : std::nullopt;
     if (!now) {
         Log::Debug("no offline earnings at this start: the time server's Date header " +
-                   (answer.date ? "\"" + *answer.date + "\" is not an HTTP date" : "is missing"));
+                   (answer.date ? "\"" + Log::Excerpt(*answer.date) + "\" is not an HTTP date"
+                                : "is missing"));
         co_return;
     }
     PayForTimeAway(*this, *now);

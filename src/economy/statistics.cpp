@@ -5,6 +5,8 @@
 #include "engine/core/color.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/fill_in.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/saved_keys.hpp"
@@ -75,10 +77,12 @@ struct ValueShown {
 };
 
 void ShowTrack(const PriceShown& price, const ValueShown& value) {
-    ShowText(price.label, price.max ? std::string("MAX") : ShowNumber(price.price));
+    ShowText(price.label, price.max ? LabelText("upgrades.max") : ShowNumber(price.price));
     ShowText(value.label, value.text);
     ShowText(LevelLabelOf(value.label),
-             value.levelShowsMax ? std::string("MAX") : std::to_string(value.level) + " lv");
+             value.levelShowsMax
+                 ? LabelText("upgrades.max")
+                 : FillIn(LabelText("upgrades.level"), {std::to_string(value.level)}));
 }
 
 // The button image tinted for a track: on the price label's object or its nearest ancestor.
@@ -280,7 +284,8 @@ void Statistics::SetBallSpeed() {
     const float fifth = levelAsFloat / 5.0f;
     ballSpeed = fifth + 6.5f;
     ShowTrack({ballSpeedPrice, priceBallSpeed, L == kBallSpeedTopLevel},
-              {ballSpeedPieces, FloatText(ballSpeed) + " m/s", L, false});
+              {ballSpeedPieces, FillIn(LabelText("upgrades.ballSpeed"), {FloatText(ballSpeed)}), L,
+               false});
 }
 
 void Statistics::SetOfflineIncome() {
@@ -300,8 +305,9 @@ void Statistics::SetFireRate() {
     const float levelAsFloat = static_cast<float>(L);
     const float half = levelAsFloat * 0.5f;
     fireRate = half + 2.0f;
-    ShowTrack({fireRatePrice, priceFireRate, L == kFireRateTopLevel},
-              {fireRatePieces, FloatText(fireRate) + " /sec", L, false});
+    ShowTrack(
+        {fireRatePrice, priceFireRate, L == kFireRateTopLevel},
+        {fireRatePieces, FillIn(LabelText("upgrades.fireRate"), {FloatText(fireRate)}), L, false});
 }
 
 void Statistics::LoadPrefs() {

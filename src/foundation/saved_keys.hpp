@@ -57,6 +57,11 @@ inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
 // client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
 // server is used. Set by `--time-server URL`.
 inline constexpr std::string_view kTimeServer = "TIME_SERVER";
+// The background the player last picked with "change background", as its place in the field's
+// list of backgrounds; missing: a background drawn at random each start.
+inline constexpr std::string_view kBackground = "HS_BACKGROUND";
+// What the first-session guide has seen the player do: one bit per lesson (guide_lessons.hpp).
+inline constexpr std::string_view kGuideLearned = "HS_GUIDE_LEARNED";
 
 // The lifetime statistics: counts, whole seconds, and amounts in plain digits.
 inline constexpr std::string_view kStatBlocksByBall = "STAT_BLOCKS_BY_BALL";
@@ -102,6 +107,10 @@ inline constexpr std::size_t kLongestLoginTime = 64;
 inline constexpr std::size_t kLongestLanguage = 2;
 // The time server's URL, as long as the HTTP client accepts one.
 inline constexpr std::size_t kLongestTimeServer = 2048;
+// The field has five backgrounds.
+inline constexpr std::int32_t kLastBackground = 4;
+// Five lessons, one bit each.
+inline constexpr std::int32_t kAllLessonsLearned = (1 << 5) - 1;
 
 } // namespace saved_ranges
 
@@ -122,7 +131,7 @@ constexpr SavedKey DisplaySetting(const IntSetting& setting) {
     return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
 }
 
-inline constexpr std::array<SavedKey, 33> kSavedKeys{{
+inline constexpr std::array<SavedKey, 35> kSavedKeys{{
     SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -145,6 +154,8 @@ inline constexpr std::array<SavedKey, 33> kSavedKeys{{
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
     {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
+    {saved_keys::kBackground, SavedKey::Kind::Integer, 0, saved_ranges::kLastBackground},
+    {saved_keys::kGuideLearned, SavedKey::Kind::Integer, 0, saved_ranges::kAllLessonsLearned},
     SavedCount(saved_keys::kStatBlocksByBall),
     SavedCount(saved_keys::kStatBlocksByLaser),
     SavedCount(saved_keys::kStatBlocksByTap),

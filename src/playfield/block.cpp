@@ -7,6 +7,7 @@
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
+#include "foundation/saturating.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/game_manager.hpp"
 #include "shooter/ball.hpp"
@@ -22,6 +23,12 @@ void Credit(const Decimal& amount, int times = 1) {
     if (auto* wallet = Statistics::_instance.Get()) {
         wallet->AddMoney(amount, times);
     }
+}
+
+// A hit pays what it took off, at most `cap`: nothing from a block that had no hit points left
+// (one that started without any, or whose last hit came in the same step).
+Decimal Payable(const Decimal& hp, const Decimal& cap) {
+    return DMax(DMin(hp, cap), Decimal::Zero);
 }
 
 void Unlist(const GameObject& object) {
@@ -117,8 +124,7 @@ void Block::HitByBallOf(const Ball& ball) {
     const Decimal before = hp;
     const Decimal d = ball.damage;
     // Both credits are taken from the hit points before the hit.
-    const Decimal credit = DMin(hp, d);
-    Credit(credit, 2);
+    Credit(Payable(hp, d), 2);
     hp = hp - d;
     const GameManager* director = GameManager::_instance.Get();
     if (director != nullptr && director->boostTime > 0.0f) {
@@ -130,9 +136,8 @@ void Block::HitByBallOf(const Ball& ball) {
 
 void Block::HitByLaser() {
     const Decimal before = hp;
-    const Decimal d(WalletValue(&Statistics::ballDamage).ToInt32());
-    const Decimal credit = DMin(hp, d);
-    Credit(credit, 2);
+    const Decimal d(TruncateSaturated32(WalletValue(&Statistics::ballDamage)));
+    Credit(Payable(hp, d), 2);
     hp = hp - d;
     if (hp <= Decimal(0)) {
         AdvanceQuests(Type::laserDestroy, 1);
@@ -183,11 +188,11 @@ void Block::Tap() {
     SetBlockTapped(true);
     const Decimal before = hp;
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
-    AdvanceQuests(Type::tapDamage, tapDamage.ToInt32());
+    AdvanceQuests(Type::tapDamage, TruncateSaturated32(tapDamage));
     const int32_t m = director != nullptr && director->tapBoostTime > 0.0f ? 5 : 1;
     const Decimal d = tapDamage * Decimal(m);
     // The credit cap is five times the tap damage whether or not the boost runs.
-    Credit(DMin(hp, Decimal(5) * tapDamage));
+    Credit(Payable(hp, Decimal(5) * tapDamage));
     hp = hp - d;
     FinishHit(BlockHit::Tap, before);
 }

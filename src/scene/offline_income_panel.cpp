@@ -7,6 +7,7 @@
 #include "offers/ads.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
 
 namespace hailstone {
 
@@ -44,8 +45,8 @@ void BuildOfflineIncomePanel(Scene& scene, GameObject& canvas, Statistics& walle
     account.limitNote = limit->Object().SelfRef();
 
     const Ref<GameObject> shown = panel.SelfRef();
-    ShowCatalogueRow(ButtonWithCaption(scene, "OfflineIncomeCloseButton", box, {60.0f, 60.0f},
-                                       {350.0f, 130.0f}, "", kGold,
+    ShowCatalogueRow(ButtonWithCaption(scene, std::string(widget_names::kOfflineIncomeCloseButton),
+                                       box, {60.0f, 60.0f}, {350.0f, 130.0f}, "", kGold,
                                        [shown] { SetShown(shown, false); }),
                      kCloseRow);
     // The rewarded money video pays the offer the wallet set: base(360).

@@ -4,6 +4,7 @@
 #include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "foundation/decimal.hpp"
+#include "foundation/number_text.hpp"
 #include "foundation/shown.hpp"
 #include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
@@ -64,9 +65,12 @@ constexpr Color kBarBack{0.08f, 0.09f, 0.13f, 1.0f};
 
 void ShowReward(const Ref<UiText>& amount, const QuestSetting& setting) {
     switch (setting.reward) {
-    case Reward::Money:
-        amount->text = GetSuffix(Decimal(setting.money));
+    case Reward::Money: {
+        auto& shown = amount->Object().AddComponent<NumberText>();
+        shown.amount = Decimal(setting.money);
+        shown.Show();
         break;
+    }
     case Reward::Boost:
         ShowLabel(amount, "quests.reward.boost");
         break;

@@ -236,7 +236,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // records it again): aiming, taps on blocks,
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
-constexpr std::string_view kGoldenSessionHash = "ed413b0a4b843c11";
+constexpr std::string_view kGoldenSessionHash = "eaecbc240f5c9628";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

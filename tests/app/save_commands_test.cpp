@@ -280,8 +280,11 @@ TEST_F(SaveCommandsTest, ExportNeverWritesIntoTheGamesOwnFiles) {
     EXPECT_EQ(StoredEntries(), before);
 }
 
-TEST_F(SaveCommandsTest, AnEndlessInputIsRefusedAfterItsFirstMebibyte) {
-    EXPECT_EQ(RunSaveImport(DataDir(), "/dev/zero", out_, err_), 1);
+TEST_F(SaveCommandsTest, ALargeInputIsRefusedAfterItsFirstMebibyte) {
+    const std::filesystem::path large = folder_ / "large.json";
+    WriteFile(large, "{");
+    std::filesystem::resize_file(large, 3 * 1024 * 1024);
+    EXPECT_EQ(RunSaveImport(DataDir(), large, out_, err_), 1);
     EXPECT_NE(err_.str().find("larger than 1048576 bytes"), std::string::npos) << err_.str();
 }
 

@@ -126,10 +126,19 @@ TEST_F(ShellSceneTest, PickingALanguageRelabelsTheGameAtOnceAndIsRemembered) {
     {
         Game game(folder);
         EXPECT_EQ(game.TextOf("Tab0Caption"), "UPGRADES");
+        EXPECT_EQ(game.TextOf("LevelCaption"), "LEVEL  0");
+        EXPECT_EQ(game.TextOf("MaxBallNumLevel"), "0 lv");
         game.Click("SettingsButton");
+        EXPECT_EQ(game.TextOf("EffectsRowValue"), "OFF");
         game.Click("Language2"); // 日本語
         EXPECT_EQ(game.TextOf("Tab0Caption"), "アップグレード");
         EXPECT_EQ(game.TextOf("SettingsTitle"), "設定");
+        // Texts the code composes follow at once too, on the open panel as well.
+        EXPECT_EQ(game.TextOf("LevelCaption"), "レベル 0");
+        EXPECT_EQ(game.TextOf("MaxBallNumLevel"), "レベル0");
+        EXPECT_EQ(game.TextOf("FireRateValue"), "毎秒2発");
+        EXPECT_EQ(game.TextOf("EffectsRowValue"), "オフ");
+        EXPECT_EQ(game.TextOf("NumbersRowValue"), "短縮 1.23K");
         EXPECT_EQ(game.scene.preferences.GetString(saved_keys::kLanguage), "ja");
     }
     Game again(folder);

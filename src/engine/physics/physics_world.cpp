@@ -82,7 +82,7 @@ Ref<GameObject> PhysicsWorld::QueryPoint(Vec2 world) const {
     int bestOrder = std::numeric_limits<int>::min();
     std::uint64_t bestSerial = 0;
     for (b2Fixture* fixture : collector.found) {
-        const ColliderRecord* record = impl_->FindCollider(fixture->GetUserData().pointer);
+        const ColliderRecord* record = impl_->FindCollider(impl_->HandleOf(*fixture));
         if (record == nullptr || !fixture->TestPoint(point)) {
             continue;
         }

@@ -1,0 +1,90 @@
+#include "frontend/line_breaks.hpp"
+
+#include <linebreak.h>
+#include <mutex>
+#include <string>
+
+namespace hailstone {
+
+namespace {
+
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+// The small kana and the prolonged sound mark, which the standard classes let start a line.
+bool IsSmallKanaOrProlonged(char32_t c) {
+    switch (c) {
+    case U'ぁ':
+    case U'ぃ':
+    case U'ぅ':
+    case U'ぇ':
+    case U'ぉ':
+    case U'っ':
+    case U'ゃ':
+    case U'ゅ':
+    case U'ょ':
+    case U'ゎ':
+    case U'ゕ':
+    case U'ゖ':
+    case U'ァ':
+    case U'ィ':
+    case U'ゥ':
+    case U'ェ':
+    case U'ォ':
+    case U'ッ':
+    case U'ャ':
+    case U'ュ':
+    case U'ョ':
+    case U'ヮ':
+    case U'ヵ':
+    case U'ヶ':
+    case U'ー':
+    case U'ｧ':
+    case U'ｨ':
+    case U'ｩ':
+    case U'ｪ':
+    case U'ｫ':
+    case U'ｬ':
+    case U'ｭ':
+    case U'ｮ':
+    case U'ｯ':
+    case U'ｰ':
+        return true;
+    default:
+        return c >= 0x31F0 && c <= 0x31FF; // katakana phonetic extensions, all small
+    }
+}
+
+} // namespace
+
+std::vector<bool> LineStarts(std::u32string_view text) {
+    static std::once_flag started;
+    std::call_once(started, [] { init_linebreak(); });
+    // The standard classes break Korean between any two syllables and let ッ, ょ and ー start a
+    // line. Hangul read as a Latin letter breaks between words only; small kana read as the
+    // iteration mark U+30FD never start a line.
+    std::u32string classes(text);
+    for (char32_t& c : classes) {
+        if (IsHangul(c)) {
+            c = U'a';
+        } else if (IsSmallKanaOrProlonged(c)) {
+            c = U'\u30FD';
+        }
+    }
+    std::vector<char> after(classes.size());
+    if (!classes.empty()) {
+        static_assert(sizeof(utf32_t) == sizeof(char32_t));
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(classes.data()), classes.size(),
+                             nullptr, after.data());
+    }
+    std::vector<bool> starts(text.size(), false);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        starts[i] = after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK;
+    }
+    return starts;
+}
+
+} // namespace hailstone
