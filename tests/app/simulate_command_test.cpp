@@ -217,6 +217,11 @@ TEST(Simulate, CtrlCStopsTheGamesAndKeepsWhatWasPlayed) {
     std::string progress;
     const std::regex underWay(R"(.*seeds done, 0\.[1-9] of 3\.0 game hours.*)");
     ASSERT_TRUE(ReadUntil(simulator, progress, &underWay)) << progress;
+    // While the games run, the folder says it is unfinished and is held.
+    const ManifestReading running = ReadManifest(folder / "out");
+    ASSERT_TRUE(running.manifest) << running.problem;
+    EXPECT_EQ(running.manifest->state, SimulationState::Unfinished);
+    EXPECT_FALSE(FolderLock(folder / "out").Held());
     simulator.Signal(SIGINT);
     ReadUntil(simulator, progress, nullptr);
     EXPECT_EQ(simulator.Wait(), 130) << progress;
