@@ -394,6 +394,13 @@ TEST(Simulate, MergeRefusesFoldersThatAreNotOneWholeRun) {
              WriteFile(b / "samples.csv", rows[0] + "\n" + rows[1] + "\n");
          },
          "second", "samples.csv holds 1 game minutes of seed 3, not 3"},
+        {"a broken record", [](auto&, auto& b) { WriteFile(b / "simulation.json", "{\"state\":"); },
+         "second", "simulation.json is not a simulation's record"},
+        {"a record out of range",
+         [](auto&, auto& b) {
+             EditManifest(b, "allSeeds", {{"first", 0}, {"last", 4}});
+         },
+         "second", "simulation.json is not a simulation's record"},
         {"no simulation", [](auto&, auto& b) { std::filesystem::remove(b / "simulation.json"); },
          "second", " holds no simulation.json"},
     };
