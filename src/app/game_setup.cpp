@@ -64,6 +64,8 @@ void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, b
     }
     if (!headless) {
         scene.http.mode = HttpMode::Background;
+        // Ready before the first frame asks the time server, not opened in that frame.
+        HttpClient::PrepareInBackground();
     } else {
         scene.http.mode = timeServer ? HttpMode::WaitForAnswer : HttpMode::Off;
     }

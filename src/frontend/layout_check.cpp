@@ -73,9 +73,12 @@ bool IsBelow(const GameObject& object, const GameObject& ancestor) {
 }
 
 std::string Quoted(const std::string& text) {
-    std::string shown = text.substr(0, 40);
-    std::replace(shown.begin(), shown.end(), '\n', ' ');
-    return "\"" + shown + (text.size() > 40 ? "...\"" : "\"");
+    constexpr std::size_t kShown = 30; // characters
+    std::u32string shown = DecodeUtf8(text);
+    const bool cut = shown.size() > kShown;
+    shown.resize(std::min(shown.size(), kShown));
+    std::replace(shown.begin(), shown.end(), U'\n', U' ');
+    return "\"" + EncodeUtf8(shown) + (cut ? "...\"" : "\"");
 }
 
 // A widget as drawn this frame, in pixels of the screen (origin bottom-left).

@@ -206,7 +206,7 @@ void OpenScreenWhenAwake(Scene& scene, const std::string& name) {
 }
 
 std::vector<ScreenSize> CheckedScreenSizes() {
-    return {{540, 960}, {360, 640}, {1080, 2340}, {960, 540}};
+    return {{540, 960}, {360, 640}, {1080, 2340}, {1280, 720}};
 }
 
 std::vector<Language> CheckedLanguages() {

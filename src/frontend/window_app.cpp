@@ -5,6 +5,7 @@
 #include "frontend/font_set.hpp"
 #include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"
+#include "frontend/game_viewport.hpp"
 #include "frontend/input_feeder.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/png_writer.hpp"
@@ -524,8 +525,14 @@ std::optional<int> WindowSession::Draw() {
     const SDL_Color clear = ToSdlColor(kClearColor);
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_.get());
-    world_->Draw(scene_, output);
-    widgets_->Draw(scene_, output);
+    // A wide window shows the portrait game whole in its middle.
+    const GameViewport game = GameViewport::For(output);
+    const SDL_Rect gameRect{static_cast<int>(game.origin.x), static_cast<int>(game.origin.y),
+                            static_cast<int>(game.size.x), static_cast<int>(game.size.y)};
+    SDL_RenderSetViewport(renderer_.get(), &gameRect);
+    world_->Draw(scene_, game.size);
+    widgets_->Draw(scene_, game.size);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
     DrawSponsorBreak(*sponsor_, *quads_, *pictures_, *texts_, output);
     if (options_.showFps) {
         DrawFrameTime(*quads_, *pictures_, *texts_, pacer_.SmoothedFrameMilliseconds(), output);

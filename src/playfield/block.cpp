@@ -9,6 +9,7 @@
 #include "foundation/play_record.hpp"
 #include "foundation/saturating.hpp"
 #include "foundation/tags.hpp"
+#include "playfield/float_away.hpp"
 #include "playfield/game_manager.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
@@ -167,6 +168,7 @@ void Block::TouchBottom() {
     // A widget is placed by its rectangle in the interface layer.
     if (auto* rect = text.GetComponent<RectTransform>()) {
         rect->SetAnchoredPosition(at);
+        StackAboveOthers(text);
     } else {
         text.SetLocalPosition(at);
     }
@@ -186,6 +188,13 @@ void Block::Tap() {
         return;
     }
     SetBlockTapped(true);
+    if (GameManager* counting = GameManager::_instance.Get()) {
+        ++counting->blockTaps;
+    }
+    // The tap shows on the block at once, beside the pulse every hit gives.
+    if (tapFlash) {
+        GetScene().Instantiate(tapFlash, Object().SelfRef());
+    }
     const Decimal before = hp;
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
     AdvanceQuests(Type::tapDamage, TruncateSaturated32(tapDamage));

@@ -8,6 +8,7 @@
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "scene/economy_scene.hpp"
+#include "scene/guide_scene.hpp"
 #include "scene/layout.hpp"
 #include "scene/offers_scene.hpp"
 #include "scene/playfield_scene.hpp"
@@ -63,6 +64,7 @@ void BuildGameScene(Scene& scene) {
     BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
     BuildShellScene(scene, game, canvas, tabs);
     BuildOffersScene(scene, game, tabs.boostersBody);
+    BuildGuideScene(scene, game, canvas);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

@@ -4,6 +4,7 @@
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
+#include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
@@ -46,24 +47,25 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
     const float h = size.y;
     // From the bottom: the button, then the line; from the top: the title; the description
     // takes what is left between, so the cell fits a short panel as well as a tall one.
-    constexpr float kButtonHeight = 56.0f;
-    constexpr float kLineHeight = 44.0f;
-    constexpr float kTitleHeight = 42.0f;
-    const float lineY = 10.0f + kButtonHeight + 6.0f;
+    using layout::kSmallFont;
+    constexpr float kButtonHeight = 68.0f;
+    constexpr float kLineHeight = 46.0f;
+    constexpr float kTitleHeight = 48.0f;
+    const float lineY = 8.0f + kButtonHeight + 2.0f;
     const float descriptionY = lineY + kLineHeight + 4.0f;
     ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - kTitleHeight - 8.0f},
-                          {w - 28.0f, kTitleHeight}, std::string(offer.title), 32.0f),
+                          {w - 28.0f, kTitleHeight}, std::string(offer.title), kSmallFont),
                      offer.titleRow);
     ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, descriptionY},
-                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", 24.0f,
+                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", kSmallFont,
                           kDimText),
                      offer.titleRow + 1);
     const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
-                                  {w - 28.0f, kLineHeight}, "", 34.0f, kGold);
+                                  {w - 28.0f, kLineHeight}, "", kSmallFont, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =
-        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 10.0f},
+        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 8.0f},
                           {w - 28.0f, kButtonHeight}, "WATCH", kGold, [offers, watch] {
                               if (ADs* target = offers.Get()) {
                                   (target->*watch)();

@@ -46,6 +46,9 @@ public:
     // A row with its caption on the left; returns the area on its right for the row's controls
     // (its own width: ControlsWidth()).
     GameObject& Row(const std::string& name, TextSource caption, float height = kRowHeight);
+    // A row with its caption over its controls; returns the area below the caption, the row's
+    // whole width.
+    GameObject& TallRow(const std::string& name, TextSource caption, float controlsHeight);
     // A row that is one wide button.
     GameObject& ButtonRow(const std::string& name, TextSource caption,
                           std::function<void()> onClick, float height = kRowHeight);

@@ -2,6 +2,9 @@
 // outputs that cannot be written, a reader of its errors that went away, a stop asked for while a
 // window is still opening.
 #include "app/save_commands.hpp"
+#include "engine/core/log.hpp"
+#include "engine/store/data_dir.hpp"
+#include "engine/store/preferences.hpp"
 #include "frontend/xvfb_display.hpp"
 #include "support/temp_folder.hpp"
 
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
@@ -44,10 +48,11 @@ struct Outcome {
 
 // Runs the game with `arguments`, its standard output going to `out` and its standard error to a
 // pipe read back here (or, with `errReaderGone`, a pipe nobody reads any more). A game still
-// running after `seconds` is killed.
+// running after `seconds` is killed. With `asAnotherUser` the arguments are setpriv's, and name
+// the game themselves.
 Outcome RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& out,
-                bool errReaderGone = false, double seconds = 30) {
-    std::vector<std::string> all{HAILSTONE_EXECUTABLE};
+                bool errReaderGone = false, double seconds = 30, bool asAnotherUser = false) {
+    std::vector<std::string> all{asAnotherUser ? "/usr/bin/setpriv" : HAILSTONE_EXECUTABLE};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all) {
@@ -194,6 +199,68 @@ TEST(OutsideOutputs, AStandardErrorNobodyReadsCostsItsLinesNotTheGame) {
     const std::string summary = ReadFile(folder / "summary.json");
     EXPECT_NE(summary.find("\"simSeconds\":600.0"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\"saved\":true"), std::string::npos) << summary;
+}
+
+// The store of a folder this user may only read (another user's, or a read-only disk) exports
+// all the same. Root may write anywhere, so as root the export runs as the user nobody.
+TEST(OutsideFolders, AStoreInAFolderThatCannotBeWrittenExports) {
+    const TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    const std::filesystem::path exports = folder / "exports";
+    ASSERT_EQ(
+        RunGame({"--data-dir", data.string(), "--headless", "--seconds", "30"}, "/dev/null").status,
+        0);
+    std::filesystem::create_directory(exports);
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder.Path(), perms::owner_all | perms::group_read |
+                                                    perms::group_exec | perms::others_read |
+                                                    perms::others_exec);
+    std::filesystem::permissions(exports, perms::all);
+    std::filesystem::permissions(data, perms::owner_read | perms::owner_exec | perms::group_read |
+                                           perms::group_exec | perms::others_read |
+                                           perms::others_exec);
+    std::vector<std::string> arguments{"--data-dir", data.string(), "save", "export",
+                                       (exports / "save.json").string()};
+    if (geteuid() == 0) {
+        arguments.insert(arguments.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                             HAILSTONE_EXECUTABLE});
+    }
+    const Outcome outcome = RunGame(arguments, "/dev/null", false, 30, geteuid() == 0);
+    std::filesystem::permissions(data, perms::owner_all);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(ReadFile(exports / "save.json").find("\"CURRENT_LEVEL\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PreferencesFilePath(data).string() + "-shm"));
+}
+
+// An outside tool stored a 10 MB time server and a 3 MB blob where the money goes: each is
+// logged as a short line naming its size, and the log keeps the run's start line.
+TEST(OutsideValues, HugeStoredValuesAreLoggedCutWithTheirLength) {
+    const TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data);
+    {
+        Preferences store = Preferences::OpenFile(PreferencesFilePath(data));
+        store.SetInt("FIRST_LAUNCH", 1);
+        store.SetString("TIME_SERVER", "https://" + std::string(10 * 1024 * 1024, 'a') + "/");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PreferencesFilePath(data).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO preferences VALUES ('MONEY', zeroblob(3145728))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    // Without a time server of its own a headless run asks none, but still reads the stored one.
+    const Outcome outcome =
+        RunGame({"--data-dir", data.string(), "--headless", "--seconds", "5"}, "/dev/null");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(outcome.err.size(), 4096u) << outcome.err.substr(0, 4096);
+    const std::string log = ReadFile(LogFilePath(data));
+    EXPECT_LT(log.size(), 8192u);
+    EXPECT_EQ(log.find(std::string(Log::kLongestValue + 1, 'a')), std::string::npos);
+    EXPECT_NE(log.find("\"MONEY\" holds a blob of 3145728 bytes"), std::string::npos) << log;
+    EXPECT_NE(log.find("... (10485769 bytes)"), std::string::npos) << log;
+    EXPECT_NE(log.find(" started (game,"), std::string::npos) << log;
 }
 
 // True once `pid` catches SIGTERM: its own handler is in place.

@@ -236,7 +236,9 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // records it again): aiming, taps on blocks,
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
-constexpr std::string_view kGoldenSessionHash = "eaecbc240f5c9628";
+// The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
+// clicks now land on the new layout.
+constexpr std::string_view kGoldenSessionHash = "2a7add566803a099";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

@@ -136,7 +136,7 @@ TEST_F(ShellSceneTest, PickingALanguageRelabelsTheGameAtOnceAndIsRemembered) {
         // Texts the code composes follow at once too, on the open panel as well.
         EXPECT_EQ(game.TextOf("LevelCaption"), "レベル 0");
         EXPECT_EQ(game.TextOf("MaxBallNumLevel"), "レベル0");
-        EXPECT_EQ(game.TextOf("FireRateValue"), "毎秒2発");
+        EXPECT_EQ(game.TextOf("FireRateValue"), "毎秒2 → 2.5発");
         EXPECT_EQ(game.TextOf("EffectsRowValue"), "オフ");
         EXPECT_EQ(game.TextOf("NumbersRowValue"), "短縮 1.23K");
         EXPECT_EQ(game.scene.preferences.GetString(saved_keys::kLanguage), "ja");
@@ -172,6 +172,17 @@ TEST_F(ShellSceneTest, AnOrdinaryBlockExplodesWithTheEffectOfItsFace) {
         }
     }
     EXPECT_GT(ordinary, 10);
+}
+
+TEST_F(ShellSceneTest, TheSettingsBlockSpeedSliderSetsTheWalletsSpeed) {
+    Game game(folder);
+    game.Click("SettingsButton");
+    Slider& slider = *game.scene.FindObject("BlockSpeedSlider")->GetComponent<Slider>();
+    for (const auto& [value, speed] :
+         std::vector<std::pair<float, float>>{{0.0f, 0.2f}, {1.0f, 0.6f}, {0.5f, 0.4f}}) {
+        slider.SetValue(value);
+        EXPECT_FLOAT_EQ(Statistics::_instance->blockSpeed, speed) << "slider at " << value;
+    }
 }
 
 } // namespace

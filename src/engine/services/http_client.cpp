@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
+#include <thread>
+#include <utility>
 #include <variant>
 
 namespace hailstone {
@@ -122,53 +126,202 @@ std::optional<std::string> UrlRefusal(std::string_view url) {
     return std::nullopt;
 }
 
-struct HttpExchange::Transfer {
-    const CurlLibrary& curl;
-    CURLM* multi = nullptr;
-    CURL* easy = nullptr;
-    bool added = false;
-    bool waitForAnswer = false;
+namespace {
+
+// What one exchange's thread receives from curl as the answer comes in.
+struct Receiving {
     std::size_t bodyLimit = 0;
     std::size_t bodyBytes = 0;
     bool bodyCut = false; // stopped by us at the body limit, not by a fault
     std::optional<std::string> date;
     char error[CURL_ERROR_SIZE] = {};
 
-    explicit Transfer(const CurlLibrary& library)
-        : curl(library), multi(library.multi_init()), easy(library.easy_init()) {}
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
-        if (added) {
-            curl.multi_remove_handle(multi, easy);
-        }
-        curl.easy_cleanup(easy);
-        curl.multi_cleanup(multi);
-    }
-
     // Header lines of every answer arrive here, also those of an interim 1xx answer: a status
     // line starts the headers of a new answer.
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-        auto& transfer = *static_cast<Transfer*>(self);
+        auto& receiving = *static_cast<Receiving*>(self);
         const std::string_view line(data, size * count);
         if (line.starts_with("HTTP/")) {
-            transfer.date.reset();
+            receiving.date.reset();
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            if (NamesEqual(line.substr(0, colon), "date") && !transfer.date) {
-                transfer.date = std::string(Trimmed(line.substr(colon + 1)));
+            if (NamesEqual(line.substr(0, colon), "date") && !receiving.date) {
+                receiving.date = std::string(Trimmed(line.substr(colon + 1)));
             }
         }
         return size * count;
     }
 
     static size_t OnBody(char* /*data*/, size_t size, size_t count, void* self) {
-        auto& transfer = *static_cast<Transfer*>(self);
-        transfer.bodyBytes += size * count;
-        if (transfer.bodyBytes > transfer.bodyLimit) {
-            transfer.bodyCut = true;
+        auto& receiving = *static_cast<Receiving*>(self);
+        receiving.bodyBytes += size * count;
+        if (receiving.bodyBytes > receiving.bodyLimit) {
+            receiving.bodyCut = true;
             return 0; // ends the exchange
         }
         return size * count;
+    }
+};
+
+// curl's two handles of one exchange, freed together. A name lookup still under way is left to
+// finish on its own (quick exit): freeing never waits for it.
+class CurlHandles {
+public:
+    explicit CurlHandles(const CurlLibrary& curl)
+        : curl_(curl), multi_(curl.multi_init()), easy_(curl.easy_init()) {}
+    CurlHandles(const CurlHandles&) = delete;
+    CurlHandles& operator=(const CurlHandles&) = delete;
+    ~CurlHandles() {
+        if (added_) {
+            curl_.multi_remove_handle(multi_, easy_);
+        }
+        curl_.easy_cleanup(easy_);
+        curl_.multi_cleanup(multi_);
+    }
+
+    bool Ok() const { return multi_ != nullptr && easy_ != nullptr; }
+    bool Add() { return added_ = curl_.multi_add_handle(multi_, easy_) == CURLM_OK; }
+    CURLM* Multi() const { return multi_; }
+    CURL* Easy() const { return easy_; }
+
+private:
+    const CurlLibrary& curl_;
+    CURLM* multi_;
+    CURL* easy_;
+    bool added_ = false;
+};
+
+void SetOptions(const CurlLibrary& curl, CURL* easy, const CheckedUrl& target,
+                const HttpLimits& limits, Receiving& receiving) {
+    curl.easy_setopt(easy, CURLOPT_URL, target.root.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits.connectTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "hailstone");
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, receiving.error);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Receiving::OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, &receiving);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receiving::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &receiving);
+    if (target.loopback) {
+        curl.easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy could not reach this machine
+    }
+}
+
+HttpAnswer Failed(std::string failure) {
+    HttpAnswer answer;
+    answer.failure = std::move(failure);
+    return answer;
+}
+
+HttpAnswer Concluded(const CurlLibrary& curl, CURL* easy, CURLcode result,
+                     const Receiving& receiving) {
+    HttpAnswer answer;
+    long status = 0;
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    answer.status = status;
+    answer.date = receiving.date;
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && receiving.bodyCut)) {
+        answer.ok = status >= 200 && status <= 399;
+        if (!answer.ok) {
+            answer.failure = "the server answered with status " + std::to_string(status);
+        }
+    } else {
+        answer.failure = receiving.error[0] != '\0' ? receiving.error : curl.easy_strerror(result);
+    }
+    return answer;
+}
+
+} // namespace
+
+// An exchange runs on a thread of its own from set-up to clean-up: the name lookup, the
+// connection, the TLS handshake and the answer never cost the frame loop a moment. The exchange
+// and its thread meet here.
+struct HttpExchange::Transfer {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false; // `answer` holds how it ended
+    HttpAnswer answer;
+    bool abandoned = false; // the exchange was dropped: stop at once
+    CURLM* multi = nullptr; // while curl waits on the thread, for waking it
+    const CurlLibrary* curl = nullptr;
+    bool waitForAnswer = false;
+    std::thread thread;
+
+    // The thread's work: the whole exchange with `target`, then the answer handed over.
+    void Run(const CheckedUrl& target, const HttpLimits& limits) {
+        HttpAnswer ended = Exchange(target, limits);
+        const std::lock_guard lock(mutex);
+        answer = std::move(ended);
+        finished = true;
+        changed.notify_all();
+    }
+
+    HttpAnswer Exchange(const CheckedUrl& target, const HttpLimits& limits) {
+        CurlHandles handles(*curl);
+        if (!handles.Ok()) {
+            return Failed("the HTTP client could not be set up");
+        }
+        Receiving receiving;
+        receiving.bodyLimit = limits.bodyBytesRead;
+        SetOptions(*curl, handles.Easy(), target, limits, receiving);
+        if (!handles.Add()) {
+            return Failed("the HTTP client could not start the request");
+        }
+        {
+            const std::lock_guard lock(mutex);
+            multi = handles.Multi();
+        }
+        const HttpAnswer answer = Perform(handles, receiving);
+        const std::lock_guard lock(mutex);
+        multi = nullptr;
+        return answer;
+    }
+
+    HttpAnswer Perform(const CurlHandles& handles, const Receiving& receiving) {
+        while (true) {
+            int running = 0;
+            if (const CURLMcode code = curl->multi_perform(handles.Multi(), &running);
+                code != CURLM_OK) {
+                return Failed(curl->multi_strerror(code));
+            }
+            int queued = 0;
+            while (CURLMsg* message = curl->multi_info_read(handles.Multi(), &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    return Concluded(*curl, handles.Easy(), message->data.result, receiving);
+                }
+            }
+            {
+                const std::lock_guard lock(mutex);
+                if (abandoned) {
+                    return Failed("the exchange was dropped");
+                }
+            }
+            // curl's own timeouts bound the exchange; a drop wakes the wait at once.
+            curl->multi_poll(handles.Multi(), nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    // Asks the thread to stop and waits for it, which takes no longer than its next step: curl
+    // never blocks it, and clean-up leaves a name lookup under way to end by itself.
+    void Abandon() {
+        {
+            const std::lock_guard lock(mutex);
+            abandoned = true;
+            if (multi != nullptr) {
+                curl->multi_wakeup(multi);
+            }
+        }
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
 };
 
@@ -178,8 +331,25 @@ HttpExchange::HttpExchange(std::string failure) {
 
 HttpExchange::HttpExchange(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
 HttpExchange::HttpExchange(HttpExchange&&) noexcept = default;
-HttpExchange& HttpExchange::operator=(HttpExchange&&) noexcept = default;
-HttpExchange::~HttpExchange() = default;
+HttpExchange& HttpExchange::operator=(HttpExchange&& other) noexcept {
+    if (this != &other) {
+        if (transfer_ != nullptr) {
+            transfer_->Abandon();
+        }
+        transfer_ = std::move(other.transfer_);
+        answer_ = std::move(other.answer_);
+        replayedPolls_ = other.replayedPolls_;
+        polls_ = other.polls_;
+        concluded_ = other.concluded_;
+        onAnswer_ = std::move(other.onAnswer_);
+    }
+    return *this;
+}
+HttpExchange::~HttpExchange() {
+    if (transfer_ != nullptr) {
+        transfer_->Abandon();
+    }
+}
 
 bool HttpExchange::Poll() {
     if (replayedPolls_ > 0) {
@@ -200,48 +370,22 @@ bool HttpExchange::Poll() {
 }
 
 bool HttpExchange::PollTransfer() {
-    while (transfer_ != nullptr) {
-        int running = 0;
-        const CurlLibrary& curl = transfer_->curl;
-        if (const CURLMcode code = curl.multi_perform(transfer_->multi, &running);
-            code != CURLM_OK) {
-            answer_.failure = curl.multi_strerror(code);
-            transfer_.reset();
-            break;
+    if (transfer_ == nullptr) {
+        return true;
+    }
+    {
+        std::unique_lock lock(transfer_->mutex);
+        if (transfer_->waitForAnswer) {
+            transfer_->changed.wait(lock, [this] { return transfer_->finished; });
         }
-        int queued = 0;
-        while (CURLMsg* message = curl.multi_info_read(transfer_->multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                Conclude(message->data.result);
-                return true;
-            }
-        }
-        if (!transfer_->waitForAnswer) {
+        if (!transfer_->finished) {
             return false;
         }
-        // curl's own timeouts bound this wait.
-        curl.multi_poll(transfer_->multi, nullptr, 0, 100, nullptr);
+        answer_ = std::move(transfer_->answer);
     }
-    return true;
-}
-
-void HttpExchange::Conclude(int resultCode) {
-    const auto result = static_cast<CURLcode>(resultCode);
-    const CurlLibrary& curl = transfer_->curl;
-    long status = 0;
-    curl.easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
-    answer_.status = status;
-    answer_.date = transfer_->date;
-    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer_->bodyCut)) {
-        answer_.ok = status >= 200 && status <= 399;
-        if (!answer_.ok) {
-            answer_.failure = "the server answered with status " + std::to_string(status);
-        }
-    } else {
-        answer_.failure =
-            transfer_->error[0] != '\0' ? transfer_->error : curl.easy_strerror(result);
-    }
+    transfer_->thread.join();
     transfer_.reset();
+    return true;
 }
 
 void HttpClient::Replay(std::deque<RecordedAnswer> answers) {
@@ -281,40 +425,18 @@ HttpExchange HttpClient::Start(std::string_view url) const {
     if (auto* refusal = std::get_if<std::string>(&checked)) {
         return HttpExchange("refused " + std::string(url) + ": " + *refusal);
     }
-    const CheckedUrl& target = std::get<CheckedUrl>(checked);
 
-    auto transfer = std::make_unique<HttpExchange::Transfer>(*curl);
-    if (transfer->multi == nullptr || transfer->easy == nullptr) {
-        return HttpExchange("the HTTP client could not be set up");
-    }
+    auto transfer = std::make_unique<HttpExchange::Transfer>();
+    transfer->curl = curl;
     transfer->waitForAnswer = mode == HttpMode::WaitForAnswer;
-    transfer->bodyLimit = limits.bodyBytesRead;
-    CURL* easy = transfer->easy;
-    curl->easy_setopt(easy, CURLOPT_URL, target.root.c_str());
-    curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                      static_cast<long>(limits.connectTimeout.count()));
-    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl->easy_setopt(easy, CURLOPT_USERAGENT, "hailstone");
-    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpExchange::Transfer::OnHeader);
-    curl->easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpExchange::Transfer::OnBody);
-    curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    if (target.loopback) {
-        curl->easy_setopt(easy, CURLOPT_NOPROXY, "*"); // a proxy could not reach this machine
-    }
-    if (curl->multi_add_handle(transfer->multi, easy) != CURLM_OK) {
-        return HttpExchange("the HTTP client could not start the request");
-    }
-    transfer->added = true;
+    HttpExchange::Transfer& running = *transfer;
+    running.thread = std::thread([&running, target = std::get<CheckedUrl>(checked),
+                                  limits = limits] { running.Run(target, limits); });
     return HttpExchange(std::move(transfer));
+}
+
+void HttpClient::PrepareInBackground() {
+    std::thread([] { Curl(); }).detach();
 }
 
 } // namespace hailstone

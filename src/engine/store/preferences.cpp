@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -431,6 +432,20 @@ private:
     std::filesystem::path path_;
 };
 
+// True when the store at `path` failed to open or read (`code`) because this process may not
+// write its folder: a reader of a store in write-ahead mode makes an index file beside it. A link
+// that was refused is not that.
+bool CannotReadInPlace(const std::filesystem::path& path, int code) {
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) ||
+        code == SQLITE_CANTOPEN_SYMLINK) {
+        return false;
+    }
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 &&
+           faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
 // A reader of a store in write-ahead mode needs an index file beside it, which it cannot make in
 // a folder it may not write: the store and its log are read from a copy instead. Nobody can be
 // writing to a store in such a folder, so the copy is the store as it is.
@@ -457,10 +472,7 @@ std::vector<PreferenceEntry> Preferences::ReadSnapshot(const std::filesystem::pa
         try {
             return ReadSnapshotOnce(path, path.string(), reading);
         } catch (const StoreError& error) {
-            // Cannot open: a folder this process may not write (a link refused is not that).
-            if ((error.code & 0xff) != SQLITE_CANTOPEN || error.code == SQLITE_CANTOPEN_SYMLINK ||
-                access(path.parent_path().empty() ? "." : path.parent_path().c_str(), W_OK) == 0 ||
-                access(path.c_str(), R_OK) != 0) {
+            if (!CannotReadInPlace(path, error.code)) {
                 throw;
             }
             return ReadSnapshotThroughCopy(path, reading);
