@@ -84,8 +84,11 @@ std::optional<double> GameStartup(const std::filesystem::path& folder) {
     const std::filesystem::path frames = folder / "frames.csv";
     std::filesystem::remove(frames);
     const double started = MonotonicSeconds();
-    const pid_t pid = Spawn(
-        {HAILSTONE_EXECUTABLE, "--data-dir", data.string(), "--profile", frames.string()}, nullptr);
+    // A time server on this machine where nothing listens: the game's exchange is refused at once,
+    // and no benchmark run asks a host elsewhere.
+    const pid_t pid = Spawn({HAILSTONE_EXECUTABLE, "--data-dir", data.string(), "--profile",
+                             frames.string(), "--time-server", "http://127.0.0.1:9/"},
+                            nullptr);
     if (pid < 0) {
         return std::nullopt;
     }

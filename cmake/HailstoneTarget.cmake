@@ -17,9 +17,12 @@ function(hailstone_target_settings target)
         target_compile_options(${target} PRIVATE -Wno-restrict)
     endif()
     if(HAILSTONE_SANITIZE)
+        # float-cast-overflow is not part of "undefined": a float too large for the integer it
+        # is truncated to must fail the suite too.
         target_compile_options(${target} PRIVATE
-            -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+            -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+            -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
     endif()
 endfunction()
 

@@ -21,6 +21,10 @@ namespace hailstone {
 
 namespace {
 
+// A backup is read only as the regular file it was listed as: a link planted in its place since
+// is refused, never followed out of the folder.
+const SnapshotReading kBackupReading{.keeps = KeptByTheGame, .followLinks = false};
+
 // Every backup of every kind, oldest first (their names begin with the time).
 std::vector<std::filesystem::path> AllBackups(const std::filesystem::path& dataDir) {
     std::vector<std::filesystem::path> all;
@@ -52,7 +56,7 @@ std::string Contents(const std::filesystem::path& backup) {
     try {
         int32_t level = 0;
         std::string money = "0";
-        for (const PreferenceEntry& entry : Preferences::ReadSnapshot(backup)) {
+        for (const PreferenceEntry& entry : Preferences::ReadSnapshot(backup, kBackupReading)) {
             if (entry.key == saved_keys::kCurrentLevel) {
                 if (const auto* number = std::get_if<int32_t>(&entry.value)) {
                     level = *number;
@@ -109,7 +113,7 @@ int RunSaveRestore(const std::filesystem::path& dataDir, const std::string& name
         StartLog(folder, "save restore");
         // A copy on disk may have been changed by hand: it passes the checks of an import.
         const SaveFileContents contents =
-            ReadSaveFile(WriteSaveFile(Preferences::ReadSnapshot(*chosen)));
+            ReadSaveFile(WriteSaveFile(Preferences::ReadSnapshot(*chosen, kBackupReading)));
         if (!contents.problems.empty()) {
             ReportRefusal(err, "save restore", name, contents.problems);
             Log::SetFile({});

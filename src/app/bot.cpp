@@ -21,7 +21,9 @@ namespace hailstone {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kPanelButtons{widget_names::kLevelUpContinueButton,
+// The offline income panel comes first: it lies over the others.
+constexpr std::array<std::string_view, 3> kPanelButtons{widget_names::kOfflineIncomeCloseButton,
+                                                        widget_names::kLevelUpContinueButton,
                                                         widget_names::kGameOverTryAgainButton};
 
 // How far from the cannon, along the aim, the bot holds the pointer: close enough to the cannon

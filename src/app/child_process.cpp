@@ -4,8 +4,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,14 +136,43 @@ int ChildProcess::Wait() {
         return *exitCode_;
     }
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0) {
+    rusage usage{};
+    while (wait4(pid_, &status, 0, &usage) < 0) {
         if (errno != EINTR) {
             exitCode_ = 1;
             return *exitCode_;
         }
     }
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    cpuSeconds_ = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return *exitCode_;
+}
+
+double ChildProcess::CpuSeconds() const {
+    if (exitCode_) {
+        return cpuSeconds_;
+    }
+    // Fields 14 and 15 of /proc/PID/stat, in clock ticks; the name in field 2 may hold spaces,
+    // so the count starts after its closing parenthesis.
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0.0;
+    }
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int skipped = 3; skipped <= 13 && fields >> field; ++skipped) {
+    }
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    if (!(fields >> user >> system)) {
+        return 0.0;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace hailstone

@@ -45,11 +45,15 @@ public:
     // Waits for the end of the child: its exit code, or 128 + the signal that ended it.
     int Wait();
 
+    // The processor time the child has used so far (user and system), all of it once waited for.
+    double CpuSeconds() const;
+
 private:
     pid_t pid_ = -1;
     int readFd_ = -1;
     std::string partial_; // the start of a line whose newline has not come yet
     std::optional<int> exitCode_;
+    double cpuSeconds_ = 0.0; // once waited for
 };
 
 } // namespace hailstone

@@ -1,6 +1,7 @@
 #include "app/command_line.hpp"
 
 #include "app/headless_run.hpp"
+#include "engine/core/log.hpp"
 #include "engine/services/http_client.hpp"
 #include "engine/services/scripted_ad_service.hpp"
 
@@ -54,8 +55,15 @@ public:
         if (!helpOrVersion && adsGiven_ && !headless_) {
             return {std::nullopt, "--ads needs --headless (the window shows the sponsor break)"};
         }
-        if (!helpOrVersion && simulateOnly_ && result_.command != Command::Simulate) {
-            return {std::nullopt, "--hours, --seeds, --jobs, --from and --out need simulate"};
+        if (!helpOrVersion && (simulateOnly_ || outGiven_) &&
+            result_.command != Command::Simulate) {
+            return {std::nullopt,
+                    "--hours, --seeds, --shard, --jobs, --from and --out need simulate"};
+        }
+        if (!helpOrVersion && result_.command == Command::Simulate) {
+            if (const std::optional<std::string> refusal = SimulateRefusal()) {
+                return {std::nullopt, *refusal};
+            }
         }
         if (result_.command == Command::Simulate &&
             result_.dataDir.has_value() != result_.simulate.game.has_value()) {
@@ -78,6 +86,9 @@ public:
             message << "--seconds " << result_.seconds << " at --fps " << result_.fps
                     << " is more frames than a run can count; ask for fewer seconds";
             return {std::nullopt, message.str()};
+        }
+        if (result_.command == Command::CheckLayout && headless_) {
+            return {std::nullopt, "--check-layout needs no --headless: it opens no window anyway"};
         }
         if (headless_ && result_.command == Command::Play) {
             result_.command = result_.replayFile.empty() ? Command::Headless : Command::Replay;
@@ -136,14 +147,88 @@ private:
         return true;
     }
 
+    // `--seeds N` (seeds 1 to N) or `--seeds FIRST-LAST`.
+    bool SeedsValue(const std::string& option, SimulateOptions& simulate) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        const size_t dash = value.find('-');
+        uint64_t first = 1;
+        uint64_t last = 0;
+        const bool read = dash == std::string::npos
+                              ? ReadNumber(value, last)
+                              : ReadNumber(std::string_view(value).substr(0, dash), first) &&
+                                    ReadNumber(std::string_view(value).substr(dash + 1), last);
+        if (!read || first < 1 || last < first || last > kSimulateMaxSeed ||
+            last - first >= kSimulateMaxSeeds) {
+            std::ostringstream message;
+            message << option << " needs N (seeds 1 to N) or FIRST-LAST, with seeds from 1 to "
+                    << kSimulateMaxSeed << " and from 1 to " << kSimulateMaxSeeds
+                    << " of them, not \"" << value << "\"";
+            return Fail(message.str());
+        }
+        simulate.firstSeed = first;
+        simulate.lastSeed = last;
+        return true;
+    }
+
+    // `--shard K/N`: the K-th of N parts of the seeds.
+    bool ShardValue(const std::string& option, SimulateOptions& simulate) {
+        std::string value;
+        if (!NextValue(option, value)) {
+            return false;
+        }
+        const size_t slash = value.find('/');
+        SeedShard shard;
+        if (slash == std::string::npos ||
+            !ReadNumber(std::string_view(value).substr(0, slash), shard.index) ||
+            !ReadNumber(std::string_view(value).substr(slash + 1), shard.count) ||
+            shard.count < 1 || shard.count > static_cast<int>(kSimulateMaxSeeds) ||
+            shard.index < 1 || shard.index > shard.count) {
+            return Fail(option + " needs K/N, the K-th of N parts (K from 1 to N), not \"" + value +
+                        "\"");
+        }
+        simulate.shard = shard;
+        return true;
+    }
+
+    // What one value cannot tell: the seeds, their parts and their hours taken together.
+    std::optional<std::string> SimulateRefusal() const {
+        const SimulateOptions& simulate = result_.simulate;
+        const uint64_t seeds = simulate.lastSeed - simulate.firstSeed + 1;
+        if (!simulate.merge.empty() && simulateOnly_) {
+            return "simulate merge takes the hours, seeds and start from the folders it merges; "
+                   "give it only the folders and --out";
+        }
+        if (simulate.shard && static_cast<uint64_t>(simulate.shard->count) > seeds) {
+            return "--shard " + std::to_string(simulate.shard->index) + "/" +
+                   std::to_string(simulate.shard->count) + " makes more parts than the " +
+                   std::to_string(seeds) + " seeds; ask for fewer parts";
+        }
+        if (simulate.hours * static_cast<double>(seeds) > kSimulateMaxGameHours) {
+            std::ostringstream message;
+            message << seeds << " seeds of " << simulate.hours << " hours are more than the "
+                    << kSimulateMaxGameHours << " game hours one simulation holds; ask for fewer";
+            return message.str();
+        }
+        return std::nullopt;
+    }
+
     bool ReadSimulateOption(const std::string& option) {
         SimulateOptions& simulate = result_.simulate;
-        simulateOnly_ = true;
+        if (option != "--out") {
+            simulateOnly_ = true; // --out is the one option a merge takes too
+        }
+        outGiven_ = outGiven_ || option == "--out";
         if (option == "--hours") {
-            return NumberValue(option, simulate.hours, 0.01, kSimulateMaxHours);
+            return NumberValue(option, simulate.hours, kSimulateMinHours, kSimulateMaxHours);
         }
         if (option == "--seeds") {
-            return NumberValue(option, simulate.seeds, 1, kSimulateMaxSeeds);
+            return SeedsValue(option, simulate);
+        }
+        if (option == "--shard") {
+            return ShardValue(option, simulate);
         }
         if (option == "--jobs") {
             return NumberValue(option, simulate.jobs, 1, kSimulateMaxJobs);
@@ -167,6 +252,10 @@ private:
             wantVersion_ = true;
         } else if (option == "--headless") {
             headless_ = true;
+        } else if (option == "--check-layout") {
+            checkLayout_ = true;
+        } else if (option == "--screen") {
+            return NextValue(option, result_.screen);
         } else if (option == "--fullscreen") {
             result_.fullscreen = true;
         } else if (option == "--show-fps") {
@@ -222,8 +311,9 @@ private:
                 return Fail("--data-dir needs a folder");
             }
             result_.dataDir = std::filesystem::path(value);
-        } else if (option == "--hours" || option == "--seeds" || option == "--jobs" ||
-                   option == "--from" || option == "--out" || option == "--game") {
+        } else if (option == "--hours" || option == "--seeds" || option == "--shard" ||
+                   option == "--jobs" || option == "--from" || option == "--out" ||
+                   option == "--game") {
             return ReadSimulateOption(option);
         } else if (option == "--lang") {
             if (!NextValue(option, value)) {
@@ -231,18 +321,18 @@ private:
             }
             result_.language = ParseLanguageCode(value);
             if (!result_.language) {
-                return Fail("--lang needs ko, ja or en, not \"" + value + "\"");
+                return Fail("--lang needs ko, ja or en, not \"" + Log::Excerpt(value) + "\"");
             }
         } else if (option == "--time-server") {
             if (!NextValue(option, value)) {
                 return false;
             }
             if (const auto refusal = UrlRefusal(value)) {
-                return Fail("--time-server " + value + ": " + *refusal);
+                return Fail("--time-server " + Log::Excerpt(value) + ": " + *refusal);
             }
             result_.timeServer = value;
         } else {
-            return Fail("unknown option " + option);
+            return Fail("unknown option " + Log::Excerpt(option));
         }
         return true;
     }
@@ -254,7 +344,8 @@ private:
         }
         const std::optional<AdOutcome> outcome = ScriptedAdService::ParseOutcome(value);
         if (!outcome) {
-            return Fail(option + " needs finish, skip or fail, not \"" + value + "\"");
+            return Fail(option + " needs finish, skip or fail, not \"" + Log::Excerpt(value) +
+                        "\"");
         }
         result_.ads = *outcome;
         adsGiven_ = true;
@@ -270,16 +361,28 @@ private:
             result_.command = Command::Version;
             return true;
         }
+        if (checkLayout_) {
+            result_.command = Command::CheckLayout;
+            return words.empty() || Fail("--check-layout goes with no command");
+        }
         if (words.empty()) {
             return true;
         }
         if (words[0] == "simulate") {
             result_.command = Command::Simulate;
+            if (words.size() > 1 && words[1] == "merge") {
+                if (words.size() == 2) {
+                    return Fail("simulate merge needs the folders to merge");
+                }
+                result_.simulate.merge.assign(words.begin() + 2, words.end());
+                return true;
+            }
             return words.size() == 1 ||
-                   Fail("simulate takes options only, not \"" + words[1] + "\"");
+                   Fail("simulate takes options only, or merge DIR..., not \"" +
+                        Log::Excerpt(words[1]) + "\"");
         }
         if (words[0] != "save") {
-            return Fail("unknown command " + words[0]);
+            return Fail("unknown command " + Log::Excerpt(words[0]));
         }
         if (words.size() == 2 && words[1] == "backups") {
             result_.command = Command::SaveBackups;
@@ -306,9 +409,11 @@ private:
     bool wantHelp_ = false;
     bool wantVersion_ = false;
     bool headless_ = false;
+    bool checkLayout_ = false;
     bool headlessOnly_ = false;
     bool adsGiven_ = false;
-    bool simulateOnly_ = false;
+    bool simulateOnly_ = false; // an option of simulate's own games was given
+    bool outGiven_ = false;
 };
 
 } // namespace
@@ -330,6 +435,11 @@ std::string UsageText() {
            "                                           up the progress as it is)\n"
            "       hailstone simulate [OPTIONS]        play many seeded games, write CSV and "
            "plots\n"
+           "       hailstone simulate merge DIR... --out OUT\n"
+           "                                           put the shards of one simulation together\n"
+           "       hailstone --check-layout            open every screen in each language at each\n"
+           "                                           size without a window and check its layout\n"
+           "                                           (exit 1 on any problem)\n"
            "\n"
            "window:\n"
            "  --width N, --height N    window size in pixels (default 540 x 960)\n"
@@ -337,6 +447,8 @@ std::string UsageText() {
            "  --show-fps               draw the measured frame time\n"
            "  --screenshot FILE.png    write what the window shows to FILE.png and quit,\n"
            "  --screenshot-at SECONDS  after this many seconds of game time\n"
+           "  --screen NAME            open a screen the layout check names (\"settings\")\n"
+           "                           once the game is awake\n"
            "headless:\n"
            "  --seconds N              game seconds to play (default 60)\n"
            "  --seed S                 seed of the random source (default 1)\n"
@@ -349,7 +461,8 @@ std::string UsageText() {
            "                           a summary at the end\n"
            "simulate:\n"
            "  --hours H                game hours per seed (default 2)\n"
-           "  --seeds N                play seeds 1 to N (default 16)\n"
+           "  --seeds N | FIRST-LAST   play seeds 1 to N, or FIRST to LAST (default 16)\n"
+           "  --shard K/N              play only the K-th of N equal parts of the seeds\n"
            "  --jobs J                 games played at once (default: one per core)\n"
            "  --from SAVE.json         start every game from this export\n"
            "  --out DIR                where the results go (default ./simulation-<UTC time>)\n"

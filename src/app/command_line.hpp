@@ -22,6 +22,7 @@ enum class Command {
     SaveBackups,
     SaveRestore,
     Simulate,
+    CheckLayout,
     Help,
     Version
 };
@@ -37,6 +38,8 @@ struct CommandLine {
     std::string screenshotPath;
     float screenshotAtSeconds = -1.0f; // game seconds; negative: no screenshot
     std::filesystem::path recordFile;  // `--record FILE`: the session's input goes here
+    // `--screen NAME`: one of the screens the layout check opens, opened once the game is awake.
+    std::string screen;
 
     // The headless runner. seconds x fps, rounded, is the number of frames played; it must fit a
     // 64-bit integer.

@@ -4,6 +4,7 @@
 #include "engine/scene.hpp"
 #include "engine/store/store_backups.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 #include "scene/game_scene.hpp"
 
 #include <ctime>
@@ -12,6 +13,10 @@
 #include <unistd.h>
 
 namespace hailstone {
+
+bool KeptByTheGame(std::string_view key) {
+    return FindSavedKey(key) != nullptr;
+}
 
 void StartLog(const std::filesystem::path& dataDir, std::string_view what) {
     Log::SetFile(LogFilePath(dataDir));
@@ -38,7 +43,7 @@ GameFolder OpenGameFolder(const std::optional<std::filesystem::path>& dataDir) {
 }
 
 void LoadGame(Scene& scene, const GameFolder& folder, uint64_t seed) {
-    scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder.path));
+    scene.preferences = Preferences::OpenFile(PreferencesFilePath(folder.path), KeptByTheGame);
     scene.analytics.SetDataDir(folder.path);
     scene.display = DisplaySettings::Load(scene.preferences);
     WriteDailyBackup(scene.preferences, folder.path);
@@ -59,6 +64,8 @@ void UseTimeServer(Scene& scene, const std::optional<std::string>& timeServer, b
     }
     if (!headless) {
         scene.http.mode = HttpMode::Background;
+        // Ready before the first frame asks the time server, not opened in that frame.
+        HttpClient::PrepareInBackground();
     } else {
         scene.http.mode = timeServer ? HttpMode::WaitForAnswer : HttpMode::Off;
     }

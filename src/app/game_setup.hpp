@@ -15,6 +15,12 @@ namespace hailstone {
 
 class Scene;
 
+// True for a key the game keeps (foundation/saved_keys.hpp). Stores and snapshots of the progress
+// read no other: whatever an outside tool stored under another key stays in the file unread, and
+// backups and exports carry only what the game keeps.
+bool KeptByTheGame(std::string_view key);
+inline const SnapshotReading kGameSnapshot{.keeps = KeptByTheGame};
+
 // The data directory a game plays from, held for it alone while this lives.
 struct GameFolder {
     std::filesystem::path path;

@@ -14,8 +14,11 @@
 #include "foundation/language_mgr.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -26,6 +29,8 @@
 #ifdef HAILSTONE_HAS_FRONTEND
 #include "app/game_setup.hpp"
 #include "engine/scene.hpp"
+#include "frontend/font_set.hpp"
+#include "frontend/layout_screens.hpp"
 #include "frontend/window_app.hpp"
 #endif
 
@@ -115,6 +120,9 @@ int Play(hailstone::CommandLine line) {
         window.prepareScene = [&] {
             hailstone::LoadGame(scene, folder, seed);
             hailstone::UseTimeServer(scene, line.timeServer, false);
+            if (!line.screen.empty()) {
+                hailstone::OpenScreenWhenAwake(scene, line.screen);
+            }
         };
         if (recorder) {
             window.recordFrame = [&recorder](const hailstone::FrameInput& frame) {
@@ -131,6 +139,7 @@ int Play(hailstone::CommandLine line) {
         window.screenshotPath = line.screenshotPath;
         window.screenshotAtSeconds = line.screenshotAtSeconds;
         window.profilePath = line.profilePath;
+        window.stop = &stopRequested;
         const int status = hailstone::RunWindow(scene, window);
         if (recorder && status == 0) {
             recorder->Finish(scene);
@@ -146,6 +155,20 @@ int Play(hailstone::CommandLine line) {
     std::cerr << "No display to open a window on: playing the headless demo instead.\n";
     line.seconds = kDemoSeconds;
     return RunHeadlessCommand(line, true);
+}
+
+// Exit 0 when every screen passed, 1 when one did not.
+int CheckLayout() {
+#ifdef HAILSTONE_HAS_FRONTEND
+    hailstone::FontSet fonts;
+    const int problems = hailstone::CheckLayout(fonts, {}, std::cout);
+    std::cout << (problems == 0 ? "The layout check found nothing wrong.\n"
+                                : std::to_string(problems) + " layout problems found.\n");
+    return problems == 0 ? 0 : 1;
+#else
+    std::cerr << "hailstone: this build has no front end to measure texts with\n";
+    return 1;
+#endif
 }
 
 int Run(const hailstone::CommandLine& line) {
@@ -172,14 +195,25 @@ int Run(const hailstone::CommandLine& line) {
         return RunSimulateCommand(line);
     case hailstone::Command::Play:
         return Play(line);
+    case hailstone::Command::CheckLayout:
+        return CheckLayout();
     }
     return 2;
 }
 
-} // namespace
+// What was written to standard output reaches it, or the command fails: a summary lost to a full
+// disk or a closed pipe is not a success.
+int WithOutputWritten(int status) {
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::cerr << "hailstone: cannot write to standard output: " << std::strerror(error) << "\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+int RunCommandLine(const std::vector<std::string>& arguments) {
     hailstone::ParseResult parsed = hailstone::ParseCommandLine(arguments);
     if (!parsed.commandLine) {
         std::cerr << "hailstone: " << parsed.error << "\n"
@@ -187,12 +221,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     hailstone::LanguageMgr::commandLineLanguage = parsed.commandLine->language;
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     try {
         return Run(*parsed.commandLine);
     } catch (const std::exception& failure) {
         std::cerr << "hailstone: " << failure.what() << "\n";
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Before anything else: a stop asked for at any moment of the start is seen, and a reader of
+    // standard error that went away costs log lines (the writes fail), never the game.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return WithOutputWritten(RunCommandLine(arguments));
 }

@@ -1,5 +1,7 @@
 #include "app/replay_file.hpp"
 
+#include "app/game_setup.hpp"
+#include "app/outside_file.hpp"
 #include "engine/state_hash.hpp"
 #include "engine/store/data_dir.hpp"
 #include "foundation/language_mgr.hpp"
@@ -236,7 +238,7 @@ ProgressBeforePlay(const std::optional<std::filesystem::path>& dataDir) {
     if (!std::filesystem::exists(store)) {
         return {};
     }
-    return Preferences::ReadSnapshot(store);
+    return Preferences::ReadSnapshot(store, kGameSnapshot);
 }
 
 Language StartingLanguage(const std::vector<PreferenceEntry>& progress) {
@@ -253,7 +255,7 @@ Language StartingLanguage(const std::vector<PreferenceEntry>& progress) {
             }
         }
     }
-    return LanguageOfLocale(SystemLanguageValue());
+    return SystemLanguage();
 }
 
 ReplayRecorder::ReplayRecorder(const std::filesystem::path& path, uint64_t seed, Language language,
@@ -326,18 +328,18 @@ void ReplayRecorder::WriteLine(const std::string& line) {
 }
 
 ReplayReading ReadReplay(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::string problem;
+    std::optional<OutsideFile> in = OutsideFile::Open(path, problem);
     if (!in) {
-        return {std::nullopt, "cannot read " + path.string()};
+        return {std::nullopt, problem};
     }
     Replay replay;
     std::string text;
     int64_t lineNumber = 0;
     bool quitSeen = false;
     try {
-        while (std::getline(in, text)) {
+        while (in->ReadLine(text, kLongestReplayLine)) {
             ++lineNumber;
-            Require(text.size() <= kLongestReplayLine, "the line is longer than 1 MiB");
             Require(text.find('\0') == std::string::npos, "the line holds a NUL byte");
             const Json json = Json::parse(text);
             if (lineNumber == 1) {

@@ -47,7 +47,7 @@ private:
 
 void WriteProgress(const std::filesystem::path& dataDir,
                    const std::vector<PreferenceEntry>& progress) {
-    Preferences store = Preferences::OpenFile(PreferencesFilePath(dataDir));
+    Preferences store = Preferences::OpenFile(PreferencesFilePath(dataDir), KeptByTheGame);
     ReplaceProgress(store, progress);
 }
 

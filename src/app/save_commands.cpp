@@ -2,6 +2,7 @@
 #include "app/save_commands.hpp"
 
 #include "app/game_setup.hpp"
+#include "app/outside_file.hpp"
 #include "app/save_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/data_dir.hpp"
@@ -51,22 +52,21 @@ bool IsOwnFile(const std::filesystem::path& file, const std::filesystem::path& d
     return false;
 }
 
-// Reads at most kLargestSaveFile bytes and one more, so that a larger input (or an endless one
-// such as /dev/zero) is known to be too large without reading it all.
+// Reads at most kLargestSaveFile bytes and one more, so that a larger input (or an endless one)
+// is known to be too large without reading it all.
 std::optional<std::string> ReadLimited(const std::filesystem::path& file, std::ostream& err) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        err << "save import: cannot read " << file.string() << ": " << std::strerror(errno) << "\n";
+    std::string problem;
+    std::optional<OutsideFile> opened = OutsideFile::Open(file, problem);
+    if (!opened) {
+        err << "save import: " << problem << "\n";
         return std::nullopt;
     }
-    std::string text(kLargestSaveFile + 1, '\0');
-    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (stream.bad()) {
-        err << "save import: reading " << file.string() << " failed\n";
+    try {
+        return opened->Read(kLargestSaveFile + 1);
+    } catch (const std::runtime_error& failure) {
+        err << "save import: " << failure.what() << "\n";
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(stream.gcount()));
-    return text;
 }
 
 } // namespace
@@ -110,7 +110,7 @@ int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::p
         const std::filesystem::path storePath = PreferencesFilePath(dataDir);
         std::vector<PreferenceEntry> entries;
         if (std::filesystem::exists(storePath)) {
-            entries = Preferences::ReadSnapshot(storePath);
+            entries = Preferences::ReadSnapshot(storePath, kGameSnapshot);
         }
         text = WriteSaveFile(entries);
         count = entries.size();
@@ -139,7 +139,7 @@ int RunSaveExport(const std::filesystem::path& dataDir, const std::filesystem::p
 std::filesystem::path BackUpAndReplaceProgress(const std::filesystem::path& folder,
                                                const BackupKind& kind,
                                                const std::vector<PreferenceEntry>& entries) {
-    Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
+    Preferences store = Preferences::OpenFile(PreferencesFilePath(folder), KeptByTheGame);
     std::filesystem::path backup = WriteBackup(store, folder, kind, std::time(nullptr));
     ReplaceProgress(store, entries);
     return backup;

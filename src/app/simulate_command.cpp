@@ -1,21 +1,22 @@
 #include "app/simulate_command.hpp"
 
 #include "app/child_process.hpp"
+#include "app/folder_lock.hpp"
 #include "app/save_commands.hpp"
-#include "app/simulation_plots.hpp"
+#include "app/simulation_manifest.hpp"
+#include "app/simulation_merge.hpp"
+#include "app/simulation_output.hpp"
 #include "app/simulation_progress.hpp"
 #include "app/simulation_results.hpp"
 #include "app/simulation_statistics.hpp"
-#include "app/simulation_summary.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <poll.h>
@@ -30,13 +31,6 @@ namespace hailstone {
 namespace {
 
 constexpr int kPollMilliseconds = 200; // how often a stop request is looked at
-
-// The shortest text that reads back as the same number.
-std::string HoursArgument(double hours) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, hours);
-    return std::string(text, written.ptr);
-}
 
 std::filesystem::path GameFolder(const std::filesystem::path& out, uint64_t seed) {
     return out / "games" / ("seed-" + std::to_string(seed));
@@ -57,24 +51,6 @@ int CoresToRunOn() {
 int DefaultJobs(int seeds) {
     const int cores = std::max(1, CoresToRunOn());
     return seeds <= cores + cores / 4 ? seeds : cores;
-}
-
-// A folder that already holds files may hold another simulation, or games that would not start
-// from an empty data folder.
-bool PrepareOutFolder(const std::filesystem::path& out, std::ostream& err) {
-    std::error_code error;
-    if (std::filesystem::exists(out, error) &&
-        (!std::filesystem::is_directory(out, error) || !std::filesystem::is_empty(out, error))) {
-        err << "simulate: " << out.string()
-            << " already exists and is not an empty folder; choose a new one with --out\n";
-        return false;
-    }
-    std::filesystem::create_directories(out, error);
-    if (error) {
-        err << "simulate: cannot create " << out.string() << ": " << error.message() << "\n";
-        return false;
-    }
-    return true;
 }
 
 // Tries the import once in a scratch folder, so a refused export leaves no output folder behind.
@@ -122,15 +98,16 @@ public:
     GameScheduler(const SimulateOptions& options, const SimulateContext& context,
                   const std::filesystem::path& out, SimulationResults& results)
         : options_(options), context_(context), out_(out), results_(results),
-          progress_(*context.progress, context.terminal, options.seeds, results.MinutesPerGame()),
+          progress_(*context.progress, context.terminal, static_cast<int>(results.runs.size()),
+                    results.MinutesPerGame()),
           started_(std::chrono::steady_clock::now()) {}
 
     // Returns false when a game could not be prepared or started, or failed.
     bool Run() {
-        const int jobs = std::min(options_.jobs > 0 ? options_.jobs : DefaultJobs(options_.seeds),
-                                  options_.seeds);
+        const int seeds = static_cast<int>(results_.runs.size());
+        const int jobs = std::min(options_.jobs > 0 ? options_.jobs : DefaultJobs(seeds), seeds);
         size_t next = 0;
-        progress_.Update(0, 0, WallSeconds());
+        progress_.Update(0, 0, WallSeconds(), 0.0);
         while ((next < results_.runs.size() && !stopping_ && sound_) || !running_.empty()) {
             if (!stopping_ && context_.stop != nullptr && context_.stop->load()) {
                 StopAll();
@@ -140,11 +117,23 @@ public:
                 Start(next++);
             }
             Collect();
-            progress_.Update(seedsDone_, minutesPlayed_, WallSeconds());
+            if (progress_.Due(seedsDone_, minutesPlayed_, WallSeconds())) {
+                progress_.Update(seedsDone_, minutesPlayed_, WallSeconds(), CpuSeconds());
+            }
         }
-        progress_.Finish(seedsDone_, minutesPlayed_, WallSeconds());
+        progress_.Finish(seedsDone_, minutesPlayed_, WallSeconds(), CpuSeconds());
         return sound_;
     }
+
+    // The processor time of the games so far: of those ended and of those still running.
+    double CpuSeconds() const {
+        double seconds = endedCpuSeconds_;
+        for (const RunningGame& game : running_) {
+            seconds += game.process->CpuSeconds();
+        }
+        return seconds;
+    }
+    double GameHoursPlayed() const { return static_cast<double>(minutesPlayed_) / 60.0; }
 
     const std::vector<size_t>& StartedGames() const { return startedGames_; }
     bool Stopped() const { return stopping_; } // by a stop request
@@ -166,7 +155,7 @@ private:
                            "--game",
                            std::to_string(run.seed),
                            "--hours",
-                           HoursArgument(options_.hours),
+                           HoursText(options_.hours),
                            "--data-dir",
                            folder.string()};
         try {
@@ -217,6 +206,7 @@ private:
 
     void Finished(RunningGame& game, const SeedRun& run) {
         const int exitCode = game.process->Wait();
+        endedCpuSeconds_ += game.process->CpuSeconds();
         if (results_.Complete(run)) {
             ++seedsDone_;
         } else if (!stopping_ || exitCode != 0) {
@@ -241,19 +231,9 @@ private:
     bool sound_ = true;
     int seedsDone_ = 0;
     int64_t minutesPlayed_ = 0;
+    double endedCpuSeconds_ = 0.0;
     std::vector<size_t> startedGames_; // indices of the runs that were started, in order
 };
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        err << "simulate: cannot write " << path.string() << "\n";
-        return false;
-    }
-    return true;
-}
 
 // Game seconds played per wall-clock second by the median game.
 double MedianRealTimeMultiple(const SimulationResults& results) {
@@ -264,6 +244,33 @@ double MedianRealTimeMultiple(const SimulationResults& results) {
         }
     }
     return multiples.empty() ? 0.0 : Percentile(multiples, 0.5);
+}
+
+// The record of a simulation about to start: unfinished until its files are written.
+SimulationManifest StartManifest(const SimulateOptions& options) {
+    SimulationManifest manifest;
+    manifest.version = HAILSTONE_VERSION;
+    manifest.hours = HoursText(options.hours);
+    manifest.allSeeds = {options.firstSeed, options.lastSeed};
+    manifest.playedSeeds = SeedsToPlay(options);
+    manifest.startName = options.from ? options.from->filename().string() : std::string();
+    return manifest;
+}
+
+// A copy of the export the games start from, for a merge to compare.
+bool KeepStart(const SimulateOptions& options, const std::filesystem::path& out,
+               std::ostream& err) {
+    if (!options.from) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::copy_file(*options.from, out / kSimulationStartFile, error);
+    if (error) {
+        err << "simulate: cannot copy " << options.from->string() << " into " << out.string()
+            << ": " << error.message() << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -280,15 +287,25 @@ std::filesystem::path DefaultSimulationFolder() {
 int RunSimulate(const SimulateOptions& options, const SimulateContext& context) {
     std::ostream& err = *context.progress;
     const std::filesystem::path out = options.out ? *options.out : DefaultSimulationFolder();
+    if (!options.merge.empty()) {
+        return RunSimulateMerge(options.merge, out, err);
+    }
     if ((options.from && !ExportIsPlayable(*options.from, err)) || !PrepareOutFolder(out, err)) {
+        return 1;
+    }
+    const FolderLock lock(out); // the folder is new: no one else holds it
+    SimulationManifest manifest = StartManifest(options);
+    if (!KeepStart(options, out, err) || !WriteManifest(out, manifest)) {
+        err << "simulate: cannot write the record of the simulation into " << out.string() << "\n";
         return 1;
     }
 
     SimulationResults results;
     results.hours = options.hours;
     results.fromSave = options.from.has_value();
-    for (int seed = 1; seed <= options.seeds; ++seed) {
-        results.runs.push_back({static_cast<uint64_t>(seed), {}, {}, {}});
+    const SeedRange seeds = manifest.playedSeeds;
+    for (uint64_t seed = seeds.first; seed <= seeds.last; ++seed) {
+        results.runs.push_back({seed, {}, {}, {}});
     }
     GameScheduler scheduler(options, context, out, results);
     bool sound = scheduler.Run();
@@ -299,23 +316,14 @@ int RunSimulate(const SimulateOptions& options, const SimulateContext& context) 
     }
     results.runs = std::move(played);
 
-    std::ostringstream samples;
-    WriteSamplesCsv(results, samples);
-    std::ostringstream levels;
-    WriteLevelsCsv(results, levels);
-    const SimulationFigures figures = ComputeFigures(results);
-    const std::string origin = options.from ? "the export " + options.from->filename().string()
-                                            : std::string("an empty data folder");
-    sound = WriteFile(out / "samples.csv", samples.str(), err) && sound;
-    sound = WriteFile(out / "levels.csv", levels.str(), err) && sound;
-    sound =
-        WriteFile(out / "summary.txt", SimulationSummary(results, figures, origin), err) && sound;
-    if (!results.runs.empty()) {
-        if (std::string problem = DrawPlots(figures, static_cast<int>(results.runs.size()), out);
-            !problem.empty()) {
-            err << "simulate: no plots: " << problem << "\n";
-            sound = false;
-        }
+    sound = WriteSimulationFiles(results, StartOrigin(manifest.startName), out, err) && sound;
+    manifest.cpuSeconds = scheduler.CpuSeconds();
+    manifest.gameHours = scheduler.GameHoursPlayed();
+    manifest.state = stopped ? SimulationState::Stopped
+                             : (sound ? SimulationState::Complete : SimulationState::Failed);
+    if (!WriteManifest(out, manifest)) {
+        err << "simulate: cannot write the record of the simulation into " << out.string() << "\n";
+        sound = false;
     }
 
     err << (stopped ? "Stopped early; what was played is in " : "Results are in ") << out.string()
@@ -326,6 +334,7 @@ int RunSimulate(const SimulateOptions& options, const SimulateContext& context) 
             << " times real time (the median game), "
             << static_cast<int64_t>(scheduler.WallSeconds()) << " s in all.\n";
     }
+    ReportThroughput(manifest, err);
     if (stopped) {
         return 130;
     }

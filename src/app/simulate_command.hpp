@@ -1,7 +1,8 @@
-// `hailstone simulate`: the balance simulator. Plays seeds 1 to N as headless games with the
-// built-in player, several at once, each in a process of its own (the game's single instances and
-// its log belong to one game per process), and writes samples.csv, levels.csv, summary.txt and the
-// plots into one folder.
+// `hailstone simulate`: the balance simulator. Plays a run of seeds, or one shard of it, as
+// headless games with the built-in player, several at once, each in a process of its own (the
+// game's single instances and its log belong to one game per process), and writes samples.csv,
+// levels.csv, summary.txt, the plots and simulation.json into one folder. `simulate merge` puts
+// shards together (simulation_merge.hpp).
 #pragma once
 
 #include "app/simulate_options.hpp"

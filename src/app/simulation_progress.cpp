@@ -22,12 +22,19 @@ std::string Clock(double seconds) {
 
 } // namespace
 
+std::string ThroughputText(double gameHours, double cpuSeconds) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f game hours per core-hour",
+                  cpuSeconds > 0.0 ? gameHours * 3600.0 / cpuSeconds : 0.0);
+    return text;
+}
+
 SimulationProgress::SimulationProgress(std::ostream& out, bool terminal, int seeds,
                                        int64_t minutesPerGame)
     : out_(out), terminal_(terminal), seeds_(seeds), totalMinutes_(seeds * minutesPerGame) {}
 
-std::string SimulationProgress::Line(int seedsDone, int64_t minutesPlayed,
-                                     double wallSeconds) const {
+std::string SimulationProgress::Line(int seedsDone, int64_t minutesPlayed, double wallSeconds,
+                                     double cpuSeconds) const {
     const double done =
         totalMinutes_ > 0 ? static_cast<double>(minutesPlayed) / static_cast<double>(totalMinutes_)
                           : 1.0;
@@ -40,6 +47,9 @@ std::string SimulationProgress::Line(int seedsDone, int64_t minutesPlayed,
                        std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
                        std::to_string(seedsDone) + "/" + std::to_string(seeds_) + " seeds done, " +
                        hours + ", ";
+    if (minutesPlayed > 0 && cpuSeconds > 0.0) {
+        line += ThroughputText(static_cast<double>(minutesPlayed) / 60.0, cpuSeconds) + ", ";
+    }
     if (minutesPlayed >= totalMinutes_) {
         line += "done in " + Clock(wallSeconds);
     } else if (minutesPlayed == 0) {
@@ -60,21 +70,30 @@ void SimulationProgress::Show(const std::string& line) {
     out_.flush();
 }
 
-void SimulationProgress::Update(int seedsDone, int64_t minutesPlayed, double wallSeconds) {
-    const int64_t tenth = totalMinutes_ > 0 ? minutesPlayed * 10 / totalMinutes_ : 10;
-    const bool due =
-        terminal_ ? wallSeconds - shownAt_ >= kRedrawSeconds || shownAt_ < 0 : tenth != shownTenth_;
-    if (seedsDone == shownSeeds_ && !due) {
+int64_t SimulationProgress::Tenth(int64_t minutesPlayed) const {
+    return totalMinutes_ > 0 ? minutesPlayed * 10 / totalMinutes_ : 10;
+}
+
+bool SimulationProgress::Due(int seedsDone, int64_t minutesPlayed, double wallSeconds) const {
+    const bool due = terminal_ ? wallSeconds - shownAt_ >= kRedrawSeconds || shownAt_ < 0
+                               : Tenth(minutesPlayed) != shownTenth_;
+    return due || seedsDone != shownSeeds_;
+}
+
+void SimulationProgress::Update(int seedsDone, int64_t minutesPlayed, double wallSeconds,
+                                double cpuSeconds) {
+    if (!Due(seedsDone, minutesPlayed, wallSeconds)) {
         return;
     }
     shownSeeds_ = seedsDone;
-    shownTenth_ = tenth;
+    shownTenth_ = Tenth(minutesPlayed);
     shownAt_ = wallSeconds;
-    Show(Line(seedsDone, minutesPlayed, wallSeconds));
+    Show(Line(seedsDone, minutesPlayed, wallSeconds, cpuSeconds));
 }
 
-void SimulationProgress::Finish(int seedsDone, int64_t minutesPlayed, double wallSeconds) {
-    if (const std::string line = Line(seedsDone, minutesPlayed, wallSeconds);
+void SimulationProgress::Finish(int seedsDone, int64_t minutesPlayed, double wallSeconds,
+                                double cpuSeconds) {
+    if (const std::string line = Line(seedsDone, minutesPlayed, wallSeconds, cpuSeconds);
         terminal_ || line != shownLine_) {
         Show(line);
     }

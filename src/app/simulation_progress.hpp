@@ -1,4 +1,5 @@
-// The balance simulator's progress bar on stderr: seeds done, game hours simulated, time left. On
+// The balance simulator's progress bar on stderr: seeds done, game hours simulated, game hours per
+// core-hour of processor time, time left. On
 // a terminal it redraws one line; elsewhere (a log, a test) it writes a line whenever a seed ends
 // and at every tenth of the game time.
 #pragma once
@@ -9,19 +10,27 @@
 
 namespace hailstone {
 
+// "N game hours per core-hour": game time played for each hour of processor time it took.
+std::string ThroughputText(double gameHours, double cpuSeconds);
+
 class SimulationProgress {
 public:
     SimulationProgress(std::ostream& out, bool terminal, int seeds, int64_t minutesPerGame);
 
-    // Shows the state if it changed enough since last shown; `wallSeconds` since the start.
-    void Update(int seedsDone, int64_t minutesPlayed, double wallSeconds);
+    // Whether Update would show the state now; the caller measures processor time only then.
+    bool Due(int seedsDone, int64_t minutesPlayed, double wallSeconds) const;
+    // Shows the state if it changed enough since last shown; `wallSeconds` since the start,
+    // `cpuSeconds` the processor time of the games so far (0: not known).
+    void Update(int seedsDone, int64_t minutesPlayed, double wallSeconds, double cpuSeconds);
     // Shows the final state and ends the line.
-    void Finish(int seedsDone, int64_t minutesPlayed, double wallSeconds);
+    void Finish(int seedsDone, int64_t minutesPlayed, double wallSeconds, double cpuSeconds);
 
     // The bar as text, without line control.
-    std::string Line(int seedsDone, int64_t minutesPlayed, double wallSeconds) const;
+    std::string Line(int seedsDone, int64_t minutesPlayed, double wallSeconds,
+                     double cpuSeconds) const;
 
 private:
+    int64_t Tenth(int64_t minutesPlayed) const; // tenths of all the game time played
     void Show(const std::string& line);
 
     std::ostream& out_;

@@ -17,21 +17,17 @@ void SeedRun::Add(const GameRecord& record) {
     }
 }
 
-namespace {
-
 // The games are headless runs at the runner's own frame rate.
-int64_t FramesPerGame(double hours) {
+int64_t SimulationResults::FramesPerGame() const {
     return std::llround(hours * 3600.0 * HeadlessOptions{}.fps);
 }
 
-} // namespace
-
 int64_t SimulationResults::MinutesPerGame() const {
-    return FramesPerGame(hours) / (60 * HeadlessOptions{}.fps);
+    return FramesPerGame() / (60 * HeadlessOptions{}.fps);
 }
 
 bool SimulationResults::Complete(const SeedRun& run) const {
-    return run.end.has_value() && run.end->frames == FramesPerGame(hours);
+    return run.end.has_value() && run.end->frames == FramesPerGame();
 }
 
 void WriteSamplesCsv(const SimulationResults& results, std::ostream& out) {

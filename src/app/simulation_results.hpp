@@ -27,6 +27,7 @@ struct SimulationResults {
     std::vector<SeedRun> runs; // by seed
 
     int64_t MinutesPerGame() const;
+    int64_t FramesPerGame() const;
     bool Complete(const SeedRun& run) const;
 };
 

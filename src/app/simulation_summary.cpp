@@ -1,6 +1,7 @@
 #include "app/simulation_summary.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -29,8 +30,11 @@ std::string SimulationSummary(const SimulationResults& results, const Simulation
     std::ostringstream out;
     const auto seeds = static_cast<int>(results.runs.size());
     const std::string ofSeeds = " of " + std::to_string(seeds) + " seeds";
-    out << "Balance simulation: " << seeds << " games with the built-in player, seeds 1 to "
-        << seeds << ", " << Fixed(results.hours, 2) << " game hours each, from " << origin << ".\n";
+    // The games are by seed, one after the other.
+    const uint64_t firstSeed = results.runs.empty() ? 1 : results.runs.front().seed;
+    out << "Balance simulation: " << seeds << " games with the built-in player, seeds " << firstSeed
+        << " to " << firstSeed + static_cast<uint64_t>(seeds) - 1 << ", " << Fixed(results.hours, 2)
+        << " game hours each, from " << origin << ".\n";
     const int complete = CompleteRuns(results);
     if (complete == seeds) {
         out << "All games played to the end: " << Fixed(figures.gameHoursPlayed, 2)

@@ -4,6 +4,8 @@
 #include "economy/statistics.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene.hpp"
+#include "foundation/fill_in.hpp"
+#include "foundation/language_mgr.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "foundation/saved_keys.hpp"
@@ -20,7 +22,7 @@ namespace hailstone {
 namespace {
 
 std::string Caption(int32_t level) {
-    return "LEVEL  " + std::to_string(level);
+    return FillIn(LabelText("level.caption"), {std::to_string(level)});
 }
 
 } // namespace
@@ -47,6 +49,11 @@ void LevelBar::OnStart() {
     const Preferences& store = GetScene().preferences;
     level = LoadSavedInt(store, CURRENT_LEVEL);
     ShowText(lv1, Caption(level));
+    WhenLanguageChanges([self = RefTo<LevelBar>()] {
+        if (self) {
+            ShowText(self->lv1, Caption(self->level));
+        }
+    });
     destroyedBlocks = LoadSavedInt(store, saved_keys::kDestroyedBlocks);
     allBlocksToUpgrade = BlocksNeededFor(level);
     // Play never keeps a count outside 0 .. the requirement across a start. One from outside would

@@ -35,6 +35,10 @@ public:
     Ref<UiText> progress;     // "37 / 110"
 
     void OnCreate() override;
+    // Loads the level and the count. A stored count outside 0 .. the requirement less one (a
+    // negative one, or one at or above the requirement, as an import may bring) is held inside
+    // that range, with an error line: it would open the game-over or level-up panel in
+    // the first frame, whose frozen clock would keep the loading screen over the game for good.
     void OnStart() override;
     // Runs at time scale 0 too: the bar, the level-up, the game over and the progress text.
     void OnFrame() override;

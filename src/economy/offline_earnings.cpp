@@ -38,8 +38,8 @@ std::string TimeServerUrl(const Preferences& store) {
     }
     std::string stored = store.GetString(saved_keys::kTimeServer);
     if (const auto refusal = UrlRefusal(stored)) {
-        Log::Error(std::string(saved_keys::kTimeServer) + " \"" + stored + "\" is refused (" +
-                   *refusal + "); using " + std::string(kDefaultTimeServer));
+        Log::Error(std::string(saved_keys::kTimeServer) + " \"" + Log::Excerpt(stored) +
+                   "\" is refused (" + *refusal + "); using " + std::string(kDefaultTimeServer));
         return std::string(kDefaultTimeServer);
     }
     return stored;
@@ -61,6 +61,10 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
     Preferences& store = wallet.GetScene().preferences;
     const std::string nowText = FormatIso8601Utc(now);
     if (!store.HasKey(saved_keys::kOldLoginTime) || wallet.offlinePercent == 0) {
+        Log::Debug(std::string("no offline earnings at this start: ") +
+                   (wallet.offlinePercent == 0 ? "the offline earnings are not bought yet"
+                                               : "the first measured start") +
+                   "; measuring from " + nowText);
         store.SetString(saved_keys::kOldLoginTime, nowText);
         return;
     }
@@ -68,14 +72,27 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
     const std::optional<int64_t> stored = ParseIso8601Utc(storedText);
     if (!stored) {
         // Left alone it would end every later start here; replacing it costs one start's pay.
-        Log::Error(std::string(saved_keys::kOldLoginTime) + " \"" + storedText +
+        Log::Error(std::string(saved_keys::kOldLoginTime) + " \"" + Log::Excerpt(storedText) +
                    "\" is not a time such as 2026-12-23T16:11:22Z; replaced by the server's time " +
                    nowText + ", and nothing is paid at this start");
         store.SetString(saved_keys::kOldLoginTime, nowText);
         return;
     }
     const int64_t secondsAway = now - *stored;
+    if (-secondsAway > kPaidMinutesCap * 60) {
+        // A time further ahead of the server's than the longest absence paid can only come from a
+        // wrong answer once stored; left alone it would end every later start here, silently.
+        Log::Error(std::string(saved_keys::kOldLoginTime) + " " + storedText +
+                   " lies ahead of the server's time " + nowText + " by more than " +
+                   std::to_string(kPaidMinutesCap / 60) +
+                   " hours; replaced by the server's time, and nothing is paid at this start");
+        store.SetString(saved_keys::kOldLoginTime, nowText);
+        return;
+    }
     if (secondsAway < kLeastSecondsAway) {
+        Log::Debug("no offline earnings at this start: " + std::to_string(secondsAway) +
+                   " seconds since the measured start at " + storedText + ", less than " +
+                   std::to_string(kLeastSecondsAway) + "; the stored time stays");
         return;
     }
     const int64_t minutesAway = secondsAway / 60;
@@ -123,13 +140,14 @@ Routine Statistics::GetDay() {
     co_await WaitSeconds{2.0f};
 
     if (!answer.ok) {
-        Log::Debug("no offline earnings at this start: " + answer.failure);
+        Log::Debug("no offline earnings at this start: " + Log::Excerpt(answer.failure));
         co_return;
     }
     const std::optional<int64_t> now = answer.date ? ParseHttpDate(*answer.date) : std::nullopt;
     if (!now) {
         Log::Debug("no offline earnings at this start: the time server's Date header " +
-                   (answer.date ? "\"" + *answer.date + "\" is not an HTTP date" : "is missing"));
+                   (answer.date ? "\"" + Log::Excerpt(*answer.date) + "\" is not an HTTP date"
+                                : "is missing"));
         co_return;
     }
     PayForTimeAway(*this, *now);

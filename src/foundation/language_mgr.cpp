@@ -12,17 +12,9 @@ namespace hailstone {
 
 namespace {
 
+// Empty, or a code the key's rule refused (logged), follows the device.
 std::optional<Language> StoredLanguage(const Preferences& preferences) {
-    const std::string stored = LoadSavedText(preferences, saved_keys::kLanguage);
-    if (stored.empty()) {
-        return std::nullopt;
-    }
-    std::optional<Language> language = ParseLanguageCode(stored);
-    if (!language) {
-        Log::Error(std::string(saved_keys::kLanguage) + ": stored value \"" + stored +
-                   "\" is not ko, ja or en; the device's language is used");
-    }
-    return language;
+    return ParseLanguageCode(LoadSavedText(preferences, saved_keys::kLanguage));
 }
 
 const CatalogueRow* RowAt(int32_t iIndex) {
@@ -38,7 +30,6 @@ Ref<LanguageMgr> LanguageMgr::current;
 std::optional<Language> LanguageMgr::commandLineLanguage;
 
 void LanguageMgr::OnCreate() {
-    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     if (current) {
         Log::Error("not Single LanguageMgr");
         return;
@@ -106,17 +97,37 @@ Language LanguageMgr::CurrentLanguage() const {
     if (chosenLanguage) {
         return *chosenLanguage;
     }
-    return deviceLanguage_;
+    return SystemLanguage();
 }
 
 void LanguageMgr::ChooseLanguage(std::optional<Language> language) {
     chosenLanguage = language;
     commandLineLanguage.reset();
-    deviceLanguage_ = LanguageOfLocale(GetMyLanguage());
     GetScene().preferences.SetString(saved_keys::kLanguage,
                                      language ? LanguageCode(*language) : std::string_view{});
     for (const Ref<LanguaageSettext>& label : GetScene().FindAll<LanguaageSettext>(true)) {
         label->Apply();
+    }
+    for (const std::function<void()>& listener : languageListeners_) {
+        listener();
+    }
+}
+
+void LanguageMgr::WhenLanguageChanges(std::function<void()> listener) {
+    languageListeners_.push_back(std::move(listener));
+}
+
+std::string LabelText(std::string_view name) {
+    if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
+        return catalogue->GetLabel(name);
+    }
+    const Label* label = FindLabel(name);
+    return label != nullptr ? std::string(label->english) : std::string(name);
+}
+
+void WhenLanguageChanges(std::function<void()> listener) {
+    if (LanguageMgr* catalogue = LanguageMgr::current.Get()) {
+        catalogue->WhenLanguageChanges(std::move(listener));
     }
 }
 

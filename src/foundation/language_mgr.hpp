@@ -8,9 +8,11 @@
 #include "foundation/system_language.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -43,18 +45,30 @@ public:
     // caller: it is logged and the name itself is shown, so the gap is visible.
     std::string GetLabel(std::string_view name) const;
 
-    // The language of the next lookup: the command line's, else the player's, else the device's.
+    // The language of the next lookup: the command line's, else the player's, else the device's,
+    // read at this very lookup, so a change of the device's language shows in the next text asked
+    // for (labels already set keep theirs).
     Language CurrentLanguage() const;
 
     // The settings panel's choice (empty: follow the device): stored at once, used by every lookup
     // from now on, and shown at once by every label the scene set from the catalogue.
     void ChooseLanguage(std::optional<Language> language);
 
+    // Called after every change of language, once the scene's catalogue labels show it: for texts
+    // that code composes, which would otherwise keep the old language until they are made again.
+    // A listener that outlives its target must check its own handle.
+    void WhenLanguageChanges(std::function<void()> listener);
+
 private:
-    // The device's language, read from the environment when the catalogue wakes and when the
-    // player picks a language: it cannot change while the game runs, and the lookups of every
-    // frame would otherwise ask the environment each time.
-    Language deviceLanguage_ = Language::English;
+    std::vector<std::function<void()>> languageListeners_;
 };
+
+// Our own label `name` in the current language; the English text while no catalogue is
+// registered (a scene without one, or before it wakes).
+std::string LabelText(std::string_view name);
+
+// Calls `listener` after every change of language, when a catalogue is registered; see
+// LanguageMgr::WhenLanguageChanges.
+void WhenLanguageChanges(std::function<void()> listener);
 
 } // namespace hailstone

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "engine/store/display_settings.hpp"
+#include "foundation/saved_texts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,10 @@ struct SavedKey {
     bool isPrefix = false;
     // Strings: the plain digits of a whole non-negative amount that a Decimal holds.
     bool wholeAmount = false;
+    // Integers: the value used when the key is absent or holds a text that is not a number.
+    std::int32_t fallback = 0;
+    // Strings: the check the game applies when it reads the text (saved_texts.hpp), or none.
+    std::string (*textProblem)(std::string_view text) = nullptr;
 };
 
 namespace saved_keys {
@@ -57,6 +63,11 @@ inline constexpr std::string_view kLanguage = "HS_LANGUAGE";
 // client accepts (engine/http_client.hpp, UrlRefusal); any other value is logged and the default
 // server is used. Set by `--time-server URL`.
 inline constexpr std::string_view kTimeServer = "TIME_SERVER";
+// The background the player last picked with "change background", as its place in the field's
+// list of backgrounds; missing: a background drawn at random each start.
+inline constexpr std::string_view kBackground = "HS_BACKGROUND";
+// What the first-session guide has seen the player do: one bit per lesson (guide_lessons.hpp).
+inline constexpr std::string_view kGuideLearned = "HS_GUIDE_LEARNED";
 
 // The lifetime statistics: counts, whole seconds, and amounts in plain digits.
 inline constexpr std::string_view kStatBlocksByBall = "STAT_BLOCKS_BY_BALL";
@@ -102,6 +113,10 @@ inline constexpr std::size_t kLongestLoginTime = 64;
 inline constexpr std::size_t kLongestLanguage = 2;
 // The time server's URL, as long as the HTTP client accepts one.
 inline constexpr std::size_t kLongestTimeServer = 2048;
+// The field has five backgrounds.
+inline constexpr std::int32_t kLastBackground = 4;
+// Five lessons, one bit each.
+inline constexpr std::int32_t kAllLessonsLearned = (1 << 5) - 1;
 
 } // namespace saved_ranges
 
@@ -119,10 +134,12 @@ constexpr SavedKey SavedAmount(std::string_view name) {
 
 // The display settings keep their ranges beside their keys, with the engine that reads them.
 constexpr SavedKey DisplaySetting(const IntSetting& setting) {
-    return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+    SavedKey key{setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+    key.fallback = setting.fallback;
+    return key;
 }
 
-inline constexpr std::array<SavedKey, 33> kSavedKeys{{
+inline constexpr std::array<SavedKey, 35> kSavedKeys{{
     SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -135,16 +152,21 @@ inline constexpr std::array<SavedKey, 33> kSavedKeys{{
     {saved_keys::kCurrentLevel, SavedKey::Kind::Integer, 0, saved_ranges::kTopLevel},
     {saved_keys::kSound, SavedKey::Kind::Integer, 0, 1},
     {saved_keys::kFirstLaunch, SavedKey::Kind::Integer, 0, 1},
-    {saved_keys::kOldLoginTime, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLoginTime},
+    {saved_keys::kOldLoginTime, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLoginTime,
+     false, false, 0, LoginTimeTextProblem},
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
      saved_ranges::kTopQuestProgress, 0, true},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
-    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage},
+    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage, false,
+     false, 0, LanguageTextProblem},
     DisplaySetting(display_keys::kFrameCap),
     DisplaySetting(display_keys::kReducedEffects),
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
-    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
+    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer, false,
+     false, 0, TimeServerTextProblem},
+    {saved_keys::kBackground, SavedKey::Kind::Integer, 0, saved_ranges::kLastBackground},
+    {saved_keys::kGuideLearned, SavedKey::Kind::Integer, 0, saved_ranges::kAllLessonsLearned},
     SavedCount(saved_keys::kStatBlocksByBall),
     SavedCount(saved_keys::kStatBlocksByLaser),
     SavedCount(saved_keys::kStatBlocksByTap),
@@ -159,5 +181,14 @@ inline constexpr std::array<SavedKey, 33> kSavedKeys{{
     SavedAmount(saved_keys::kStatMoneyOnline),
     SavedAmount(saved_keys::kStatMoneyOffline),
 }};
+
+// The most bytes any string key accepts.
+constexpr std::size_t LongestSavedText() {
+    std::size_t longest = 0;
+    for (const SavedKey& key : kSavedKeys) {
+        longest = std::max(longest, key.longestText);
+    }
+    return longest;
+}
 
 } // namespace hailstone

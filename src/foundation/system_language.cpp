@@ -4,21 +4,34 @@
 
 namespace hailstone {
 
-std::string SystemLanguageValue() {
+namespace {
+
+const char* SystemLanguageText() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
             return value;
         }
     }
-    return {};
+    return "";
+}
+
+} // namespace
+
+std::string SystemLanguageValue() {
+    return SystemLanguageText();
+}
+
+Language SystemLanguage() {
+    return LanguageOfLocale(SystemLanguageText());
 }
 
 Language LanguageOfLocale(std::string_view localeValue) {
-    if (localeValue.starts_with("ko")) {
+    const std::string_view tag = localeValue.substr(0, localeValue.find_first_of("_-.@"));
+    if (tag == "ko") {
         return Language::Korean;
     }
-    if (localeValue.starts_with("ja")) {
+    if (tag == "ja") {
         return Language::Japanese;
     }
     return Language::English;

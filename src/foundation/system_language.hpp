@@ -14,7 +14,12 @@ enum class Language { Korean, Japanese, English };
 // so a change shows in the next lookup.
 std::string SystemLanguageValue();
 
-// "ko..." is Korean, "ja..." Japanese, anything else (also "", "C" and "POSIX") English.
+// The language the device's value picks, read anew at each call without copying the value.
+Language SystemLanguage();
+
+// The language tag is what comes before the first '_', '-', '.' or '@': "ko" is Korean ("ko",
+// "ko_KR", "ko-KR", "ko.UTF-8", "ko@euro"), "ja" Japanese, anything else English, also a longer
+// tag that merely begins with the letters ("kok_IN" is Konkani), "", "C" and "POSIX".
 Language LanguageOfLocale(std::string_view localeValue);
 
 // The short codes of the command line and the stored setting: "ko", "ja", "en"; anything else is

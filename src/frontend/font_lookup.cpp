@@ -91,9 +91,14 @@ std::optional<FoundFont> FindFont(const FontQuery& query) {
 
 #else
 
-// A build without fontconfig (a target that ships its own fonts) finds none here.
-std::optional<FoundFont> FindFont(const FontQuery&) {
-    return std::nullopt;
+// A target without fontconfig (the browser page) carries its fonts in a file system of its own,
+// at the paths Debian installs them to.
+std::optional<FoundFont> FindFont(const FontQuery& query) {
+    if (query.family == "DejaVu Sans") {
+        return FoundFont{query.bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    }
+    return FoundFont{"/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf"};
 }
 
 #endif

@@ -24,7 +24,8 @@ struct FoundFont {
 };
 
 // The face fontconfig ranks first among those that are the family asked for (when one is named)
-// and have every character asked for; nothing when no installed font is both.
+// and have every character asked for; nothing when no installed font is both. Built without
+// fontconfig, the face the target ships for the query.
 std::optional<FoundFont> FindFont(const FontQuery& query);
 
 } // namespace hailstone

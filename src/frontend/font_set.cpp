@@ -1,6 +1,7 @@
 #include "frontend/font_set.hpp"
 
 #include "frontend/font_lookup.hpp"
+#include "frontend/line_breaks.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -200,17 +201,6 @@ SurfacePtr FontSet::RenderLine(const StyledText& line, int pixelSize) {
 
 namespace hailstone {
 
-namespace {
-
-// Hangul, kana and CJK ideographs break anywhere; other scripts between words.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
-           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-} // namespace
-
 int FontSet::LineWidth(const StyledText& line, int pixelSize) {
     int width = 0;
     for (const Span& span : SpansOf(line)) {
@@ -235,29 +225,52 @@ int FontSet::LineSkip(int pixelSize) {
     return skip;
 }
 
+namespace {
+
+std::size_t Letters(const StyledText& line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](const StyledChar& c) { return c.c != U' '; }));
+}
+
+} // namespace
+
 std::vector<StyledText> FontSet::Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth) {
+    std::vector<StyledText> lines = WrapGreedily(paragraph, pixelSize, wrapWidth);
+    // A last line of one character reads as a fault ("壊そ" / "う"): the lines are made a little
+    // shorter, so that more than it comes down, while that does not cost another line.
+    for (int step = 1; step <= 4 && lines.size() > 1 && Letters(lines.back()) == 1; ++step) {
+        std::vector<StyledText> shorter =
+            WrapGreedily(paragraph, pixelSize, wrapWidth * (20 - step) / 20);
+        if (shorter.size() == lines.size() && Letters(shorter.back()) > 1) {
+            return shorter;
+        }
+    }
+    return lines;
+}
+
+std::vector<StyledText> FontSet::WrapGreedily(const StyledText& paragraph, int pixelSize,
+                                              int wrapWidth) {
     if (wrapWidth <= 0 || LineWidth(paragraph, pixelSize) <= wrapWidth) {
         return {paragraph};
     }
-    // Pieces that may not be split: a word with the spaces after it, or one CJK character.
+    // Pieces that may not be split: from one place a line may start to the next.
+    std::u32string plain;
+    plain.reserve(paragraph.size());
+    for (const StyledChar& c : paragraph) {
+        plain.push_back(c.c);
+    }
+    const std::vector<bool> starts = LineStarts(plain);
     std::vector<StyledText> pieces;
     StyledText piece;
-    for (const StyledChar& c : paragraph) {
-        if (BreaksAnywhere(c.c)) {
-            if (!piece.empty()) {
-                pieces.push_back(piece);
-            }
-            pieces.push_back({c});
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        if (starts[i] && !piece.empty()) {
+            pieces.push_back(std::move(piece));
             piece.clear();
-        } else if (c.c != U' ' && !piece.empty() && piece.back().c == U' ') {
-            pieces.push_back(piece);
-            piece.assign(1, c);
-        } else {
-            piece.push_back(c);
         }
+        piece.push_back(paragraph[i]);
     }
     if (!piece.empty()) {
-        pieces.push_back(piece);
+        pieces.push_back(std::move(piece));
     }
     std::vector<StyledText> lines;
     StyledText line;
@@ -279,8 +292,8 @@ std::vector<StyledText> FontSet::Wrap(const StyledText& paragraph, int pixelSize
     return lines;
 }
 
-SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold, LineAlignment alignment,
-                           int wrapWidth) {
+std::vector<StyledText> FontSet::Lines(std::string_view text, int pixelSize, bool bold,
+                                       int wrapWidth) {
     const StyledText styled = ParseBoldMarkup(text, bold);
     std::vector<StyledText> lines;
     auto paragraphStart = styled.begin();
@@ -296,6 +309,33 @@ SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold, Line
         }
         paragraphStart = paragraphEnd + 1;
     }
+    return lines;
+}
+
+TextMeasure FontSet::Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
+    TextMeasure measure;
+    if (text.empty()) {
+        return measure;
+    }
+    int tallest = 0;
+    for (std::size_t font = 0; font < kFaceCount; ++font) {
+        tallest = std::max(tallest, TTF_FontHeight(Face(font, false, pixelSize)));
+    }
+    for (const StyledText& line : Lines(text, pixelSize, bold, wrapWidth)) {
+        std::u32string plain;
+        for (const StyledChar& c : line) {
+            plain.push_back(c.c);
+        }
+        measure.lines.push_back(std::move(plain));
+        measure.width = std::max(measure.width, LineWidth(line, pixelSize));
+    }
+    measure.height = LineSkip(pixelSize) * static_cast<int>(measure.lines.size() - 1) + tallest;
+    return measure;
+}
+
+SurfacePtr FontSet::Render(std::string_view text, int pixelSize, bool bold, LineAlignment alignment,
+                           int wrapWidth) {
+    const std::vector<StyledText> lines = Lines(text, pixelSize, bold, wrapWidth);
     if (lines.size() == 1) {
         return RenderLine(lines.front(), pixelSize);
     }

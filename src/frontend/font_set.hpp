@@ -44,6 +44,13 @@ public:
 
 enum class LineAlignment { Left, Center, Right };
 
+// How a text lies out at a size: its lines as Render breaks them, and the size of the whole.
+struct TextMeasure {
+    std::vector<std::u32string> lines;
+    int width = 0;  // pixels, of the widest line
+    int height = 0; // pixels, of all lines
+};
+
 // Scenes give text sizes as line heights; fonts are opened by em size, and a line of these faces
 // is about this much taller than its em.
 inline constexpr float kLineHeightPerEm = 1.17f;
@@ -69,6 +76,9 @@ public:
     SurfacePtr Render(std::string_view text, int pixelSize, bool bold,
                       LineAlignment alignment = LineAlignment::Left, int wrapWidth = 0);
 
+    // The lines and size Render gives the same text, without drawing it.
+    TextMeasure Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0);
+
     // Distance between baselines of two lines.
     int LineSkip(int pixelSize);
 
@@ -86,6 +96,9 @@ private:
     SurfacePtr RenderLine(const StyledText& line, int pixelSize);
     int LineWidth(const StyledText& line, int pixelSize);
     std::vector<StyledText> Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth);
+    std::vector<StyledText> WrapGreedily(const StyledText& paragraph, int pixelSize, int wrapWidth);
+    // The text's paragraphs, each wrapped at `wrapWidth`.
+    std::vector<StyledText> Lines(std::string_view text, int pixelSize, bool bold, int wrapWidth);
 
     FontFiles files_;
     // Each file once, shared by its faces at every size; declared first, so it goes last.

@@ -54,7 +54,9 @@ SurfacePtr WhiteShape(int size, const std::function<float(float, float)>& alpha)
     return surface;
 }
 
-// The backgrounds share the game's pastel palette: a top and a bottom colour each, and a pattern.
+// The backgrounds are deep evening tones, a top and a bottom colour each and a faint pattern: dark
+// enough that the white balls, the cannon, the guide and the texts over the field stand out at
+// least 3:1 on every pixel.
 struct BackgroundStyle {
     Rgb top;
     Rgb bottom;
@@ -62,11 +64,11 @@ struct BackgroundStyle {
 };
 
 constexpr std::array<BackgroundStyle, kBackgroundCount> kBackgroundStyles = {{
-    {{0.56f, 0.80f, 0.98f}, {0.80f, 0.74f, 0.97f}, 0}, // sky to lavender
-    {{0.55f, 0.90f, 0.80f}, {0.33f, 0.72f, 0.80f}, 1}, // mint to teal
-    {{1.00f, 0.80f, 0.64f}, {0.98f, 0.60f, 0.70f}, 2}, // peach to rose
-    {{0.78f, 0.70f, 0.96f}, {0.45f, 0.47f, 0.85f}, 3}, // lilac to indigo
-    {{1.00f, 0.90f, 0.55f}, {0.99f, 0.66f, 0.42f}, 4}, // sun to orange
+    {{0.12f, 0.22f, 0.44f}, {0.22f, 0.15f, 0.38f}, 0}, // night sky to violet
+    {{0.05f, 0.30f, 0.32f}, {0.04f, 0.19f, 0.27f}, 1}, // sea green to deep teal
+    {{0.36f, 0.14f, 0.30f}, {0.25f, 0.10f, 0.26f}, 2}, // plum to dark rose
+    {{0.20f, 0.17f, 0.44f}, {0.10f, 0.10f, 0.30f}, 3}, // indigo to midnight
+    {{0.38f, 0.20f, 0.12f}, {0.28f, 0.11f, 0.14f}, 4}, // ember to dusk
 }};
 
 // How much lighter the pattern makes a pixel, 0 to 1.

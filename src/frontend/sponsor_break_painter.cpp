@@ -7,7 +7,6 @@ namespace hailstone {
 
 namespace {
 
-constexpr Color kCover{0.04f, 0.06f, 0.14f, 0.94f};
 constexpr Color kGlow{0.35f, 0.55f, 1.0f, 0.35f};
 constexpr Color kRingTrack{1.0f, 1.0f, 1.0f, 0.14f};
 constexpr Color kRing{1.0f, 0.78f, 0.2f, 1.0f}; // the gold of the shop's buy buttons
@@ -26,7 +25,8 @@ void DrawSponsorBreak(const SponsorBreak& sponsor, QuadPainter& quads, PictureBo
         return;
     }
     const SponsorBreakLayout layout = SponsorBreakLayout::For(output);
-    quads.Draw(pictures.Get("square"), {{0, output.y}, {output.x, 0}, {0, -output.y}}, kCover);
+    quads.Draw(pictures.Get("square"), {{0, output.y}, {output.x, 0}, {0, -output.y}},
+               kSponsorBreakCover);
 
     quads.Draw(pictures.Get("glow"), SquareAround(layout.centre, layout.ringDiameter * 1.7f),
                kGlow);
@@ -35,7 +35,7 @@ void DrawSponsorBreak(const SponsorBreak& sponsor, QuadPainter& quads, PictureBo
     quads.DrawRadial(pictures.Get("ring"), ring, kRing, sponsor.ShareLeft());
 
     const std::string seconds = std::to_string(static_cast<int>(std::ceil(sponsor.SecondsLeft())));
-    const float em = layout.ringDiameter * 0.4f;
+    const float em = SponsorBreakNumberEm(layout);
     const TextImage& number = texts.Get(seconds, em, LineAlignment::Center, 0);
     if (number.texture != nullptr) {
         const float shrink = em / static_cast<float>(number.pixelSize);

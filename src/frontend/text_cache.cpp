@@ -23,13 +23,27 @@ int TextCache::LadderSize(float pixelSize) {
     return static_cast<int>(std::min<float>(size, kLargestSize));
 }
 
+int TextCache::LadderWrap(int wrapWidth, float pixelSize) {
+    if (wrapWidth <= 0) {
+        return 0;
+    }
+    // Wrapping is measured at the ladder size, so the wrap width scales with it.
+    return static_cast<int>(
+        std::lround(wrapWidth * LadderSize(pixelSize) / std::max(pixelSize, 1.0f)));
+}
+
+float FitToBox(Vec2 text, Vec2 box) {
+    if (text.x <= 0 || text.y <= 0) {
+        return 1.0f;
+    }
+    const float fit = std::min({1.0f, box.x / text.x, box.y * 1.25f / text.y});
+    return fit < 0.98f ? fit : 1.0f;
+}
+
 const TextImage& TextCache::Get(std::string_view text, float pixelSize, LineAlignment alignment,
                                 int wrapWidth, bool bold) {
     const int size = LadderSize(pixelSize);
-    // Wrapping is measured at the ladder size, so the wrap width scales with it.
-    const int wrap =
-        wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth * size / std::max(pixelSize, 1.0f)))
-                      : 0;
+    const int wrap = LadderWrap(wrapWidth, pixelSize);
     Key key{std::string(text), size, static_cast<int>(alignment), wrap, bold};
     auto found = entries_.find(key);
     if (found == entries_.end()) {

@@ -2,6 +2,7 @@
 // what a text-heavy frame would otherwise spend its time on.
 #pragma once
 
+#include "engine/core/vec2.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/sdl_handles.hpp"
 
@@ -20,6 +21,11 @@ struct TextImage {
     int pixelSize = 0; // the size it was rendered at
 };
 
+// How much a text of `text` pixels is drawn smaller to fit a box of `box` pixels: a word wider
+// than its box (a long amount of money) rather than spilling out, and a text taller than its box
+// by more than a little. 1 when it fits.
+float FitToBox(Vec2 text, Vec2 box);
+
 class TextCache {
 public:
     TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(&fonts) {}
@@ -37,8 +43,11 @@ public:
     // Texts rendered anew since the cache was made.
     std::size_t Misses() const { return misses_; }
 
-    // The ladder step used for a wanted size; for tests.
+    // The ladder step used for a wanted size.
     static int LadderSize(float pixelSize);
+    // The wrap width a text wanted at `pixelSize` and wrapped at `wrapWidth` is rendered with at
+    // its ladder size.
+    static int LadderWrap(int wrapWidth, float pixelSize);
 
 private:
     // text, size, alignment, wrap width, weight

@@ -319,12 +319,8 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     float shrink = emPixels / static_cast<float>(image->pixelSize);
     Vec2 size{static_cast<float>(image->width) * shrink,
               static_cast<float>(image->height) * shrink};
-    // A word wider than its box (a long amount of money) is drawn smaller rather than spilling out;
-    // so is a text taller than its box by more than a little.
-    const float fit = std::min({1.0f, box.x / size.x, box.y * 1.25f / size.y});
-    if (fit < 0.98f) {
-        size = size * fit;
-    }
+    const float fit = FitToBox(size, box);
+    size = size * fit;
     // The alignment point of the box, and the turn of the whole widget.
     const int index = static_cast<int>(text.alignment);
     const float column = static_cast<float>(index % 3) / 2.0f;

@@ -5,6 +5,7 @@
 #include "frontend/font_set.hpp"
 #include "frontend/frame_log.hpp"
 #include "frontend/frame_pacer.hpp"
+#include "frontend/game_viewport.hpp"
 #include "frontend/input_feeder.hpp"
 #include "frontend/picture_book.hpp"
 #include "frontend/png_writer.hpp"
@@ -31,14 +32,18 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace hailstone {
 
 namespace {
 
 constexpr float kLongestFrameSeconds = 0.1f;
 constexpr int kSponsorBreakFrameRate = 60;
-// Behind everything, where no background picture covers: the palette's pale sky.
-constexpr Color kClearColor{0.93f, 0.95f, 0.99f, 1.0f};
+// Behind everything, where no background picture covers: the backgrounds' midnight.
+constexpr Color kClearColor{0.07f, 0.08f, 0.16f, 1.0f};
 
 // SDL's video subsystem for the life of the window.
 class VideoSession {
@@ -94,6 +99,9 @@ public:
 // there is no display: SDL would fall back to its invisible offscreen driver (a window nobody sees)
 // and its Wayland probe prints errors of its own.
 bool ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != 0;
@@ -154,12 +162,25 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
                       Color::White());
 }
 
-// Runs `work` on a thread of its own from construction until Finish, which throws again what it
-// threw. Leaving early waits for it too, so nothing outlives what it works on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
+// Runs `work` on a thread of its own (at once, where there are no threads) from construction until
+// Finish, which throws again what it threw. Leaving early waits for it too, so nothing outlives
+// what it works on.
 class Overlapped {
 public:
     explicit Overlapped(const std::function<void()>& work) {
-        if (work) {
+        if (work && !kThreadsAvailable) {
+            try {
+                work();
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        } else if (work) {
             thread_ = std::thread([this, &work] {
                 try {
                     work();
@@ -293,7 +314,70 @@ bool DisplayAvailable() {
     return true;
 }
 
-int RunWindow(Scene& scene, const WindowOptions& options) {
+namespace {
+
+// One open window playing a scene, in the steps of a frame. Every step that can end the session
+// gives the process exit code; nullopt goes on.
+class WindowSession {
+public:
+    WindowSession(Scene& scene, const WindowOptions& options)
+        : scene_(scene), options_(options),
+          sponsor_(std::make_shared<SponsorBreak>(options.sponsorBreakSeconds)) {}
+
+    // The fonts, the display, the window and its renderer; the scene's preparation meanwhile.
+    std::optional<int> Open();
+
+    // One frame: input, the scene's frame (or the sponsor break's), its sounds and its picture.
+    std::optional<int> Frame();
+
+    // Sleeps until the next frame is due.
+    void Pace();
+    // The target frame rate for the next frame.
+    int TargetFrameRate() const;
+
+private:
+    std::optional<int> PumpInput();
+    void RunSponsorBreakOrScene();
+    void PlaySounds();
+    std::optional<int> Draw();
+    std::optional<int> TakeScreenshotWhenDue();
+    void OpenSoundOnce();
+    // The CPU time since the last mark, in milliseconds, when the frames are logged.
+    double Lap();
+
+    Scene& scene_;
+    const WindowOptions& options_;
+    std::shared_ptr<SponsorBreak> sponsor_;
+
+    std::optional<FontSet> fonts_;
+    std::optional<VideoSession> video_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::optional<PictureBook> pictures_;
+    std::optional<TextCache> texts_;
+    std::optional<QuadPainter> quads_;
+    std::optional<WorldPainter> world_;
+    std::optional<WidgetPainter> widgets_;
+    // Opened once the first frame is shown: finding a device can take longer than that frame.
+    std::optional<SoundPlayer> sound_;
+    InputFeeder feeder_;
+    FramePacer pacer_;
+    std::optional<StopSignalWatch> signals_;
+    std::optional<SponsorBreakInstall> install_;
+    std::optional<FrameLog> frameLog_;
+
+    bool inBreak_ = false;
+    double loopSeconds_ = 0; // real time, also while the game gets no frames
+    float sinceLastFrame_ = 0;
+    bool minimised_ = false;
+    FrameTimes times_;
+    double mark_ = 0;
+};
+
+std::optional<int> WindowSession::Open() {
+    // Watched before anything slow, so a signal during the start closes the window at its first
+    // frame.
+    signals_.emplace();
     // Vsync would tie the loop to the monitor; the scene's own target frame rate paces it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // The software renderer (for pixel checks, or a machine without OpenGL) would otherwise hand
@@ -301,9 +385,8 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     // drawing the frame; the plain X11 framebuffer shows the same pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A missing font is found out before a window flashes up and closes again.
-    std::optional<FontSet> fonts;
     try {
-        fonts.emplace();
+        fonts_.emplace();
     } catch (const FontMissing& error) {
         Log::Error(error.what());
         return 1;
@@ -312,9 +395,9 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         Log::Error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
-    Overlapped preparation(options.prepareScene);
-    VideoSession video;
-    if (!video.Ok()) {
+    Overlapped preparation(options_.prepareScene);
+    video_.emplace();
+    if (!video_->Ok()) {
         Log::Error(std::string("cannot open a display: ") + SDL_GetError());
         return 1;
     }
@@ -323,175 +406,329 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Kept().open = false;
     }
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; it draws at the device's own pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     const auto open = [&](Uint32 extra) {
         return WindowPtr(SDL_CreateWindow("Hailstone", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-                                          std::max(1, options.height), flags | extra));
+                                          SDL_WINDOWPOS_CENTERED, std::max(1, options_.width),
+                                          std::max(1, options_.height), flags | extra));
     };
     // The renderer draws with OpenGL where it can; a window made for OpenGL from the start is not
     // made a second time when the renderer starts (about 4 ms). A renderer named in
     // SDL_RENDER_DRIVER gets the plain window it would get anyway, and so does a machine without
     // OpenGL.
-    WindowPtr window = WantsOpenGlWindow() ? open(SDL_WINDOW_OPENGL) : nullptr;
-    if (!window) {
-        window = open(0);
+    window_ = WantsOpenGlWindow() ? open(SDL_WINDOW_OPENGL) : nullptr;
+    if (!window_) {
+        window_ = open(0);
     }
-    if (!window) {
+    if (!window_) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return 1;
     }
-    RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
-    if (!renderer) {
+    if (!renderer_) {
         Log::Error(std::string("cannot draw in the window: ") + SDL_GetError());
         return 1;
     }
-    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     preparation.Finish();
 
-    // Opened once the first frame is shown: finding a device can take longer than that frame.
-    std::optional<SoundPlayer> sound;
-    PictureBook pictures(renderer.get());
-    TextCache texts(renderer.get(), *fonts);
-    QuadPainter quads(renderer.get());
-    WorldPainter world(quads, pictures, texts);
-    WidgetPainter widgets(quads, pictures, texts);
-    InputFeeder feeder;
-    feeder.SetRecording(static_cast<bool>(options.recordFrame));
-    FramePacer pacer;
-    StopSignalWatch signals;
-    const auto sponsor = std::make_shared<SponsorBreak>(options.sponsorBreakSeconds);
-    const SponsorBreakInstall install(scene, sponsor);
-    bool inBreak = false;
-    double loopSeconds = 0; // real time, also while the game gets no frames
-    const bool wantsScreenshot = !options.screenshotPath.empty();
-    const float screenshotAt = std::max(0.0f, options.screenshotAtSeconds);
-    std::optional<FrameLog> frameLog;
-    if (!options.profilePath.empty()) {
-        frameLog.emplace(options.profilePath, std::cerr);
+    pictures_.emplace(renderer_.get());
+    texts_.emplace(renderer_.get(), *fonts_);
+    quads_.emplace(renderer_.get());
+    world_.emplace(*quads_, *pictures_, *texts_);
+    widgets_.emplace(*quads_, *pictures_, *texts_);
+    feeder_.SetRecording(static_cast<bool>(options_.recordFrame));
+    install_.emplace(scene_, sponsor_);
+    if (!options_.profilePath.empty()) {
+        frameLog_.emplace(options_.profilePath, std::cerr);
     }
+    return std::nullopt;
+}
 
-    while (true) {
-        const float sinceLastFrame = pacer.BeginFrame(FramePacer::Clock::now());
-        const float realDelta = std::min(sinceLastFrame, kLongestFrameSeconds);
-        loopSeconds += realDelta;
+std::optional<int> WindowSession::Frame() {
+    sinceLastFrame_ = pacer_.BeginFrame(FramePacer::Clock::now());
+    loopSeconds_ += std::min(sinceLastFrame_, kLongestFrameSeconds);
+    if (const std::optional<int> closed = PumpInput()) {
+        return closed;
+    }
+    times_ = {};
+    const std::size_t missesBefore = texts_->Misses();
+    mark_ = frameLog_ ? ThreadCpuSeconds() : 0.0;
+    RunSponsorBreakOrScene();
+    times_.sceneMs = Lap();
+    // The exit dialog's "Yes": the same end as the close button, quit frame and all.
+    if (scene_.QuitRequested()) {
+        Close(scene_, feeder_, options_);
+        return 0;
+    }
+    PlaySounds();
+    minimised_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
+    if (const std::optional<int> done = Draw()) {
+        return done;
+    }
+    if (frameLog_) {
+        times_.textMisses = texts_->Misses() - missesBefore;
+        frameLog_->Add(times_);
+    }
+    OpenSoundOnce();
+    return std::nullopt;
+}
 
-        const Vec2 windowSize = WindowSize(window.get());
-        bool quit = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (sponsor->Handle(event, windowSize)) {
-                continue;
-            }
-            const WindowSignal signal = feeder.Handle(event, scene.input, windowSize);
-            if (signal.paused) {
-                scene.SendApplicationPause(*signal.paused);
-            }
-            quit = quit || signal.quit;
+std::optional<int> WindowSession::PumpInput() {
+    const Vec2 windowSize = WindowSize(window_.get());
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (sponsor_->Handle(event, windowSize)) {
+            continue;
         }
-        if (quit || signals.Signalled()) {
-            Close(scene, feeder, options);
-            return 0;
+        const WindowSignal signal = feeder_.Handle(event, scene_.input, windowSize);
+        if (signal.paused) {
+            scene_.SendApplicationPause(*signal.paused);
         }
-        feeder.FeedScreenSize(scene.input, WindowSize(window.get()));
-        feeder.FlushTouches(scene.input);
+        quit = quit || signal.quit;
+    }
+    if (quit || signals_->Signalled() || (options_.stop != nullptr && options_.stop->load())) {
+        Close(scene_, feeder_, options_);
+        return 0;
+    }
+    feeder_.FeedScreenSize(scene_.input, WindowSize(window_.get()));
+    feeder_.FlushTouches(scene_.input);
+    return std::nullopt;
+}
 
-        FrameTimes times;
-        const std::size_t missesBefore = texts.Misses();
-        double mark = frameLog ? ThreadCpuSeconds() : 0.0;
-        // The CPU time since the last mark, in milliseconds, when the frames are logged.
-        const auto lap = [&] {
-            if (!frameLog) {
-                return 0.0;
-            }
-            const double now = ThreadCpuSeconds();
-            const double milliseconds = (now - mark) * 1e3;
-            mark = now;
-            return milliseconds;
-        };
-        if (sponsor->Visible()) {
-            if (!inBreak) {
-                inBreak = true;
-                scene.SendApplicationPause(true);
-            }
-            sponsor->Update(sinceLastFrame);
+void WindowSession::RunSponsorBreakOrScene() {
+    const float realDelta = std::min(sinceLastFrame_, kLongestFrameSeconds);
+    if (sponsor_->Visible()) {
+        if (!inBreak_) {
+            inBreak_ = true;
+            scene_.SendApplicationPause(true);
         }
-        if (!sponsor->Visible()) {
-            if (inBreak) {
-                inBreak = false;
-                // The release of the press that asked for the video went to the break.
-                if (scene.input.PointerHeld()) {
-                    scene.input.ReleasePointer(scene.input.PointerPosition());
-                }
-                scene.SendApplicationPause(false);
-            }
-            // Only frames the scene runs are recorded: a replay runs each of them.
-            if (options.recordFrame) {
-                options.recordFrame({.realDelta = realDelta, .events = feeder.TakeFedEvents()});
-            }
-            scene.Frame(realDelta);
+        sponsor_->Update(sinceLastFrame_);
+    }
+    if (sponsor_->Visible()) {
+        return;
+    }
+    if (inBreak_) {
+        inBreak_ = false;
+        // The release of the press that asked for the video went to the break.
+        if (scene_.input.PointerHeld()) {
+            scene_.input.ReleasePointer(scene_.input.PointerPosition());
         }
-        times.sceneMs = lap();
-        if (scene.QuitRequested()) {
-            scene.SendApplicationQuit();
-            return 0;
-        }
+        scene_.SendApplicationPause(false);
+    }
+    // Only frames the scene runs are recorded: a replay runs each of them.
+    if (options_.recordFrame) {
+        options_.recordFrame({.realDelta = realDelta, .events = feeder_.TakeFedEvents()});
+    }
+    scene_.Frame(realDelta);
+}
 
-        if (sound) {
-            sound->SetPaused(scene.audio.paused || inBreak);
-            for (const PlayRequest& request : scene.audio.TakePlayRequests()) {
-                sound->Play(request.clip, request.volume * scene.display.VolumeFactor());
-            }
-        }
-
-        const bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!minimised || wantsScreenshot) {
-            const Vec2 output = OutputSize(renderer.get());
-            const SDL_Color clear = ToSdlColor(kClearColor);
-            SDL_SetRenderDrawColor(renderer.get(), clear.r, clear.g, clear.b, clear.a);
-            SDL_RenderClear(renderer.get());
-            world.Draw(scene, output);
-            widgets.Draw(scene, output);
-            DrawSponsorBreak(*sponsor, quads, pictures, texts, output);
-            if (options.showFps) {
-                DrawFrameTime(quads, pictures, texts, pacer.SmoothedFrameMilliseconds(), output);
-            }
-            times.drawMs = lap();
-            // Game time stands still while the game is frozen (a level-up panel waits for the
-            // player, a sponsor break shows); a screenshot due then would never come, so real
-            // time counts instead.
-            const bool frozen = scene.time.timeScale <= 0 || inBreak;
-            const double clock = frozen ? std::max(scene.time.time, loopSeconds) : scene.time.time;
-            if (wantsScreenshot && clock >= screenshotAt) {
-                const bool written = WriteScreenshot(renderer.get(), options.screenshotPath);
-                Close(scene, feeder, options);
-                return written ? 0 : 1;
-            }
-            SDL_RenderPresent(renderer.get());
-            times.presentMs = lap();
-            texts.EndFrame();
-        }
-        if (frameLog) {
-            times.textMisses = texts.Misses() - missesBefore;
-            frameLog->Add(times);
-        }
-        if (!sound) {
-            sound.emplace();
-            if (!sound->HasDevice()) {
-                Log::Debug("no sound device: playing silently");
-            }
-        }
-        // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
-        // sponsor break is a countdown over a still picture: a calm pace shows it as well.
-        const int target = scene.display.CappedFrameRate(scene.targetFrameRate);
-        const int calm = minimised ? 30 : inBreak ? kSponsorBreakFrameRate : 0;
-        pacer.SetTargetFrameRate(calm > 0 ? std::min(target, calm) : target);
-        pacer.Wait();
+void WindowSession::PlaySounds() {
+    if (!sound_) {
+        return;
+    }
+    sound_->SetPaused(scene_.audio.paused || inBreak_);
+    for (const PlayRequest& request : scene_.audio.TakePlayRequests()) {
+        sound_->Play(request.clip, request.volume * scene_.display.VolumeFactor());
     }
 }
+
+std::optional<int> WindowSession::Draw() {
+    const bool wantsScreenshot = !options_.screenshotPath.empty();
+    if (minimised_ && !wantsScreenshot) {
+        return std::nullopt;
+    }
+    const Vec2 output = OutputSize(renderer_.get());
+    const SDL_Color clear = ToSdlColor(kClearColor);
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_.get());
+    // A wide window shows the portrait game whole in its middle.
+    const GameViewport game = GameViewport::For(output);
+    const SDL_Rect gameRect{static_cast<int>(game.origin.x), static_cast<int>(game.origin.y),
+                            static_cast<int>(game.size.x), static_cast<int>(game.size.y)};
+    SDL_RenderSetViewport(renderer_.get(), &gameRect);
+    world_->Draw(scene_, game.size);
+    widgets_->Draw(scene_, game.size);
+    SDL_RenderSetViewport(renderer_.get(), nullptr);
+    DrawSponsorBreak(*sponsor_, *quads_, *pictures_, *texts_, output);
+    if (options_.showFps) {
+        DrawFrameTime(*quads_, *pictures_, *texts_, pacer_.SmoothedFrameMilliseconds(), output);
+    }
+    times_.drawMs = Lap();
+    if (const std::optional<int> done = TakeScreenshotWhenDue()) {
+        return done;
+    }
+    SDL_RenderPresent(renderer_.get());
+    times_.presentMs = Lap();
+    texts_->EndFrame();
+    return std::nullopt;
+}
+
+std::optional<int> WindowSession::TakeScreenshotWhenDue() {
+    if (options_.screenshotPath.empty()) {
+        return std::nullopt;
+    }
+    // Game time stands still while the game is frozen (a level-up panel waits for the player, a
+    // sponsor break shows); a screenshot due then would never come, so real time counts instead.
+    const bool frozen = scene_.time.timeScale <= 0 || inBreak_;
+    const double clock = frozen ? std::max(scene_.time.time, loopSeconds_) : scene_.time.time;
+    if (clock < std::max(0.0f, options_.screenshotAtSeconds)) {
+        return std::nullopt;
+    }
+    const bool written = WriteScreenshot(renderer_.get(), options_.screenshotPath);
+    Close(scene_, feeder_, options_);
+    return written ? 0 : 1;
+}
+
+void WindowSession::OpenSoundOnce() {
+    if (sound_) {
+        return;
+    }
+    sound_.emplace();
+    if (!sound_->HasDevice()) {
+        Log::Debug("no sound device: playing silently");
+    }
+}
+
+int WindowSession::TargetFrameRate() const {
+    // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
+    // sponsor break is a countdown over a still picture: a calm pace shows it as well.
+    const int target = scene_.display.CappedFrameRate(scene_.targetFrameRate);
+    const int calm = minimised_ ? 30 : inBreak_ ? kSponsorBreakFrameRate : 0;
+    return calm > 0 ? std::min(target, calm) : target;
+}
+
+void WindowSession::Pace() {
+    pacer_.SetTargetFrameRate(TargetFrameRate());
+    pacer_.Wait();
+}
+
+double WindowSession::Lap() {
+    if (!frameLog_) {
+        return 0.0;
+    }
+    const double now = ThreadCpuSeconds();
+    const double milliseconds = (now - mark_) * 1e3;
+    mark_ = now;
+    return milliseconds;
+}
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The page's side of a game in a browser: the browser calls for each frame, and the page's
+// storage gets a copy of the save folder after every frame that committed to it.
+struct PageGame {
+    PageGame(Scene& playing, const WindowOptions& options)
+        : scene(playing), session(playing, options) {}
+    Scene& scene;
+    WindowSession session;
+    std::int64_t copiedCommits = 0;
+    int frameInterval = 0; // in the browser's animation frames
+};
+PageGame* page = nullptr;
+
+// clang-format off
+EM_JS(void, hailstone_page_copy_saves, (), {
+    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
+});
+EM_JS(void, hailstone_page_ended, (int status), {
+    if (Module.hailstoneEnded) Module.hailstoneEnded(status);
+});
+// clang-format on
+
+void CopySavesWhenCommitted() {
+    const std::int64_t commits = page->scene.preferences.Commits();
+    if (commits != page->copiedCommits) {
+        page->copiedCommits = commits;
+        hailstone_page_copy_saves();
+    }
+}
+
+void PageFrame(void*) {
+    if (const std::optional<int> done = page->session.Frame()) {
+        emscripten_cancel_main_loop();
+        page->scene.preferences.Flush();
+        CopySavesWhenCommitted();
+        hailstone_page_ended(*done);
+        return;
+    }
+    CopySavesWhenCommitted();
+    // The browser draws at the display's rate (60 a second on a phone); a lower target skips
+    // animation frames.
+    const int target = page->session.TargetFrameRate();
+    const int interval = target > 0 ? std::max(1, 60 / target) : 1;
+    if (interval != page->frameInterval) {
+        page->frameInterval = interval;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The page was hidden (another tab, the home screen, the phone locked) or shown again: the game
+// saves as on an application pause, and the storage gets the save at once, as a hidden page may
+// be closed without another word.
+EMSCRIPTEN_KEEPALIVE void hailstone_page_hidden(int hidden) {
+    if (page == nullptr) {
+        return;
+    }
+    page->scene.SendApplicationPause(hidden != 0);
+    page->scene.preferences.Flush();
+    CopySavesWhenCommitted();
+}
+
+// The browser's back gesture: the back key, as on a phone.
+EMSCRIPTEN_KEEPALIVE void hailstone_page_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+}
+
+} // extern "C"
+
+// The browser runs the frames: this returns at once, and the page lives on.
+int RunWindow(Scene& scene, const WindowOptions& options) {
+    page = new PageGame(scene, options);
+    if (const std::optional<int> failed = page->session.Open()) {
+        return *failed;
+    }
+    emscripten_set_main_loop_arg(PageFrame, nullptr, 0, false);
+    return 0;
+}
+
+#else
+
+int RunWindow(Scene& scene, const WindowOptions& options) {
+    WindowSession session(scene, options);
+    if (const std::optional<int> failed = session.Open()) {
+        return *failed;
+    }
+    while (true) {
+        if (const std::optional<int> done = session.Frame()) {
+            return *done;
+        }
+        session.Pace();
+    }
+}
+
+#endif
 
 } // namespace hailstone

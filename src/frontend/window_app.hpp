@@ -5,6 +5,7 @@
 #include "engine/scene.hpp"
 #include "engine/ui/input_event.hpp"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,12 +31,17 @@ struct WindowOptions {
     // a thread of its own while the window and its renderer open, the slowest step of a start.
     // RunWindow touches the scene only after it has ended, and throws again what it threw.
     std::function<void()> prepareScene;
+    // Set from elsewhere (the program's own SIGTERM and SIGINT handlers, installed before
+    // anything slow) to close the window as its close button does, also when it is set before
+    // the window has opened.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // False when no display can be opened (then the app runs headless).
 bool DisplayAvailable();
 
-// Plays until the window is closed (or SIGTERM / SIGINT arrives, or the screenshot is written);
+// Plays until the window is closed (or SIGTERM / SIGINT arrives, `stop` is set, the game quits
+// through its exit dialog, or the screenshot is written);
 // returns the process exit code: 0, or 1 when the window, the fonts or the screenshot failed.
 // The sound device opens after the first frame is shown; the sounds asked for before wait for it.
 // Each frame: window events and input are fed, Scene::Frame runs with the real time since the

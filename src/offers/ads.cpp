@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
 #include "foundation/saved_progress.hpp"
 #include "foundation/shared/toast.hpp"
@@ -134,9 +135,10 @@ void ADs::HandleMoneyResult(AdOutcome outcome) {
     if (Statistics* wallet = Statistics::_instance.Get()) {
         wallet->AddMoney(moneyToAdd);
         // The delayed save comes only every 10 s; a paid video must survive closing the game.
-        StoreMoney(GetScene().preferences, wallet->money);
+        Preferences& store = GetScene().preferences;
+        WriteTogether(store, [&] { StoreMoney(store, wallet->money); });
     }
-    Celebrate(GetSuffix(TwiceOrLargest(moneyToAdd)) + Message(kToastCollectedRow));
+    Celebrate(ShowNumber(TwiceOrLargest(moneyToAdd)) + Message(kToastCollectedRow));
 }
 
 void ADs::HandleBoostResult(AdOutcome outcome) {
@@ -158,9 +160,13 @@ void ADs::StartBoost(AdOutcome outcome, float shared::GameManager::*timer, float
     Celebrate(Message(toastRow));
 }
 
+void ADs::ShowMoneyOffer() {
+    ShowText(adMoneyText, ShowNumber(CurrentMoneyOffer()));
+}
+
 Routine ADs::UpdateTexts() {
     while (true) {
-        ShowText(adMoneyText, GetSuffix(CurrentMoneyOffer()));
+        ShowMoneyOffer();
         co_await WaitSeconds{kLabelRefreshSeconds};
     }
 }

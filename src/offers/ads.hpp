@@ -21,7 +21,7 @@ namespace hailstone {
 // and kept after it was paid.
 class ADs : public shared::ADs {
 public:
-    Ref<UiText> adMoneyText; // the money offer's amount in suffix form, refreshed every 2 s
+    Ref<UiText> adMoneyText; // the money offer's amount in short form, refreshed every 2 s
     // The one offer holder of the game; empty until its object is created.
     static Ref<ADs> _instance;
     Ref<GameObject> glowExplosion; // an effect the scene sets; nothing reads it
@@ -70,6 +70,8 @@ public:
 
     // Shows the money offer now, then every 2 s of game time (standing still at time scale 0).
     Routine UpdateTexts();
+    // Shows the money offer as it is now, in the player's number form.
+    void ShowMoneyOffer();
 
 private:
     void Request(std::string_view event, void (ADs::*handler)(AdOutcome));

@@ -7,7 +7,9 @@
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
+#include "foundation/saturating.hpp"
 #include "foundation/tags.hpp"
+#include "playfield/float_away.hpp"
 #include "playfield/game_manager.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
@@ -22,6 +24,12 @@ void Credit(const Decimal& amount, int times = 1) {
     if (auto* wallet = Statistics::_instance.Get()) {
         wallet->AddMoney(amount, times);
     }
+}
+
+// A hit pays what it took off, at most `cap`, and never less than nothing: a block without hit
+// points left pays nothing, so no hit takes money away.
+Decimal Payable(const Decimal& hp, const Decimal& cap) {
+    return DMax(DMin(hp, cap), Decimal::Zero);
 }
 
 void Unlist(const GameObject& object) {
@@ -117,8 +125,7 @@ void Block::HitByBallOf(const Ball& ball) {
     const Decimal before = hp;
     const Decimal d = ball.damage;
     // Both credits are taken from the hit points before the hit.
-    const Decimal credit = DMin(hp, d);
-    Credit(credit, 2);
+    Credit(Payable(hp, d), 2);
     hp = hp - d;
     const GameManager* director = GameManager::_instance.Get();
     if (director != nullptr && director->boostTime > 0.0f) {
@@ -130,9 +137,8 @@ void Block::HitByBallOf(const Ball& ball) {
 
 void Block::HitByLaser() {
     const Decimal before = hp;
-    const Decimal d(WalletValue(&Statistics::ballDamage).ToInt32());
-    const Decimal credit = DMin(hp, d);
-    Credit(credit, 2);
+    const Decimal d(TruncateSaturated32(WalletValue(&Statistics::ballDamage)));
+    Credit(Payable(hp, d), 2);
     hp = hp - d;
     if (hp <= Decimal(0)) {
         AdvanceQuests(Type::laserDestroy, 1);
@@ -162,6 +168,7 @@ void Block::TouchBottom() {
     // A widget is placed by its rectangle in the interface layer.
     if (auto* rect = text.GetComponent<RectTransform>()) {
         rect->SetAnchoredPosition(at);
+        StackAboveOthers(text);
     } else {
         text.SetLocalPosition(at);
     }
@@ -181,13 +188,20 @@ void Block::Tap() {
         return;
     }
     SetBlockTapped(true);
+    if (GameManager* counting = GameManager::_instance.Get()) {
+        ++counting->blockTaps;
+    }
+    // The tap shows on the block at once, beside the pulse every hit gives.
+    if (tapFlash) {
+        GetScene().Instantiate(tapFlash, Object().SelfRef());
+    }
     const Decimal before = hp;
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
-    AdvanceQuests(Type::tapDamage, tapDamage.ToInt32());
+    AdvanceQuests(Type::tapDamage, TruncateSaturated32(tapDamage));
     const int32_t m = director != nullptr && director->tapBoostTime > 0.0f ? 5 : 1;
     const Decimal d = tapDamage * Decimal(m);
     // The credit cap is five times the tap damage whether or not the boost runs.
-    Credit(DMin(hp, Decimal(5) * tapDamage));
+    Credit(Payable(hp, Decimal(5) * tapDamage));
     hp = hp - d;
     FinishHit(BlockHit::Tap, before);
 }

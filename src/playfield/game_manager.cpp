@@ -4,7 +4,9 @@
 #include "economy/statistics.hpp"
 #include "engine/graphics/sprite_renderer.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "foundation/saturating.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/saved_values.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/laser.hpp"
@@ -51,8 +53,17 @@ void GameManager::OnStart() {
     scene.targetFrameRate = 300;
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>(); sprite && !bgs.empty()) {
+            // Drawn even when the player's pick replaces it, so the random numbers of the game
+            // that follows are the same either way.
             sprite->sprite = bgs.at(
                 static_cast<std::size_t>(scene.random.Range(0, static_cast<int>(bgs.size()))));
+            if (scene.preferences.HasKey(saved_keys::kBackground)) {
+                const auto picked = static_cast<std::size_t>(
+                    LoadSavedInt(scene.preferences, saved_keys::kBackground));
+                if (picked < bgs.size()) {
+                    sprite->sprite = bgs[picked];
+                }
+            }
         }
     }
     blocks.clear();
@@ -77,28 +88,31 @@ void GameManager::OnFrame() {
 int64_t GameManager::AverageHpFor(int32_t level, const Decimal& ballDamage) {
     // Every step in single precision where the game computes in it, truncated where it enters an
     // integer; the steps are kept in separate float variables so nothing is widened or fused.
+    // The truncations and products are wide where a level or a damage in range takes them past
+    // 32 bits (the square of the level passes at level 46,347, forty times the damage at
+    // 53,687,092): the average then keeps growing with both instead of wrapping to a negative
+    // number. Below those marks every step is what it is in 32 bits.
     const int32_t L = level;
     float fa = 5.0f * static_cast<float>(L);
     fa = fa + 5.0f;
-    int32_t a = static_cast<int32_t>(fa);
+    int64_t a = TruncateSaturated<int64_t>(fa);
     if (L >= 10) {
         const float lm6 = static_cast<float>(L - 6);
         const float fq = lm6 * lm6;
-        const int32_t q = static_cast<int32_t>(fq);
-        const int64_t s = static_cast<int64_t>(a) + q;
-        const int32_t d = ballDamage.ToInt32();
-        // 32-bit products that wrap like the game's integers do, rather than overflow.
-        const auto lo = static_cast<float>(static_cast<int32_t>(4LL * d));
-        const auto hi = static_cast<float>(static_cast<int32_t>(40LL * d));
+        const int64_t q = TruncateSaturated<int64_t>(fq);
+        const int64_t s = a + q;
+        const int64_t d = TruncateSaturated32(ballDamage);
+        const auto lo = static_cast<float>(4 * d);
+        const auto hi = static_cast<float>(40 * d);
         float clamped = static_cast<float>(s);
         if (clamped < lo) {
             clamped = lo;
         } else if (clamped > hi) {
             clamped = hi;
         }
-        a = static_cast<int32_t>(clamped);
+        a = TruncateSaturated<int64_t>(clamped);
     }
-    return static_cast<int64_t>(a) + 45LL * (L / 30) + 20LL * (L / 15);
+    return a + 45LL * (L / 30) + 20LL * (L / 15);
 }
 
 void GameManager::StartNewWave() {
@@ -260,6 +274,9 @@ Routine GameManager::FadeBg() {
     do {
         picture = bgs.at(static_cast<std::size_t>(random.Range(0, static_cast<int>(bgs.size()))));
     } while (picture == shownName);
+    // The player's pick is kept for the next start.
+    const auto place = std::find(bgs.begin(), bgs.end(), picture) - bgs.begin();
+    GetScene().preferences.SetInt(saved_keys::kBackground, static_cast<int32_t>(place));
     if (auto* shown = bg.Get()) {
         if (auto* sprite = shown->GetComponent<SpriteRenderer>()) {
             sprite->sprite = picture;

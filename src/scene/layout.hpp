@@ -2,6 +2,7 @@
 // in reference-canvas pixels. Change a value here, not in the part that uses it.
 #pragma once
 
+#include "engine/ui/rect_transform.hpp"
 #include "shooter/player.hpp"
 
 namespace hailstone::layout {
@@ -30,6 +31,21 @@ inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 // The upgrade panel fills the interface band: 384 units.
 inline constexpr float kUpgradePanelHeight = kCanvasHeight / 10.0f * Player::kInterfaceBandTenths;
-inline constexpr float kTopBarHeight = 200.0f; // money and level bar
+inline constexpr float kTopBarHeight = 236.0f; // money, level and the settings gear
+// The right end of the top bar, where the settings gear sits.
+inline constexpr float kGearArea = 150.0f;
+// The smallest text a player reads: at 360 x 640 (a third of a pixel per unit) still 11 pixels
+// to the em, at 540 x 960 about 18.
+inline constexpr float kSmallFont = 42.0f;
+
+// The boss bar's strip just under the top bar, shown in boss waves.
+inline constexpr float kBossStripHeight = 76.0f;
+
+// Where blocks are seen and tapped, in canvas units, on a canvas of `canvasSize`: from the
+// interface band up to the boss strip under the top bar. No control lies over it.
+inline Rect PlayArea(Vec2 canvasSize) {
+    return {{0.0f, kUpgradePanelHeight},
+            {canvasSize.x, canvasSize.y - kUpgradePanelHeight - kTopBarHeight - kBossStripHeight}};
+}
 
 } // namespace hailstone::layout

@@ -7,6 +7,7 @@
 #include "offers/ads.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
+#include "scene/widget_names.hpp"
 
 namespace hailstone {
 
@@ -39,13 +40,13 @@ void BuildOfflineIncomePanel(Scene& scene, GameObject& canvas, Statistics& walle
     account.creditedText = Text(scene, "OfflineCreditedText", box, {30.0f, 370.0f},
                                 {w - 60.0f, 60.0f}, "", 40.0f, kDimText);
     const Ref<UiText> limit =
-        Text(scene, "OfflineLimitText", box, {30.0f, 300.0f}, {w - 60.0f, 60.0f}, "", 38.0f, kGold);
+        Text(scene, "OfflineLimitText", box, {30.0f, 300.0f}, {w - 60.0f, 60.0f}, "", 42.0f, kGold);
     limit->Object().SetActive(false);
     account.limitNote = limit->Object().SelfRef();
 
     const Ref<GameObject> shown = panel.SelfRef();
-    ShowCatalogueRow(ButtonWithCaption(scene, "OfflineIncomeCloseButton", box, {60.0f, 60.0f},
-                                       {350.0f, 130.0f}, "", kGold,
+    ShowCatalogueRow(ButtonWithCaption(scene, std::string(widget_names::kOfflineIncomeCloseButton),
+                                       box, {60.0f, 60.0f}, {350.0f, 130.0f}, "", kGold,
                                        [shown] { SetShown(shown, false); }),
                      kCloseRow);
     // The rewarded money video pays the offer the wallet set: base(360).

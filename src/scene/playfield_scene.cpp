@@ -10,6 +10,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/ui/widgets.hpp"
+#include "foundation/language_mgr.hpp"
+#include "foundation/saved_keys.hpp"
 #include "foundation/tags.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_modifier.hpp"
@@ -18,6 +20,7 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
+#include "playfield/tap_flash.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
@@ -55,6 +58,8 @@ struct BlockLook {
 };
 
 constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
+// Warnings over the field: light enough to read on every background.
+constexpr Color kLightRed{1.0f, 0.6f, 0.55f, 1.0f};
 
 // The number is drawn in hundredths of the block, so the whole-number font sizes read well:
 // a single digit fills half the block, "1.23K" still fits across it.
@@ -69,6 +74,15 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
     child.SetLocalPosition(localPosition);
     child.SetLocalScale(localScale);
     return child;
+}
+
+// The light a tapped block gives off: its shape in white over its face, growing and fading.
+Template TapFlashTemplate(std::string_view shape) {
+    return [shape](GameObject& object) {
+        object.name = "TapFlash";
+        AddSprite(object, shape, {1.0f, 1.0f, 1.0f, 0.75f}, kNumberOrder - 1);
+        object.AddComponent<TapFlash>();
+    };
 }
 
 Template BlockTemplate(BlockLook look) {
@@ -100,6 +114,7 @@ Template BlockTemplate(BlockLook look) {
         block.fadeColor = look.fadeColor;
         block.sp = wash.GetComponentRef<SpriteRenderer>();
         block.ParticleNum = look.particleNum;
+        block.tapFlash = TapFlashTemplate(look.shape);
         if (look.randomFace) {
             auto& face = object.AddComponent<RandBlock>();
             face.imageArray.assign(art::kBlockFaces.begin(), art::kBlockFaces.end());
@@ -112,7 +127,7 @@ Template BlockTemplate(BlockLook look) {
 const BlockLook kOrdinaryLook{
     shapes::kRounded, {0.25f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.25f, 0.45f, 1.0f}, 0, true};
 const BlockLook kGemLook{shapes::kCircle, {0.55f, 1.0f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, 4};
-const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.7f, 0.2f, 1.0f, 1.0f}, 5};
+const BlockLook kCrateLook{shapes::kSquare, {1.0f, 0.6f, 0.2f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f}, 5};
 // Boss blocks stand out in red and gold.
 const BlockLook kBossLook{shapes::kRounded, {1.0f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}, 6};
 
@@ -235,7 +250,8 @@ std::vector<BossCell> DiamondCells() {
             {0, 0, 1.1f, 5}};
 }
 
-// The shown amount is the second world text; the first is the title.
+// The shown amount is the second world text; the first is the title, our label `title` in the
+// language of the moment the text appears.
 Template PerfectWaveTemplate(std::string title, Color color) {
     return [title = std::move(title), color](GameObject& object) {
         object.name = "PerfectWave";
@@ -244,7 +260,7 @@ Template PerfectWaveTemplate(std::string title, Color color) {
         fade.riseSpeed = 0.6f;
         GameObject& heading = Child(object, "Title", {0.0f, 0.45f});
         auto& titleText = heading.AddComponent<WorldText>();
-        titleText.text = title;
+        titleText.text = LabelText(title);
         titleText.fontSize = 0.55f;
         titleText.color = color;
         titleText.sortingOrder = kEffectOrder;
@@ -269,7 +285,7 @@ Template PenaltyTextTemplate() {
         auto& text = object.AddComponent<UiText>();
         text.text = "-10%"; // a block that gets through costs a tenth of the level's requirement
         text.fontSize = 64.0f;
-        text.color = {1.0f, 0.3f, 0.3f, 1.0f};
+        text.color = kLightRed;
         auto& fade = object.AddComponent<FloatAway>();
         fade.lifetime = 1.0f;
         fade.riseSpeed = 120.0f;
@@ -342,23 +358,28 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     GameObject& penaltyLayer = AnchoredWidget(scene, "PenaltyLayer", canvas, {0.5f, 0.0f},
                                               {0.0f, zoneCanvasY}, {0.0f, 0.0f});
 
-    // The boss bar, just under the top bar.
+    // The boss bar: a strip of its own just under the top bar, "BOSS" on its left, so it neither
+    // lies in the top bar nor over the blocks below.
     GameObject& bossBar = AnchoredWidget(scene, "BossBar", canvas, {0.5f, 1.0f},
-                                         {0.0f, -kTopBarHeight - 60.0f}, {820.0f, 44.0f});
-    auto& bar = bossBar.AddComponent<Slider>();
+                                         {0.0f, -kTopBarHeight - layout::kBossStripHeight / 2},
+                                         {layout::kCanvasWidth, layout::kBossStripHeight});
+    AddImage(bossBar, {0.15f, 0.05f, 0.08f, 1.0f}, shapes::kSquare);
+    constexpr float kLabelWidth = 220.0f;
+    GameObject& bossLabel = CornerWidget(scene, "BossLabel", bossBar, {24.0f, 0.0f},
+                                         {kLabelWidth, layout::kBossStripHeight});
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kLightRed,
+                     TextAlignment::Left);
+    GameObject& bossFill = CornerWidget(
+        scene, "BossBarFill", bossBar, {kLabelWidth + 40.0f, 16.0f},
+        {layout::kCanvasWidth - kLabelWidth - 80.0f, layout::kBossStripHeight - 32.0f});
+    auto& bar = bossFill.AddComponent<Slider>();
     bar.minValue = 0.0f;
     bar.maxValue = 1.0f;
     bar.interactable = false;
-    bar.backgroundColor = {0.15f, 0.05f, 0.08f, 0.9f};
+    bar.backgroundColor = {0.30f, 0.10f, 0.14f, 1.0f};
     bar.fillColor = kBossLook.color;
-    GameObject& bossLabel =
-        AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
-    auto& label = bossLabel.AddComponent<UiText>();
-    label.text = "BOSS";
-    label.fontSize = 42.0f;
-    label.color = kBossLook.color;
     auto& progression = bossBar.AddComponent<BossProgression>();
-    progression.fillImage = bossBar.GetComponentRef<Slider>();
+    progression.fillImage = bar.RefTo<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
 
     GameObject& director = scene.CreateObject("GameManager", gameRoot.SelfRef());
@@ -379,6 +400,8 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
                           ExplosionTemplate(kGemLook.color, 18),
                           ExplosionTemplate(kCrateLook.color, 18, shapes::kSquare),
                           ExplosionTemplate(kBossLook.color, 32, art::kSpark)};
+    static_assert(art::kBackgrounds.size() == saved_ranges::kLastBackground + 1,
+                  "the stored background's range names every background");
     gm.bgs.assign(art::kBackgrounds.begin(), art::kBackgrounds.end());
     gm.bg = background.SelfRef();
     gm.minusText = PenaltyTextTemplate();
@@ -388,9 +411,9 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     gm.tutorialMsg = tutorial.SelfRef();
 
     const std::array<std::pair<const char*, Color>, MoveDown::kPerfectWaveTemplates> perfectWaves{{
-        {"PERFECT!", {1.0f, 0.85f, 0.2f, 1.0f}},
-        {"AWESOME!", {0.4f, 1.0f, 0.6f, 1.0f}},
-        {"FLAWLESS!", {0.6f, 0.7f, 1.0f, 1.0f}},
+        {"field.perfect.0", {1.0f, 0.85f, 0.2f, 1.0f}},
+        {"field.perfect.1", {0.4f, 1.0f, 0.6f, 1.0f}},
+        {"field.perfect.2", {0.6f, 0.7f, 1.0f, 1.0f}},
     }};
     for (int i = 0; i < MoveDown::kPerfectWaveTemplates; ++i) {
         const auto& [title, color] = perfectWaves[static_cast<std::size_t>(i)];

@@ -108,8 +108,9 @@ Player& BuildShooterScene(Scene& scene, GameObject& gameRoot, GameObject& /*canv
     GameObject& guide = scene.CreateObject("Trajectories", cannon.SelfRef());
     auto& player = cannon.AddComponent<Player>();
     for (int i = 0; i < kGuideDots; ++i) {
-        // Fades from nearly opaque at the barrel to faint at the far end.
-        const float alpha = 0.9f - 0.7f * static_cast<float>(i) / (kGuideDots - 1);
+        // Fades from nearly opaque at the barrel towards the far end, never so far that the last
+        // dot is lost on a background.
+        const float alpha = 0.95f - 0.3f * static_cast<float>(i) / (kGuideDots - 1);
         GameObject& dot = MakeSprite(scene, "Dot" + std::to_string(i), guide.SelfRef(),
                                      shapes::kCircle, Vec2{kGuideDotSize, kGuideDotSize},
                                      Color{1.0f, 1.0f, 1.0f, alpha}, kCannonSortingOrder);

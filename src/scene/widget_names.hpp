@@ -11,6 +11,7 @@ namespace hailstone::widget_names {
 
 inline constexpr std::string_view kLevelUpContinueButton = "LevelUpContinueButton";
 inline constexpr std::string_view kGameOverTryAgainButton = "GameOverTryAgainButton";
+inline constexpr std::string_view kOfflineIncomeCloseButton = "OfflineIncomeCloseButton";
 
 // The tab row's buttons, from the left: "Tab0" upgrades, "Tab1" quests, "Tab2" boosters.
 inline std::string TabButton(int index) {

@@ -6,6 +6,8 @@
 #include "foundation/fill_in.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/number_style.hpp"
+#include "foundation/number_text.hpp"
+#include "offers/ads.hpp"
 #include "playfield/block.hpp"
 
 #include <cmath>
@@ -33,6 +35,14 @@ NumberFormat NextFormat(NumberFormat now, bool localOffered) {
 }
 
 } // namespace
+
+void DisplayChoice::OnCreate() {
+    WhenLanguageChanges([self = RefTo<DisplayChoice>()] {
+        if (self) {
+            self->Refresh();
+        }
+    });
+}
 
 void DisplayChoice::OnEnable() {
     Refresh();
@@ -118,6 +128,12 @@ void ShowNumbersAgain(Scene& scene) {
         wallet->SetBallSpeed();
         wallet->SetOfflineIncome();
         wallet->SetFireRate();
+    }
+    if (ADs* offers = ADs::_instance.Get()) {
+        offers->ShowMoneyOffer();
+    }
+    for (const Ref<NumberText>& amount : scene.FindAll<NumberText>(true)) {
+        amount->Show();
     }
     for (const Ref<Block>& entry : scene.FindAll<Block>()) {
         if (Block* block = entry.Get()) {

@@ -21,6 +21,8 @@ public:
     Setting setting = Setting::NumberFormat;
     Ref<UiText> valueText;
 
+    // The value follows a change of language at once, also while the panel is open.
+    void OnCreate() override;
     void OnEnable() override;
 
     // Bound to the button: the next value, stored at once and shown everywhere it applies.
@@ -39,8 +41,9 @@ public:
     void OnCreate() override;
 };
 
-// Shows every number in short form again after the player chose another form: the wallet, the
-// prices and the blocks on the field.
+// Shows every number in short form again after the player chose another form or language: the
+// wallet, the prices, the money offer, the fixed amounts (quest rewards) and the blocks on the
+// field.
 void ShowNumbersAgain(Scene& scene);
 
 } // namespace hailstone

@@ -1,7 +1,9 @@
 #include "shell/language_choice.hpp"
 
+#include "engine/scene.hpp"
 #include "engine/ui/button.hpp"
 #include "foundation/language_mgr.hpp"
+#include "shell/display_choice.hpp"
 
 namespace hailstone {
 
@@ -32,6 +34,8 @@ void LanguageChoice::Choose(std::size_t i) {
     if (LanguageMgr* catalogue = LanguageMgr::current.Get()) {
         catalogue->ChooseLanguage(choices[i].language);
     }
+    // The wallet's captions and units are composed by code, in the language of then.
+    ShowNumbersAgain(GetScene());
     Highlight(choices[i].language);
 }
 

@@ -1,11 +1,15 @@
 // Listing and restoring backups: what the list shows, that a restore brings a copy back after
 // keeping the progress it replaces, and that it refuses what is not a sound backup of the folder.
 #include "app/backup_commands.hpp"
+#include "app/game_setup.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene.hpp"
 #include "engine/store/data_dir.hpp"
 #include "engine/store/preferences.hpp"
 #include "engine/store/store_backups.hpp"
 #include "support/temp_folder.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -100,6 +104,66 @@ TEST_F(BackupCommandsTest, WhatIsNotASoundBackupOfTheFolderIsRefusedAndNothingCh
     EXPECT_NE(err_.str().find("CURRENT_LEVEL"), std::string::npos) << err_.str();
     EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
     EXPECT_TRUE(ListBackups(folder_.Path(), kRestoreBackup).empty());
+}
+
+// A link planted in backups/ under a backup's name leads to a store outside the folder: it is
+// neither listed nor restored, and a listed copy swapped for a link is refused when it is read.
+TEST_F(BackupCommandsTest, ALinkInTheBackupsFolderIsNeitherListedNorFollowed) {
+    const std::string copy = DailyCopy(4, "1200", 1);
+    const TempFolder elsewhere;
+    {
+        Preferences outside = Preferences::OpenFile(elsewhere / "outside.sqlite3");
+        outside.SetInt("CURRENT_LEVEL", 99);
+        outside.SetString("MONEY", "999999");
+    }
+    const std::filesystem::path backups = folder_ / "backups";
+    const std::string planted = "2026-12-30T00-00-00Z-import.sqlite";
+    std::filesystem::create_symlink(elsewhere / "outside.sqlite3", backups / planted);
+    Store().SetInt("CURRENT_LEVEL", 7);
+
+    EXPECT_EQ(RunSaveBackups(folder_.Path(), out_, err_), 0);
+    EXPECT_EQ(out_.str().find(planted), std::string::npos) << out_.str();
+    EXPECT_EQ(Restore(planted), 1);
+    EXPECT_NE(err_.str().find("no backup called"), std::string::npos) << err_.str();
+
+    std::filesystem::rename(backups / copy, elsewhere / "moved.sqlite");
+    std::filesystem::create_symlink(elsewhere / "outside.sqlite3", backups / copy);
+    EXPECT_TRUE(ListBackups(folder_.Path(), kDailyBackup).empty());
+    EXPECT_THROW(Preferences::ReadSnapshot(backups / copy, {.followLinks = false}),
+                 std::runtime_error);
+    EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
+}
+
+// An outside tool stored a huge text under a key the game does not know: the game never loads
+// it, its backups leave it out, and the store keeps it untouched.
+TEST_F(BackupCommandsTest, AHugeValueUnderAnUnknownKeyIsNeitherLoadedNorBackedUp) {
+    {
+        Preferences tool = Store();
+        tool.SetInt("CURRENT_LEVEL", 5);
+        tool.SetString("SOME_TOOLS_BLOB", std::string(32 * 1024 * 1024, 'z'));
+    }
+    Scene scene;
+    {
+        const GameFolder game = SetUpGame(scene, folder_.Path(), 1);
+        EXPECT_FALSE(scene.preferences.HasKey("SOME_TOOLS_BLOB"));
+        EXPECT_EQ(scene.preferences.GetInt("CURRENT_LEVEL"), 5);
+        const std::vector<std::filesystem::path> daily = ListBackups(folder_.Path(), kDailyBackup);
+        ASSERT_EQ(daily.size(), 1u);
+        EXPECT_LT(std::filesystem::file_size(daily[0]), 256 * 1024u);
+        const auto copied = Preferences::ReadSnapshot(daily[0]);
+        EXPECT_TRUE(std::none_of(copied.begin(), copied.end(), [](const PreferenceEntry& entry) {
+            return entry.key == "SOME_TOOLS_BLOB";
+        }));
+        scene.SendApplicationQuit();
+    }
+    Log::SetFile({});
+    EXPECT_NE(testing_support::ReadFile(LogFilePath(folder_.Path()))
+                  .find("left 1 keys the game does not keep unread in the store (the first: "
+                        "\"SOME_TOOLS_BLOB\")"),
+              std::string::npos);
+    EXPECT_EQ(Preferences::ReadSnapshot(PreferencesFilePath(folder_.Path())).size(),
+              Preferences::ReadSnapshot(PreferencesFilePath(folder_.Path()), kGameSnapshot).size() +
+                  1);
 }
 
 TEST_F(BackupCommandsTest, NoRestoreWhileAGamePlaysFromTheFolder) {

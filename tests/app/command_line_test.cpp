@@ -132,12 +132,26 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         {{"simulate", "--hours", "0"}, "--hours needs a number from 0.01 to 100"},
         {{"simulate", "--hours", "101"}, "--hours needs a number from 0.01 to 100"},
         {{"simulate", "--hours", "nan"}, "--hours needs a number"},
-        {{"simulate", "--seeds", "0"}, "from 1 to 1000"},
-        {{"simulate", "--seeds", "1001"}, "from 1 to 1000"},
+        {{"simulate", "--seeds", "0"}, "--seeds needs N (seeds 1 to N) or FIRST-LAST"},
+        {{"simulate", "--seeds", "10001"}, "from 1 to 10000 of them, not \"10001\""},
+        {{"simulate", "--seeds", "5-4"}, "--seeds needs N (seeds 1 to N) or FIRST-LAST"},
+        {{"simulate", "--seeds", "0-4"}, "--seeds needs N (seeds 1 to N) or FIRST-LAST"},
+        {{"simulate", "--seeds", "3-"}, "--seeds needs N (seeds 1 to N) or FIRST-LAST"},
+        {{"simulate", "--seeds", "1-10001"}, "from 1 to 10000 of them"},
+        {{"simulate", "--seeds", "1000000000-1000000001"}, "seeds from 1 to 1000000000"},
+        {{"simulate", "--seeds", "10000", "--hours", "26"}, "more than the 250000 game hours"},
+        {{"simulate", "--shard", "0/4"}, "--shard needs K/N, the K-th of N parts"},
+        {{"simulate", "--shard", "5/4"}, "--shard needs K/N, the K-th of N parts"},
+        {{"simulate", "--shard", "4"}, "--shard needs K/N, the K-th of N parts"},
+        {{"simulate", "--seeds", "3", "--shard", "1/4"}, "more parts than the 3 seeds"},
+        {{"simulate", "merge"}, "simulate merge needs the folders to merge"},
+        {{"simulate", "merge", "a", "--hours", "1"}, "give it only the folders and --out"},
+        {{"simulate", "merge", "a", "--seeds", "4"}, "give it only the folders and --out"},
+        {{"--out", "x"}, "need simulate"},
         {{"simulate", "--jobs", "0"}, "from 1 to 256"},
         {{"simulate", "--out", ""}, "--out needs a path"},
         {{"--seeds", "4"}, "need simulate"},
-        {{"simulate", "now"}, "simulate takes options only, not \"now\""},
+        {{"simulate", "now"}, "simulate takes options only, or merge DIR..., not \"now\""},
         {{"simulate", "--data-dir", "d"}, "leave out --data-dir"},
         {{"simulate", "--game", "2"}, "leave out --data-dir"},
         {{"--record"}, "--record needs a value"},
@@ -171,11 +185,46 @@ TEST(CommandLine, SimulateReadsItsOptions) {
     const SimulateOptions& simulate = result.commandLine->simulate;
     EXPECT_EQ(result.commandLine->command, Command::Simulate);
     EXPECT_DOUBLE_EQ(simulate.hours, 0.5);
-    EXPECT_EQ(simulate.seeds, 3);
+    EXPECT_EQ(SeedsToPlay(simulate), (SeedRange{1, 3}));
     EXPECT_EQ(simulate.jobs, 2);
     EXPECT_EQ(simulate.from, std::filesystem::path("save.json"));
     EXPECT_EQ(simulate.out, std::filesystem::path("results"));
     EXPECT_FALSE(simulate.game);
+    EXPECT_TRUE(simulate.merge.empty());
+}
+
+// The parts follow each other, cover every seed once and differ by one seed at most.
+TEST(CommandLine, ShardsSplitARunOfSeedsIntoEqualParts) {
+    struct Case {
+        std::string seeds;
+        std::string shard;
+        SeedRange played;
+    };
+    const Case cases[] = {
+        {"1-16", "1/4", {1, 4}},
+        {"1-16", "4/4", {13, 16}},
+        {"5-14", "1/4", {5, 6}},
+        {"5-14", "2/4", {7, 9}},
+        {"5-14", "3/4", {10, 11}},
+        {"5-14", "4/4", {12, 14}},
+        {"7", "1/1", {1, 7}},
+        {"3-3", "1/1", {3, 3}},
+        {"1-10000", "10000/10000", {10000, 10000}},
+        {"999990001-1000000000", "2/2", {999995001, 1000000000}},
+    };
+    for (const Case& c : cases) {
+        ParseResult result = Parse({"simulate", "--seeds", c.seeds, "--shard", c.shard});
+        ASSERT_TRUE(result.commandLine) << result.error;
+        EXPECT_EQ(SeedsToPlay(result.commandLine->simulate), c.played) << c.seeds << " " << c.shard;
+    }
+}
+
+TEST(CommandLine, MergeTakesFoldersAndAnOutFolder) {
+    ParseResult result = Parse({"simulate", "merge", "a", "b", "--out", "c"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const SimulateOptions& simulate = result.commandLine->simulate;
+    EXPECT_EQ(simulate.merge, (std::vector<std::filesystem::path>{"a", "b"}));
+    EXPECT_EQ(simulate.out, std::filesystem::path("c"));
 }
 
 TEST(CommandLine, LangPicksOneOfTheThreeLanguagesForEveryCommand) {

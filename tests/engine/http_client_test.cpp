@@ -2,8 +2,33 @@
 #include "engine/services/http_date.hpp"
 #include "support/date_server.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Every connect(2) of this test program passes here on its way to the C library (the program's
+// own definition comes first for every library, libcurl too), noting the thread that made it.
+std::mutex connectsMutex;
+std::vector<std::thread::id> connectingThreads;
+
+} // namespace
+
+extern "C" int connect(int socket, const sockaddr* address, socklen_t length) {
+    using Connect = int (*)(int, const sockaddr*, socklen_t);
+    static const auto next = reinterpret_cast<Connect>(dlsym(RTLD_NEXT, "connect"));
+    {
+        const std::lock_guard lock(connectsMutex);
+        connectingThreads.push_back(std::this_thread::get_id());
+    }
+    return next(socket, address, length);
+}
 
 namespace hailstone {
 namespace {
@@ -127,6 +152,30 @@ TEST(HttpClientTest, AServerThatNeverAnswersHoldsUpNoPollAndEndsAtTheTotalTimeou
     EXPECT_FALSE(exchange.Answer().ok);
     EXPECT_NE(exchange.Answer().failure.find("timed out"), std::string::npos)
         << exchange.Answer().failure;
+}
+
+// The frame loop that polls an exchange never looks up a name or sets up a connection itself.
+TEST(HttpClientTest, TheConnectionIsMadeOffThePollingThread) {
+    DateServer server;
+    server.AnswerWithTime(1798042282);
+    {
+        const std::lock_guard lock(connectsMutex);
+        connectingThreads.clear();
+    }
+    std::string url = server.Url(); // by name, so that a lookup comes first
+    url.replace(url.find("127.0.0.1"), 9, "localhost");
+    HttpExchange exchange = Client(HttpMode::Background).GetRoot(url);
+    const auto started = std::chrono::steady_clock::now();
+    while (!exchange.Poll()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+    EXPECT_TRUE(exchange.Answer().ok) << exchange.Answer().failure;
+    const std::lock_guard lock(connectsMutex);
+    EXPECT_FALSE(connectingThreads.empty());
+    EXPECT_EQ(
+        std::count(connectingThreads.begin(), connectingThreads.end(), std::this_thread::get_id()),
+        0);
 }
 
 TEST(HttpClientTest, DroppingAnExchangeInProgressDoesNotWaitForTheServer) {

@@ -46,6 +46,8 @@ TEST(DebugLog, AFullFileIsRotatedKeepingOneOldFile) {
     const testing_support::TempFolder folder;
     const auto path = folder / "hailstone.log";
     ASSERT_TRUE(Log::SetFile(path));
+    Log::Debug("hailstone started");
+    const std::string start = testing_support::ReadFile(path);
     const std::string filler(1000, 'x');
     const auto linesPerFile = Log::kRotateBytes / (filler.size() + 28);
     for (std::uintmax_t i = 0; i < 2 * linesPerFile + 5; ++i) {
@@ -53,6 +55,8 @@ TEST(DebugLog, AFullFileIsRotatedKeepingOneOldFile) {
     }
     Log::Debug("last");
     Log::SetFile({});
+    // The run's first line heads every file it rotated into.
+    EXPECT_THAT(testing_support::ReadFile(path), ::testing::StartsWith(start));
     EXPECT_LE(std::filesystem::file_size(path), Log::kRotateBytes);
     EXPECT_LE(std::filesystem::file_size(folder / "hailstone.log.1"), Log::kRotateBytes);
     EXPECT_GT(std::filesystem::file_size(folder / "hailstone.log.1"), Log::kRotateBytes - 2000);
@@ -65,6 +69,48 @@ TEST(DebugLog, AFullFileIsRotatedKeepingOneOldFile) {
     Log::Debug("fresh");
     Log::SetFile({});
     EXPECT_THAT(testing_support::ReadFile(path), MatchesRegex("[-0-9]+T[:0-9]+Z INFO fresh\n"));
+}
+
+TEST(DebugLog, LongValuesAreCutAtACharacterWithTheirFullLengthNoted) {
+    struct Case {
+        std::string value;
+        std::size_t longest;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", 8, "short"},
+        {"exactly8", 8, "exactly8"},
+        {"nine byte", 8, "nine byt... (9 bytes)"},
+        // "레" is three bytes: a cut inside it falls back to before it.
+        {"ab레벨", 4, "ab... (8 bytes)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Log::Excerpt(c.value, c.longest), c.shown);
+    }
+}
+
+TEST(DebugLog, AHugeMessageBecomesOneShortLineOnStderrAndInTheFile) {
+    const testing_support::TempFolder folder;
+    const auto path = folder / "hailstone.log";
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Debug("hailstone started");
+    const std::string message =
+        "stored TIME_SERVER \"" + std::string(10 * 1024 * 1024, 'h') + "\" is refused";
+    const std::string length = "(" + std::to_string(message.size()) + " bytes)";
+    ::testing::internal::CaptureStderr();
+    Log::Error(message);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    Log::Debug("after");
+    Log::SetFile({});
+    EXPECT_LT(stderrText.size(), Log::kLongestMessage + 100);
+    EXPECT_THAT(stderrText, ::testing::HasSubstr(length));
+    EXPECT_THAT(testing_support::ReadFile(path),
+                MatchesRegex("[-0-9]+T[:0-9]+Z INFO hailstone started\n"
+                             "[-0-9]+T[:0-9]+Z ERROR stored TIME_SERVER \"h+\\.\\.\\. \\" +
+                             length.substr(0, length.size() - 1) +
+                             "\\)\n"
+                             "[-0-9]+T[:0-9]+Z INFO after\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "hailstone.log.1"));
 }
 
 } // namespace

@@ -126,15 +126,49 @@ TEST_F(LanguageMgrTest, TheDeviceLanguageComesFromTheFirstSetVariable) {
             << " LC_MESSAGES=" << c.lcMessages.value_or("(unset)")
             << " LANG=" << c.lang.value_or("(unset)");
     }
-    // The device's language is read when the catalogue wakes: it does not change under a game.
+}
+
+// The device's language is read at each lookup: a change shows in the next text asked for, while a
+// label already set keeps its text.
+TEST_F(LanguageMgrTest, AChangeOfTheDeviceLanguageShowsInTheNextLookup) {
     environment.SetLang("ko_KR.UTF-8");
     LanguageMgr& catalogue = MakeCatalogue();
-    environment.SetLang("ja_JP.UTF-8");
+    GameObject& title = scene.CreateObject("Title");
+    auto& text = title.AddComponent<UiText>();
+    auto& label = title.AddComponent<LanguaageSettext>();
+    label.index = 1;
+    label.Apply();
     EXPECT_EQ(catalogue.GetMsg(58), "부스트 활성화");
-    EXPECT_EQ(catalogue.GetMyLanguage(), "ja_JP.UTF-8");
-    // Going back to following the device reads it again.
-    catalogue.ChooseLanguage(std::nullopt);
+    environment.SetLang("ja_JP.UTF-8");
     EXPECT_EQ(catalogue.GetMsg(58), "ブーストが有効になりました");
+    EXPECT_EQ(catalogue.GetMyLanguage(), "ja_JP.UTF-8");
+    EXPECT_EQ(text.text, "퀘스트");
+}
+
+// Only a whole language tag picks Korean or Japanese: Konkani (kok) and Jamaican Creole (jam)
+// begin with the same letters.
+TEST(SystemLanguageTest, OnlyAWholeLanguageTagPicksKoreanOrJapanese) {
+    const std::vector<std::pair<std::string_view, Language>> cases{
+        {"ko", Language::Korean},
+        {"ko_KR", Language::Korean},
+        {"ko-KR", Language::Korean},
+        {"ko.UTF-8", Language::Korean},
+        {"ko@euro", Language::Korean},
+        {"ko_KR.UTF-8", Language::Korean},
+        {"ja_JP.UTF-8", Language::Japanese},
+        {"ja", Language::Japanese},
+        {"kok_IN", Language::English},
+        {"kok", Language::English},
+        {"jam_JM", Language::English},
+        {"k", Language::English},
+        {"", Language::English},
+        {"C", Language::English},
+        {"POSIX", Language::English},
+        {"_ko", Language::English},
+    };
+    for (const auto& [locale, language] : cases) {
+        EXPECT_EQ(LanguageOfLocale(locale), language) << locale;
+    }
 }
 
 TEST_F(LanguageMgrTest, OutOfRangeRowsAnswerTheDefaultOfTheCurrentLanguage) {
@@ -175,14 +209,16 @@ TEST_F(LanguageMgrTest, AStoredLanguageOutsideTheThreeIsLoggedAndTheDeviceDecide
     scene.preferences.SetString(saved_keys::kLanguage, "fr");
     const LanguageMgr& catalogue = MakeCatalogue();
     EXPECT_EQ(catalogue.GetMsg(1), "퀘스트");
-    EXPECT_NE(log.Text().find("HS_LANGUAGE: stored value \"fr\""), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("\"HS_LANGUAGE\" holds the text \"fr\" is not ko, ja or en"),
+              std::string::npos)
+        << log.Text();
 }
 
 TEST_F(LanguageMgrTest, LabelsFollowTheLanguageAndAnUnknownNameShowsItself) {
     LogCapture log;
     environment.SetLang("ja_JP.UTF-8");
     const LanguageMgr& catalogue = MakeCatalogue();
-    EXPECT_EQ(catalogue.GetLabel("settings.language.device"), "端末の設定");
+    EXPECT_EQ(catalogue.GetLabel("settings.language.device"), "自動");
     EXPECT_EQ(catalogue.GetLabel("no.such.label"), "no.such.label");
     EXPECT_NE(log.Text().find("no label named \"no.such.label\""), std::string::npos);
 }
@@ -209,7 +245,7 @@ TEST_F(LanguageMgrTest, SceneTextsAreSetOnceAndAgainWhenThePlayerPicksALanguage)
 
     catalogue.ChooseLanguage(Language::Japanese);
     EXPECT_EQ(text.text, "ブースター");
-    EXPECT_EQ(deviceText.text, "端末の設定");
+    EXPECT_EQ(deviceText.text, "自動");
 }
 
 TEST_F(LanguageMgrTest, ASceneTextMadeWithoutACatalogueStaysAsItIs) {

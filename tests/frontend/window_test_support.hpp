@@ -2,6 +2,7 @@
 // screenshot run, and pixel counting.
 #pragma once
 
+#include "engine/core/color.hpp"
 #include "frontend/png_reader.hpp"
 #include "frontend/window_app.hpp"
 #include "frontend/xvfb_display.hpp"

@@ -9,10 +9,13 @@
 #include "engine/services/scripted_ad_service.hpp"
 #include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/lifetime_stats.hpp"
+#include "foundation/number_format.hpp"
 #include "foundation/play_record.hpp"
 #include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "shell/display_choice.hpp"
 #include "shell/toast.hpp"
 #include "support/temp_folder.hpp"
 
@@ -289,10 +292,15 @@ TEST_F(OffersTest, BuyMoneyByAdPaysTheOfferAsItIsNowAndKeepsTheAmount) {
 
 TEST_F(OffersTest, AFinishedMoneyVideoIsStoredAtOnceRegressionOfTheLostReward) {
     PlayFor(10.5f); // just after a delayed save
+    const int32_t watchedBefore = scene.preferences.GetInt("STAT_VIDEOS_WATCHED");
     Offers().moneyToAdd = Decimal(777777);
     Offers().ShowRewardedGetMoney();
     Frame();
     EXPECT_EQ(scene.preferences.GetString("MONEY", ""), Wallet().money.ToString());
+    // With the statistics that count it, in the same write.
+    EXPECT_EQ(scene.preferences.GetInt("STAT_VIDEOS_WATCHED"), watchedBefore + 1);
+    EXPECT_EQ(scene.preferences.GetString("STAT_MONEY_ONLINE"),
+              LifetimeStats::_instance->Amount(StatAmount::MoneyOnline).ToString());
 }
 
 TEST_F(OffersTest, TheOfflinePanelsDoublePaysTheOfferTheOfflineEarningsSet) {
@@ -315,6 +323,24 @@ TEST_F(OffersTest, TheToastSpeaksThePlayersLanguage) {
     Offers().ShowRewardedGetMoney();
     Frame();
     EXPECT_EQ(Toasts(), std::vector<std::string>{"10.0K 獲得"});
+}
+
+// The offer's label, its toast and the quests' money rewards show the form the player picked in the
+// settings, not the suffix form.
+TEST_F(OffersTest, TheChosenNumberFormReachesTheOfferItsToastAndTheQuestRewards) {
+    for (const Ref<DisplayChoice>& choice : scene.FindAll<DisplayChoice>(true)) {
+        if (choice->setting == DisplayChoice::Setting::NumberFormat) {
+            choice->Next(); // short to scientific
+        }
+    }
+    ASSERT_EQ(scene.display.numberFormat, static_cast<int32_t>(NumberFormat::Scientific));
+    EXPECT_EQ(AnyObject("Quest5RewardAmount").GetComponent<UiText>()->text, "8.00e3");
+    EXPECT_EQ(AnyObject("Quest8RewardAmount").GetComponent<UiText>()->text, "1.20e5");
+    EXPECT_EQ(Offers().adMoneyText->text, ScientificForm(ADs::CurrentMoneyOffer()));
+    Offers().moneyToAdd = Decimal(5000);
+    Offers().ShowRewardedGetMoney();
+    Frame();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"1.00e4 collected"});
 }
 
 TEST_F(OffersTest, TheDoublingAfterALevelUpPaysTheBonusOfTheLevelBeforeAndToastsTwice) {

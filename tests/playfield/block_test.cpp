@@ -6,6 +6,8 @@
 #include "shooter/ball.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace hailstone {
 namespace {
@@ -136,6 +138,30 @@ TEST_F(BlockTest, TapRemovesTapDamageAndPaysUpToFiveTimesIt) {
     // The destroyed block cleared the cannon's flag when it went away.
     EXPECT_FALSE(field.Cannon().isBlockTapped);
     EXPECT_EQ(field.Record().blocksByTap, 1);
+}
+
+// A block without hit points (one that started without any, from waves made of stored values
+// that once wrapped below zero) pays nothing for any hit: its hit points are never money taken
+// away.
+TEST_F(BlockTest, AHitOnABlockWithoutHitPointsPaysNothingRegressionOfTheNegativeMoney) {
+    field.Wallet().ballDamage = Decimal(7);
+    field.Wallet().tapDamage = Decimal(3);
+    field.Director().boostTime = -1.0f;
+    const std::vector<std::pair<const char*, void (*)(Block&, Ball&)>> hits{
+        {"ball", [](Block& block, Ball& ball) { block.HitByBallOf(ball); }},
+        {"laser", [](Block& block, Ball&) { block.HitByLaser(); }},
+        {"tap", [](Block& block, Ball&) { block.Tap(); }},
+    };
+    for (const auto& [name, hit] : hits) {
+        for (const int64_t hp : {int64_t{0}, int64_t{-2'000'000'000'000}}) {
+            SCOPED_TRACE(::testing::Message() << name << " on " << hp << " hit points");
+            Block& block = PlaceBlock(hp);
+            const Decimal before = Money();
+            hit(block, MakeBall(10));
+            EXPECT_EQ(Money(), before);
+            field.Frames(1);
+        }
+    }
 }
 
 TEST_F(BlockTest, TapWhilePausedChangesNothing) {

@@ -1,5 +1,7 @@
+#include "economy/statistics.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "foundation/saved_keys.hpp"
 #include "playfield/block.hpp"
 #include "playfield/boss_progression.hpp"
 #include "playfield/game_manager.hpp"
@@ -34,6 +36,31 @@ TEST(AverageHp, FollowsLevelAndIsTiedToBallDamageFromLevelTen) {
         EXPECT_EQ(GameManager::AverageHpFor(c.level, Decimal(c.ballDamage)), c.averageHp)
             << "level " << c.level << ", ball damage " << c.ballDamage;
     }
+}
+
+// Past level 46,346 the square of the level leaves 32 bits, and past a ball damage of 53,687,091
+// so does forty times it: the average keeps growing with both instead of wrapping below zero.
+TEST(AverageHp, StaysInsideTheDamageBoundsAtEveryStoredLevelAndDamage) {
+    const int32_t topDamage = Statistics::BallDamageAt(saved_ranges::kUncappedTopLevel);
+    ASSERT_EQ(topDamage, 572499951);
+    const AverageCase cases[] = {
+        // The level steps alone past the bound: 40 + 45 x 3,333,333 + 20 x 6,666,666.
+        {saved_ranges::kTopLevel, 1, 283333345},
+        // 46,341^2 = 2,147,488,256 in single precision, past 32 bits, as is 40 x 60,000,000:
+        // 2,147,719,936 after the clamp and 131,260 for the level steps.
+        {46347, 60'000'000, 2147851196},
+        // 40 x the top damage in single precision (22,899,998,720) and the level steps.
+        {saved_ranges::kTopLevel, topDamage, 22899998720 + 283333305},
+        // 99,994^2 in single precision (9,998,799,872) + 500,005, again in single precision.
+        {100000, topDamage, 9999299584 + 45 * 3333 + 20 * 6666},
+        {0, topDamage, 5},
+    };
+    for (const AverageCase& c : cases) {
+        EXPECT_EQ(GameManager::AverageHpFor(c.level, Decimal(c.ballDamage)), c.averageHp)
+            << "level " << c.level << ", ball damage " << c.ballDamage;
+    }
+    // A damage beyond 32 bits (none is stored) counts as the largest 32-bit one.
+    EXPECT_GT(GameManager::AverageHpFor(100, Decimal::MaxValue), 0);
 }
 
 TEST(AverageHp, CutsTheBallDamageToAWholeNumber) {
@@ -312,6 +339,32 @@ TEST_F(WaveDirectorTest, BackgroundFadesOutChangesPictureAndFadesBackIn) {
     EXPECT_NE(picture->sprite, before);
     field.Seconds(1.0f);
     EXPECT_GE(picture->color.a, 1.0f);
+    // The pick is stored by its place in the list, for the next start.
+    const std::vector<std::string>& pictures = field.Director().bgs;
+    const auto place =
+        std::find(pictures.begin(), pictures.end(), picture->sprite) - pictures.begin();
+    EXPECT_EQ(field.scene.preferences.GetInt(saved_keys::kBackground, -1), place);
+}
+
+TEST_F(WaveDirectorTest, AStoredBackgroundIsShownAtStartAndTheGameDrawsTheSameNumbers) {
+    PlayfieldScene picked;
+    picked.scene.preferences.SetInt(saved_keys::kBackground, 3);
+    picked.Frames(1);
+    EXPECT_EQ(picked.Director().bg->GetComponent<SpriteRenderer>()->sprite,
+              picked.Director().bgs[3]);
+    // The same wave as without a stored pick: the random draw at start is still made.
+    const std::size_t members = picked.Director().prevWaveCenter->ChildCount();
+    PlayfieldScene drawn;
+    drawn.Frames(1);
+    EXPECT_EQ(drawn.Director().prevWaveCenter->ChildCount(), members);
+    EXPECT_EQ(drawn.scene.random.Range(0, 1 << 30), picked.scene.random.Range(0, 1 << 30));
+}
+
+TEST_F(WaveDirectorTest, AStoredBackgroundOutOfRangeIsHeldAtTheLastOne) {
+    field.scene.preferences.SetInt(saved_keys::kBackground, 99);
+    field.Frames(1);
+    EXPECT_EQ(field.Director().bg->GetComponent<SpriteRenderer>()->sprite,
+              field.Director().bgs.back());
 }
 
 } // namespace

@@ -51,9 +51,9 @@ protected:
 TEST_F(DisplayChoiceTest, TheLocalFormIsOfferedOnlyInKoreanAndJapanese) {
     LanguageMgr::commandLineLanguage = Language::Korean;
     DisplayChoice& numbers = Choice(DisplayChoice::Setting::NumberFormat);
-    EXPECT_EQ(numbers.valueText->text, "짧게 1.23K");
+    EXPECT_EQ(numbers.valueText->text, "축약 1.23K");
     EXPECT_EQ(Presses(numbers, 3),
-              (std::vector<std::string>{"지수 1.23e6", "만·억 123만", "짧게 1.23K"}));
+              (std::vector<std::string>{"지수 1.23e6", "만·억 123만", "축약 1.23K"}));
     LanguageMgr::commandLineLanguage = Language::English;
     EXPECT_EQ(Presses(numbers, 2), (std::vector<std::string>{"SCIENTIFIC 1.23e6", "SHORT 1.23K"}));
     EXPECT_EQ(scene_.preferences.GetInt(display_keys::kNumberFormat.key), 0);

@@ -18,6 +18,8 @@ struct LogState {
     std::filesystem::path path;
     std::ofstream file;
     std::uintmax_t fileBytes = 0;
+    // The first line written to the file since it was set, repeated at the top of each new file.
+    std::string startLine;
     bool verbose = false;
 };
 
@@ -50,16 +52,27 @@ void Rotate(LogState& state) {
     std::filesystem::rename(state.path, old, error);
     if (!OpenFile(state)) {
         std::cerr << "ERROR cannot reopen the log file " << state.path.string() << '\n';
+        std::cerr.clear();
     }
+}
+
+// Appends `line` to the file and flushes it at once: the game may be killed at any moment.
+void Append(LogState& state, const std::string& line) {
+    state.file << line;
+    state.file.flush();
+    state.fileBytes += line.size();
 }
 
 void Write(std::string_view level, std::string_view message, bool toStderr) {
     const std::string line = UtcText(std::time(nullptr), "%Y-%m-%dT%H:%M:%SZ") + " " +
-                             std::string(level) + " " + Log::Escaped(message) + "\n";
+                             std::string(level) + " " +
+                             Log::Escaped(Log::Excerpt(message, Log::kLongestMessage)) + "\n";
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
     if (toStderr) {
         std::cerr << line;
+        // A closed or broken standard error loses this line; the next one tries again.
+        std::cerr.clear();
     }
     if (!state.file.is_open()) {
         return;
@@ -69,11 +82,14 @@ void Write(std::string_view level, std::string_view message, bool toStderr) {
         if (!state.file.is_open()) {
             return;
         }
+        if (!state.startLine.empty()) {
+            Append(state, state.startLine);
+        }
     }
-    state.file << line;
-    // Flushed at once: the game may be killed at any moment.
-    state.file.flush();
-    state.fileBytes += line.size();
+    if (state.startLine.empty()) {
+        state.startLine = line;
+    }
+    Append(state, line);
 }
 
 } // namespace
@@ -103,6 +119,18 @@ std::string Log::Escaped(std::string_view message) {
     return out;
 }
 
+std::string Log::Excerpt(std::string_view value, std::size_t longest) {
+    if (value.size() <= longest) {
+        return std::string(value);
+    }
+    std::size_t cut = longest;
+    // Back to the start of a UTF-8 character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xc0) == 0x80) {
+        --cut;
+    }
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
 void Log::Debug(std::string_view message) {
     Write("INFO", message, State().verbose);
 }
@@ -118,6 +146,7 @@ bool Log::SetFile(const std::filesystem::path& path) {
     state.file.clear();
     state.path = path;
     state.fileBytes = 0;
+    state.startLine.clear();
     if (path.empty()) {
         return true;
     }

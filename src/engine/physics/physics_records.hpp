@@ -26,6 +26,26 @@ inline std::uint32_t GenerationOf(std::uint64_t handle) {
     return static_cast<std::uint32_t>(handle >> 32);
 }
 
+// What a Box2D body or fixture carries to name its record: the record's slot plus one (0: none,
+// as on a collider's own static body). Box2D's user data is pointer-sized, 32 bits on wasm32,
+// too narrow for a handle with its generation; a body or fixture lives exactly as long as its
+// record, so the slot names the record, and the handle is rebuilt with the slot's generation.
+inline std::uint32_t SlotUserData(std::uint32_t slot) {
+    return slot + 1;
+}
+static_assert(sizeof(SlotUserData(0)) <= 4, "user data must fit the pointers of 32-bit targets");
+
+// The handle of the live record that user data written by SlotUserData names; 0 for none.
+template <class Record>
+std::uint64_t HandleFromUserData(const std::vector<Record>& records, std::uintptr_t data) {
+    if (data == 0 || data > records.size()) {
+        return 0;
+    }
+    const auto slot = static_cast<std::uint32_t>(data - 1);
+    const Record& record = records[slot];
+    return record.component != nullptr ? PackHandle(slot, record.generation) : 0;
+}
+
 // The sum of the transform versions from `object` up to, not including, `carrier`: it grows
 // when any of those local transforms is written. False when `carrier` is not above `object`.
 inline bool ChainVersion(const GameObject& object, const GameObject& carrier,

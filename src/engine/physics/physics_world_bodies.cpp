@@ -56,7 +56,7 @@ void PhysicsWorld::Impl::CreateBody(RigidBody& component) {
         definition.linearVelocity = ToBox2D(component.velocity_);
     }
     const std::uint64_t handle = PackHandle(slot, record.generation);
-    definition.userData.pointer = static_cast<std::uintptr_t>(handle);
+    definition.userData.pointer = SlotUserData(slot);
     record.body = world.CreateBody(&definition);
     component.handle_ = handle;
     component.world_ = physics;

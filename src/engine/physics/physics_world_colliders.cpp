@@ -152,7 +152,7 @@ void PhysicsWorld::Impl::DestroyOwnBody(ColliderRecord& record) {
 }
 
 void PhysicsWorld::Impl::MarkProxyUpdate(b2Body& body) {
-    const std::uint64_t handle = body.GetUserData().pointer;
+    const std::uint64_t handle = HandleOf(body);
     if (BodyRecord* record = FindBody(handle)) {
         if (!record->needsProxyUpdate) {
             record->needsProxyUpdate = true;
@@ -321,7 +321,7 @@ struct FixtureProxies : b2Fixture {
 } // namespace
 
 void PhysicsWorld::Impl::BoundsChanged(const ColliderRecord& record, b2Body& body) {
-    const std::uint64_t bodyHandle = body.GetUserData().pointer;
+    const std::uint64_t bodyHandle = HandleOf(body);
     if (FindBody(bodyHandle) != nullptr) {
         changedFixtures.push_back({SlotOf(bodyHandle),
                                    static_cast<std::uint32_t>(&record - colliders.data()),
@@ -502,7 +502,8 @@ void PhysicsWorld::Impl::CreateFixture(ColliderRecord& record, b2Body& body,
     definition.isSensor = collider.IsTrigger();
     definition.filter.categoryBits = collider.Category();
     definition.filter.maskBits = collider.Mask();
-    definition.userData.pointer = static_cast<std::uintptr_t>(HandleOf(record));
+    definition.userData.pointer =
+        SlotUserData(static_cast<std::uint32_t>(&record - colliders.data()));
     record.fixture = body.CreateFixture(&definition);
     record.fixtureSerial = ++nextFixtureSerial;
     record.category = collider.Category();

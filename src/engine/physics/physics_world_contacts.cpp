@@ -20,8 +20,8 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     PendingContact& pending = contacts.emplace_back();
-    pending.a = fixtureA->GetUserData().pointer;
-    pending.b = fixtureB->GetUserData().pointer;
+    pending.a = HandleOf(*fixtureA);
+    pending.b = HandleOf(*fixtureB);
     pending.objectA = ObjectOf(pending.a);
     pending.objectB = ObjectOf(pending.b);
     pending.normal = FromBox2D(manifold.normal);

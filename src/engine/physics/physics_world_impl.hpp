@@ -79,6 +79,13 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         const ColliderRecord* record = FindCollider(handle);
         return record != nullptr ? record->component->Object().SelfRef() : Ref<GameObject>{};
     }
+    // The handles of the records a Box2D body or fixture stands for (0: none of ours).
+    std::uint64_t HandleOf(b2Body& body) const {
+        return HandleFromUserData(bodies, body.GetUserData().pointer);
+    }
+    std::uint64_t HandleOf(b2Fixture& fixture) const {
+        return HandleFromUserData(colliders, fixture.GetUserData().pointer);
+    }
     std::uint64_t HandleOf(const ColliderRecord& record) const {
         return PackHandle(static_cast<std::uint32_t>(&record - colliders.data()),
                           record.generation);

@@ -61,7 +61,7 @@ const b2FixtureProxy* ProxyOf(const b2Fixture& fixture) {
 } // namespace
 
 b2Transform PhysicsWorld::Impl::StepStartOf(b2Body& body) const {
-    if (const BodyRecord* record = FindBody(body.GetUserData().pointer)) {
+    if (const BodyRecord* record = FindBody(HandleOf(body))) {
         return record->stepStart;
     }
     return body.GetTransform();
@@ -219,7 +219,7 @@ struct PhysicsWorld::Impl::TriggerQuery {
         if (&fixture == trigger.fixture) {
             return;
         }
-        const std::uint64_t otherHandle = fixture.GetUserData().pointer;
+        const std::uint64_t otherHandle = world.HandleOf(fixture);
         const ColliderRecord* other = world.FindCollider(otherHandle);
         // A pair of triggers is tested once, from the side with the smaller handle.
         if (other == nullptr || (other->trigger && otherHandle < triggerHandle)) {

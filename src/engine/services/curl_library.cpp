@@ -56,6 +56,7 @@ Opened Open() {
                      Find(library, "curl_multi_poll", f.multi_poll, p) &&
                      Find(library, "curl_multi_remove_handle", f.multi_remove_handle, p) &&
                      Find(library, "curl_multi_strerror", f.multi_strerror, p) &&
+                     Find(library, "curl_multi_wakeup", f.multi_wakeup, p) &&
                      Find(library, "curl_url", f.url, p) &&
                      Find(library, "curl_url_cleanup", f.url_cleanup, p) &&
                      Find(library, "curl_url_get", f.url_get, p) &&
@@ -73,9 +74,11 @@ Opened Open() {
 
 const Opened& Library() {
     static std::once_flag once;
-    static Opened opened;
-    std::call_once(once, [] { opened = Open(); });
-    return opened;
+    // Never destroyed: a thread that opens the library in the background may still be at it when
+    // the program ends.
+    static Opened* opened = new Opened;
+    std::call_once(once, [] { *opened = Open(); });
+    return *opened;
 }
 
 } // namespace

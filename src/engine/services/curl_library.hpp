@@ -24,6 +24,7 @@ struct CurlLibrary {
     decltype(&curl_multi_poll) multi_poll;
     decltype(&curl_multi_remove_handle) multi_remove_handle;
     decltype(&curl_multi_strerror) multi_strerror;
+    decltype(&curl_multi_wakeup) multi_wakeup;
     decltype(&curl_url) url;
     decltype(&curl_url_cleanup) url_cleanup;
     decltype(&curl_url_get) url_get;

@@ -46,8 +46,9 @@ struct HttpAnswer {
 std::optional<std::string> UrlRefusal(std::string_view url);
 inline constexpr std::size_t kMaxUrlLength = 2048;
 
-// One GET exchange. Move-only; destroying it ends the exchange at once, without waiting for the
-// server or for a name lookup in progress.
+// One GET exchange, run from set-up to clean-up (name lookup, connection, TLS, the answer) on a
+// thread of its own, so none of it costs the thread that polls it. Move-only; destroying it ends
+// the exchange at once, without waiting for the server or for a name lookup in progress.
 class HttpExchange {
 public:
     // An exchange that has already failed with `failure`.
@@ -71,7 +72,6 @@ private:
 
     HttpExchange(std::unique_ptr<Transfer> transfer);
     bool PollTransfer();
-    void Conclude(int resultCode);
 
     std::unique_ptr<Transfer> transfer_;
     HttpAnswer answer_;
@@ -97,6 +97,11 @@ struct RecordedAnswer {
 // Main thread only: exchanges are advanced by their Poll calls.
 class HttpClient {
 public:
+    // Opens the HTTP library on a thread of its own, so that the first exchange (or URL check)
+    // finds it ready instead of opening it where it is asked for; for a game whose frame loop
+    // should never wait for it. Any thread.
+    static void PrepareInBackground();
+
     HttpMode mode = HttpMode::Off;
     HttpLimits limits;
 

@@ -32,8 +32,8 @@ int32_t ReadSetting(const Preferences& store, const IntSetting& setting) {
     const int32_t number = store.GetInt(key, kLowest);
     // A key that answers both defaults holds a string.
     if (number == kLowest && store.GetInt(key, kHighest) == kHighest) {
-        Log::Error("stored " + key + " = \"" + store.GetString(key) + "\" is not a number; using " +
-                   std::to_string(setting.fallback));
+        Log::Error("stored " + key + " = \"" + Log::Excerpt(store.GetString(key)) +
+                   "\" is not a number; using " + std::to_string(setting.fallback));
         return setting.fallback;
     }
     const int32_t used = Clamped(setting, number);

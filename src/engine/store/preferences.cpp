@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace hailstone {
@@ -32,9 +35,10 @@ constexpr int kBusyTimeoutMilliseconds = 2000;
 // is moved aside rather than reported.
 class StoreError : public std::runtime_error {
 public:
-    StoreError(const std::string& message, bool isUnreadable)
-        : std::runtime_error(message), unreadable(isUnreadable) {}
+    StoreError(const std::string& message, bool isUnreadable, int sqliteCode = SQLITE_ERROR)
+        : std::runtime_error(message), unreadable(isUnreadable), code(sqliteCode) {}
     bool unreadable;
+    int code; // SQLite's extended result code
 };
 
 bool IsUnreadableCode(int code) {
@@ -46,8 +50,8 @@ bool IsUnreadableCode(int code) {
     if (connection == nullptr) {
         throw StoreError(what + ": out of memory", false);
     }
-    const int code = sqlite3_errcode(connection);
-    throw StoreError(what + ": " + sqlite3_errmsg(connection), IsUnreadableCode(code));
+    const int code = sqlite3_extended_errcode(connection);
+    throw StoreError(what + ": " + sqlite3_errmsg(connection), IsUnreadableCode(code), code);
 }
 
 std::string QuickCheck(sqlite3* connection) {
@@ -174,9 +178,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 
 } // namespace
 
-Preferences Preferences::OpenFile(const std::filesystem::path& path) {
+Preferences Preferences::OpenFile(const std::filesystem::path& path, const KeyFilter& keeps) {
     // One attempt: check a file that is there, then connect to write, set the journal up, load.
-    const auto attempt = [&path] {
+    const auto attempt = [&path, &keeps] {
         std::error_code absent;
         const std::uintmax_t size = std::filesystem::file_size(path, absent);
         std::error_code noLog;
@@ -212,7 +216,7 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path) {
             ThrowFailure(raw, "opening " + path.string());
         }
         sqlite3_wal_autocheckpoint(raw, kPagesBeforeCheckpoint);
-        return Preferences(std::move(connection), path);
+        return Preferences(std::move(connection), path, keeps);
     };
 
     try {
@@ -253,14 +257,16 @@ Preferences Preferences::OpenInMemory() {
 
 Preferences::Preferences() : Preferences(OpenInMemory()) {}
 
-Preferences::Preferences(Connection connection, std::filesystem::path filePath)
+Preferences::Preferences(Connection connection, std::filesystem::path filePath,
+                         const KeyFilter& keeps)
     : filePath_(std::move(filePath)) {
     sqlite3* db = connection.get();
     if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         ThrowFailure(db, "creating the store");
     }
-    LoadCache(db);
-    writer_ = std::make_unique<PreferenceWriter>(std::move(connection), !filePath_.empty());
+    LoadCache(db, keeps);
+    writer_ = std::make_unique<PreferenceWriter>(std::move(connection),
+                                                 !filePath_.empty() && kWriterThreadAvailable);
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;
@@ -269,12 +275,67 @@ Preferences::~Preferences() = default;
 
 namespace {
 
-// Every row of the table, each value with its own type. An integer beyond 32 bits is held at the
-// nearest 32-bit value and anything neither integer nor text is left out; both are logged, as
-// only an outside tool can have stored them.
-std::vector<PreferenceEntry> ReadRows(sqlite3* db) {
+// The filter of a read as the SQL function hailstone_keeps(key), for the life of the object: a
+// query that names it in its WHERE clause never reads the value of a key it leaves out.
+class KeepsFunction {
+public:
+    static constexpr const char* kName = "hailstone_keeps";
+
+    KeepsFunction(sqlite3* db, const KeyFilter& keeps) : db_(db) {
+        if (sqlite3_create_function_v2(db, kName, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       const_cast<KeyFilter*>(&keeps), &Call, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK) {
+            ThrowFailure(db, "reading the store");
+        }
+    }
+    ~KeepsFunction() {
+        sqlite3_create_function_v2(db_, kName, 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+    }
+    KeepsFunction(const KeepsFunction&) = delete;
+    KeepsFunction& operator=(const KeepsFunction&) = delete;
+
+private:
+    static void Call(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
+        const auto& keeps = *static_cast<const KeyFilter*>(sqlite3_user_data(context));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+        const auto bytes = static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]));
+        bool kept = false;
+        try {
+            kept = text != nullptr && keeps(std::string_view(text, bytes));
+        } catch (...) {
+            kept = false; // nothing may be thrown through SQLite
+        }
+        sqlite3_result_int(context, kept ? 1 : 0);
+    }
+
+    sqlite3* db_;
+};
+
+// Notes in the log how many keys `keeps` leaves unread in the file, if any.
+void LogKeysLeftOut(sqlite3* db) {
+    const OwnedStatement others =
+        Prepared(db, "SELECT count(*), min(key) FROM preferences WHERE NOT hailstone_keeps(key)");
+    if (sqlite3_step(others.get()) == SQLITE_ROW && sqlite3_column_int64(others.get(), 0) > 0) {
+        Log::Debug("preferences: left " + std::to_string(sqlite3_column_int64(others.get(), 0)) +
+                   " keys the game does not keep unread in the store (the first: \"" +
+                   Log::Excerpt(ColumnText(others.get(), 1)) + "\")");
+    }
+}
+
+// Every row of the table (that `keeps` passes, when given), each value with its own type. An
+// integer beyond 32 bits is held at the nearest 32-bit value and anything neither integer nor text
+// is left out; both are logged, as only an outside tool can have stored them.
+std::vector<PreferenceEntry> ReadRows(sqlite3* db, const KeyFilter& keeps) {
+    std::optional<KeepsFunction> function;
+    if (keeps) {
+        function.emplace(db, keeps);
+        LogKeysLeftOut(db);
+    }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, kSelectAll, -1, &raw, nullptr) != SQLITE_OK) {
+    const char* select =
+        keeps ? "SELECT key, value FROM preferences WHERE hailstone_keeps(key)" : kSelectAll;
+    if (sqlite3_prepare_v2(db, select, -1, &raw, nullptr) != SQLITE_OK) {
         ThrowFailure(db, "reading the store");
     }
     const OwnedStatement statement(raw, &sqlite3_finalize);
@@ -293,13 +354,19 @@ std::vector<PreferenceEntry> ReadRows(sqlite3* db) {
             const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
             const sqlite3_int64 held = std::clamp(number, kLeast, kMost);
             if (held != number) {
-                Log::Error("preferences: \"" + key + "\" holds " + std::to_string(number) +
-                           ", beyond a 32-bit integer; read as " + std::to_string(held));
+                Log::Error("preferences: \"" + Log::Excerpt(key) + "\" holds " +
+                           std::to_string(number) + ", beyond a 32-bit integer; read as " +
+                           std::to_string(held));
             }
             rows.push_back({std::move(key), static_cast<std::int32_t>(held)});
             continue;
         }
-        Log::Error("preferences: \"" + key + "\" holds " + ColumnText(raw, 1) +
+        // A blob shows only its size: it may be anything, of any length.
+        const std::string held =
+            type == SQLITE_FLOAT
+                ? ColumnText(raw, 1)
+                : "a blob of " + std::to_string(sqlite3_column_bytes(raw, 1)) + " bytes";
+        Log::Error("preferences: \"" + Log::Excerpt(key) + "\" holds " + held +
                    ", neither an integer nor a string; read as absent");
     }
     if (result != SQLITE_DONE) {
@@ -314,40 +381,111 @@ bool HasStoreTable(sqlite3* db) {
     return sqlite3_step(found.get()) == SQLITE_ROW;
 }
 
+// Reads the store at `path` as ReadSnapshot does, named `shown` in messages; throws StoreError.
+std::vector<PreferenceEntry> ReadSnapshotOnce(const std::filesystem::path& path,
+                                              const std::string& shown,
+                                              const SnapshotReading& reading) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX |
+                      (reading.followLinks ? 0 : SQLITE_OPEN_NOFOLLOW);
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> connection(raw, &sqlite3_close_v2);
+    if (opened != SQLITE_OK) {
+        ThrowFailure(raw, "opening " + shown);
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+    // One read transaction: the shape check and the rows see the same state of the file.
+    if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ThrowFailure(raw, "reading " + shown);
+    }
+    if (const std::string problem = ShapeProblem(raw); !problem.empty()) {
+        throw StoreError(shown + " is not a store of the game: " + problem, true);
+    }
+    std::vector<PreferenceEntry> rows;
+    if (HasStoreTable(raw)) {
+        rows = ReadRows(raw, reading.keeps);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.key < b.key; });
+    return rows;
+}
+
+// A folder of its own under the system's temporary folder, removed with what it holds.
+class ScratchCopyFolder {
+public:
+    ScratchCopyFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hailstone-snapshot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw StoreError("cannot make a folder to copy the store into", false);
+        }
+        path_ = pattern;
+    }
+    ~ScratchCopyFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchCopyFolder(const ScratchCopyFolder&) = delete;
+    ScratchCopyFolder& operator=(const ScratchCopyFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// True when the store at `path` failed to open or read (`code`) because this process may not
+// write its folder: a reader of a store in write-ahead mode makes an index file beside it. A link
+// that was refused is not that.
+bool CannotReadInPlace(const std::filesystem::path& path, int code) {
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) ||
+        code == SQLITE_CANTOPEN_SYMLINK) {
+        return false;
+    }
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 &&
+           faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+// A reader of a store in write-ahead mode needs an index file beside it, which it cannot make in
+// a folder it may not write: the store and its log are read from a copy instead. Nobody can be
+// writing to a store in such a folder, so the copy is the store as it is.
+std::vector<PreferenceEntry> ReadSnapshotThroughCopy(const std::filesystem::path& path,
+                                                     const SnapshotReading& reading) {
+    const ScratchCopyFolder scratch;
+    const std::filesystem::path copy = scratch.Path() / "store.sqlite";
+    try {
+        std::filesystem::copy_file(path, copy);
+        if (std::filesystem::exists(WithSuffix(path, "-wal"))) {
+            std::filesystem::copy_file(WithSuffix(path, "-wal"), WithSuffix(copy, "-wal"));
+        }
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw StoreError("cannot copy " + path.string() + " to read it: " + error.what(), false);
+    }
+    return ReadSnapshotOnce(copy, path.string(), reading);
+}
+
 } // namespace
 
-std::vector<PreferenceEntry> Preferences::ReadSnapshot(const std::filesystem::path& path) {
-    sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> connection(raw, &sqlite3_close_v2);
+std::vector<PreferenceEntry> Preferences::ReadSnapshot(const std::filesystem::path& path,
+                                                       const SnapshotReading& reading) {
     try {
-        if (opened != SQLITE_OK) {
-            ThrowFailure(raw, "opening " + path.string());
+        try {
+            return ReadSnapshotOnce(path, path.string(), reading);
+        } catch (const StoreError& error) {
+            if (!CannotReadInPlace(path, error.code)) {
+                throw;
+            }
+            return ReadSnapshotThroughCopy(path, reading);
         }
-        sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
-        // One read transaction: the shape check and the rows see the same state of the file.
-        if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            ThrowFailure(raw, "reading " + path.string());
-        }
-        if (const std::string problem = ShapeProblem(raw); !problem.empty()) {
-            throw StoreError(path.string() + " is not a store of the game: " + problem, true);
-        }
-        std::vector<PreferenceEntry> rows;
-        if (HasStoreTable(raw)) {
-            rows = ReadRows(raw);
-        }
-        std::sort(rows.begin(), rows.end(),
-                  [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.key < b.key; });
-        return rows;
     } catch (const StoreError& error) {
         throw std::runtime_error(std::string("preferences: ") + error.what());
     }
 }
 
-void Preferences::LoadCache(sqlite3* connection) {
+void Preferences::LoadCache(sqlite3* connection, const KeyFilter& keeps) {
     std::map<std::string, PreferenceValue, std::less<>> loaded;
-    for (PreferenceEntry& row : ReadRows(connection)) {
+    for (PreferenceEntry& row : ReadRows(connection, keeps)) {
         loaded.insert_or_assign(std::move(row.key), std::move(row.value));
     }
     cache_ = std::move(loaded);
@@ -478,6 +616,10 @@ bool Preferences::Flush() {
     return writer_->Flush();
 }
 
+std::int64_t Preferences::Commits() const {
+    return writer_->Commits();
+}
+
 bool Preferences::HasUnsavedWrites() const {
     return writer_->HasUnsavedWrites();
 }
@@ -487,29 +629,40 @@ void Preferences::BackUpTo(const std::filesystem::path& target) const {
     const int opened =
         sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const Connection copy(raw);
-    if (opened != SQLITE_OK) {
-        throw std::runtime_error("preferences: cannot create the backup " + target.string() +
+    const auto fail = [&](const std::string& what) {
+        throw std::runtime_error("preferences: " + what + " " + target.string() +
                                  (raw != nullptr ? std::string(": ") + sqlite3_errmsg(raw) : ""));
+    };
+    if (opened != SQLITE_OK) {
+        fail("cannot create the backup");
     }
-    int stepped = SQLITE_OK;
-    writer_->WithConnection([&](sqlite3* source) {
-        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main");
-        if (backup == nullptr) {
-            throw std::runtime_error("preferences: cannot back up to " + target.string() + ": " +
-                                     sqlite3_errmsg(raw));
+    // What the game keeps, in one transaction; a new database has a plain journal, so the backup
+    // is one file.
+    if (sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot write the backup");
+    }
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(raw, "INSERT INTO preferences (key, value) VALUES (?1, ?2)", -1, &insert,
+                           nullptr) != SQLITE_OK) {
+        fail("cannot write the backup");
+    }
+    const OwnedStatement statement(insert, &sqlite3_finalize);
+    for (const auto& [key, value] : cache_) {
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(insert, 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
-        stepped = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-    });
-    if (stepped != SQLITE_DONE) {
-        throw std::runtime_error("preferences: backing up to " + target.string() +
-                                 " failed: " + sqlite3_errstr(stepped));
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            fail("backing up to");
+        }
     }
-    // The copy takes the store's write-ahead mode with it, and reading it later would leave a
-    // "-wal" and a "-shm" file beside it: a backup is one file, so it keeps a plain journal.
-    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw std::runtime_error("preferences: finishing the backup " + target.string() +
-                                 " failed: " + sqlite3_errmsg(raw));
+    if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("finishing the backup");
     }
 }
 

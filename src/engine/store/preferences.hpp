@@ -23,6 +23,17 @@ struct PreferenceEntry {
     bool operator==(const PreferenceEntry&) const = default;
 };
 
+// The keys a store reads from its file; the others stay there untouched and are never read into
+// memory (an outside tool may have stored anything of any size under them). Empty: every key.
+using KeyFilter = std::function<bool(std::string_view key)>;
+
+// How a snapshot is read.
+struct SnapshotReading {
+    KeyFilter keeps;
+    // False: a path that is itself a symbolic link is refused rather than followed.
+    bool followLinks = true;
+};
+
 // Reads come from a copy in memory loaded at open, and a write changes that copy and hands the
 // change to the store's own thread, which commits it to the database within moments (WAL,
 // synchronous=NORMAL), together with whatever else was written meanwhile; a write of the value a
@@ -46,12 +57,16 @@ public:
     // with ".unreadable-<UTC time>" appended, kept, reported through Log::Error, and a fresh store
     // is started in its place; it is never overwritten. Throws std::runtime_error when the file
     // cannot be opened at all (no permission, locked) or the unreadable one cannot be moved.
-    static Preferences OpenFile(const std::filesystem::path& path);
+    // Only the keys `keeps` passes are loaded; the log notes how many others the file holds.
+    static Preferences OpenFile(const std::filesystem::path& path, const KeyFilter& keeps = {});
 
-    // Every entry of the store in `path` as one consistent snapshot, read through a connection
-    // that only reads, so it may be taken while a game writes the same file. Nothing is moved
-    // aside or changed. Throws std::runtime_error when the file cannot be read or is not a store.
-    static std::vector<PreferenceEntry> ReadSnapshot(const std::filesystem::path& path);
+    // Every entry of the store in `path` (that `reading.keeps` passes) as one consistent
+    // snapshot, read through a connection that only reads, so it may be taken while a game writes
+    // the same file. Nothing is moved aside or changed. A store in a folder this process may not
+    // write is read through a copy of it in the temporary folder. Throws std::runtime_error when
+    // the file cannot be read or is not a store.
+    static std::vector<PreferenceEntry> ReadSnapshot(const std::filesystem::path& path,
+                                                     const SnapshotReading& reading = {});
 
     // An empty store that lives as long as the object; for tests and for runs that save nothing.
     static Preferences OpenInMemory();
@@ -97,8 +112,13 @@ public:
     // the next write or Flush.
     bool HasUnsavedWrites() const;
 
-    // Flushes, then copies the whole store as the database holds it into a new database file at
-    // `target` with SQLite's online backup. Throws std::runtime_error when it cannot be written.
+    // Commits made so far: what was on disk has changed when this has (a page copies its files
+    // to the browser's storage then).
+    std::int64_t Commits() const;
+
+    // Writes every entry the store holds (what it loaded and what was written since: not the keys
+    // its filter left in the file) into a new database file at `target`, a store of the same
+    // shape with a plain journal. Throws std::runtime_error when it cannot be written.
     void BackUpTo(const std::filesystem::path& target) const;
 
     // The file behind the store; empty for a store in memory.
@@ -107,13 +127,13 @@ public:
 private:
     using Connection = PreferenceWriter::Connection;
 
-    Preferences(Connection connection, std::filesystem::path filePath);
+    Preferences(Connection connection, std::filesystem::path filePath, const KeyFilter& keeps = {});
 
     // Sets (or, without a value, deletes) `key` in the copy in memory and hands the change on.
     void Change(std::string_view key, std::optional<PreferenceValue> value);
     // Hands `changes` to the writer, or keeps them for the end of WriteAtomically.
     void Hand(PreferenceChanges&& changes);
-    void LoadCache(sqlite3* connection);
+    void LoadCache(sqlite3* connection, const KeyFilter& keeps);
 
     std::map<std::string, PreferenceValue, std::less<>> cache_;
     std::filesystem::path filePath_;

@@ -63,8 +63,9 @@ std::vector<std::filesystem::path> ListBackups(const std::filesystem::path& data
     std::vector<std::pair<std::pair<std::string, int>, std::filesystem::path>> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(BackupsFolder(dataDir), error)) {
+        // Only regular files of the folder itself: a link could lead anywhere.
         if (auto parsed = Parse(entry.path().filename().string(), kind);
-            parsed && entry.is_regular_file(error)) {
+            parsed && entry.symlink_status(error).type() == std::filesystem::file_type::regular) {
             found.emplace_back(std::move(*parsed), entry.path());
         }
     }

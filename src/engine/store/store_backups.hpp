@@ -37,7 +37,8 @@ std::filesystem::path BackupsFolder(const std::filesystem::path& dataDir);
 std::filesystem::path WriteBackup(const Preferences& store, const std::filesystem::path& dataDir,
                                   const BackupKind& kind, std::time_t now);
 
-// The copies of `kind` in the backups folder of `dataDir`, oldest first.
+// The copies of `kind` in the backups folder of `dataDir`, oldest first: regular files only, never
+// a symbolic link.
 std::vector<std::filesystem::path> ListBackups(const std::filesystem::path& dataDir,
                                                const BackupKind& kind);
 

@@ -17,7 +17,8 @@ sleep 2
 # Enough money for a few purchases, and past the first-launch tutorial.
 echo '{"MONEY":"20000","FIRST_LAUNCH":1,"BALLDAMAGE":3}' >"$data/start.json"
 "$game" --data-dir "$data" save import "$data/start.json" >/dev/null
-"$game" --data-dir "$data" --record session.replay &
+# A time server on this machine where nothing listens: the session asks no host elsewhere.
+"$game" --data-dir "$data" --record session.replay --time-server http://127.0.0.1:9/ &
 player=$!
 sleep 3
 window=$(xdotool search --name Hailstone | head -1)

@@ -1,0 +1,15 @@
+// Where a line of text may break, by the Unicode line-breaking rules (libunibreak), the one entry
+// point every target's text layout uses.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace hailstone {
+
+// One answer per character: whether a line may start at that character (index 0 is always
+// false). Korean breaks only between words, as its players read it ("keep-all"), and a katakana
+// word stays whole; no line starts with closing punctuation, 。、！ or a small kana or ー.
+std::vector<bool> LineStarts(std::u32string_view text);
+
+} // namespace hailstone
