@@ -21,11 +21,23 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$root
 rm -f "$root.appstream"
 
 # lintian's errors fail; its warnings and notes are shown.
-lintian_report=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lintian_report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 [ -n "$lintian_report" ] && echo "$lintian_report"
 if grep -q '^E: ' <<<"$lintian_report"; then
     fail "lintian reports errors (the E: lines above)"
 fi
+
+# What the game opens at run time rather than links (libcurl, the fonts) comes from a package the
+# package depends on; dpkg-shlibdeps finds the linked libraries.
+depends=$(dpkg-deb -f "$deb" Depends)
+for file in "$(ldconfig -p | awk '/libcurl\.so\.4 / {print $NF; exit}')" \
+    "$(fc-match -f '%{file}' 'DejaVu Sans')" "$(fc-match -f '%{file}' 'DejaVu Sans:bold')" \
+    "$(fc-match -f '%{file}' ':charset=ac00 d7a3 3042 30a2')"; do
+    owner=$(dpkg-query -S "$(readlink -f "$file")" 2>/dev/null | head -1 | cut -d: -f1)
+    if [ -z "$owner" ] || ! grep -qE "(^|, )$owner( |,|$)" <<<"$depends"; then
+        fail "$file (package ${owner:-none}) is opened at run time but not in Depends: $depends"
+    fi
+done
 
 game=$root/usr/bin/hailstone
 version=$("$game" --version) || fail "hailstone --version fails from the unpacked package"
