@@ -39,6 +39,11 @@ for file in "$(ldconfig -p | awk '/libcurl\.so\.4 / {print $NF; exit}')" \
     fi
 done
 
+# apt can install it: every dependency is a package it knows (simulated; nothing is installed).
+apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >"$root.apt" 2>&1 ||
+    { cat "$root.apt" >&2; fail "apt cannot install the package's dependencies (above)"; }
+rm -f "$root.apt"
+
 game=$root/usr/bin/hailstone
 version=$("$game" --version) || fail "hailstone --version fails from the unpacked package"
 echo "unpacked: $version"
