@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/store/preferences.hpp"
+#include "foundation/saved_keys.hpp"
 
 #include <cstddef>
 #include <string>
@@ -24,7 +25,8 @@ struct SaveFileContents {
 // Limits on what a save file may be; the game's own exports stay far inside them.
 inline constexpr std::size_t kLargestSaveFile = 1024 * 1024; // bytes
 inline constexpr int kDeepestSaveFileNesting = 4;            // arrays and objects
-inline constexpr std::size_t kLongestSaveFileString = 256;   // bytes of any key or string
+// Bytes of any key or string: the longest text a key accepts, so every export imports again.
+inline constexpr std::size_t kLongestSaveFileString = LongestSavedText();
 
 // Reads and checks `text`: at most kLargestSaveFile bytes without a NUL, nested at most
 // kDeepestSaveFileNesting deep, no string longer than kLongestSaveFileString, and one JSON object

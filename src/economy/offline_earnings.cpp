@@ -61,6 +61,10 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
     Preferences& store = wallet.GetScene().preferences;
     const std::string nowText = FormatIso8601Utc(now);
     if (!store.HasKey(saved_keys::kOldLoginTime) || wallet.offlinePercent == 0) {
+        Log::Debug(std::string("no offline earnings at this start: ") +
+                   (wallet.offlinePercent == 0 ? "the offline earnings are not bought yet"
+                                               : "the first measured start") +
+                   "; measuring from " + nowText);
         store.SetString(saved_keys::kOldLoginTime, nowText);
         return;
     }
@@ -75,7 +79,20 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
         return;
     }
     const int64_t secondsAway = now - *stored;
+    if (-secondsAway > kPaidMinutesCap * 60) {
+        // A time further ahead of the server's than the longest absence paid can only come from a
+        // wrong answer once stored; left alone it would end every later start here, silently.
+        Log::Error(std::string(saved_keys::kOldLoginTime) + " " + storedText +
+                   " lies ahead of the server's time " + nowText + " by more than " +
+                   std::to_string(kPaidMinutesCap / 60) +
+                   " hours; replaced by the server's time, and nothing is paid at this start");
+        store.SetString(saved_keys::kOldLoginTime, nowText);
+        return;
+    }
     if (secondsAway < kLeastSecondsAway) {
+        Log::Debug("no offline earnings at this start: " + std::to_string(secondsAway) +
+                   " seconds since the measured start at " + storedText + ", less than " +
+                   std::to_string(kLeastSecondsAway) + "; the stored time stays");
         return;
     }
     const int64_t minutesAway = secondsAway / 60;

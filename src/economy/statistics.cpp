@@ -76,6 +76,11 @@ struct ValueShown {
     bool levelShowsMax;
 };
 
+// A value with the one a purchase gives: "10 → 11"; the value alone at the top level.
+std::string WithNext(const std::string& now, const std::string& next, bool top) {
+    return top ? now : now + " \u2192 " + next;
+}
+
 void ShowTrack(const PriceShown& price, const ValueShown& value) {
     ShowText(price.label, price.max ? LabelText("upgrades.max") : ShowNumber(price.price));
     ShowText(value.label, value.text);
@@ -157,7 +162,6 @@ void Statistics::SaveMoneyAndBlocksNow() {
             store.SetInt(saved_keys::kDestroyedBlocks, levelBar->destroyedBlocks);
             store.SetInt(CURRENT_LEVEL, levelBar->level);
         }
-        LifetimeStats::SaveNow(store);
     });
 }
 
@@ -249,7 +253,10 @@ void Statistics::SetMaxBallNum() {
         [&] { return basePriceMaxBallNum * DecPow(Decimal(L + 1), 3) / Decimal(2); });
     maxBallNum = L + 10;
     ShowTrack({maxBallPrice, priceBallNum, L == kMaxBallNumTopLevel},
-              {maxBallPieces, std::to_string(maxBallNum), L, false});
+              {maxBallPieces,
+               WithNext(std::to_string(maxBallNum), std::to_string(maxBallNum + 1),
+                        L == kMaxBallNumTopLevel),
+               L, false});
 }
 
 void Statistics::SetBallDamage() {
@@ -258,7 +265,9 @@ void Statistics::SetBallDamage() {
         PriceOrLargest([&] { return basePriceBallDamage * DecPow(Decimal(L + 1), 3); });
     ballDamage = Decimal(BallDamageAt(L));
     ShowTrack({ballDamagePrice, priceBallDamage, false},
-              {ballDamagePieces, ballDamage.ToString(), L, false});
+              {ballDamagePieces,
+               WithNext(ballDamage.ToString(), std::to_string(BallDamageAt(L + 1)), false), L,
+               false});
 }
 
 void Statistics::SetTapDamage() {
@@ -273,7 +282,9 @@ void Statistics::SetTapDamage() {
     });
     tapDamage = Decimal(L + L / 4 + 1);
     ShowTrack({tapDamagePrice, priceTapDamage, false},
-              {tapDamagePieces, tapDamage.ToString(), L, false});
+              {tapDamagePieces,
+               WithNext(tapDamage.ToString(), std::to_string((L + 1) + (L + 1) / 4 + 1), false), L,
+               false});
 }
 
 void Statistics::SetBallSpeed() {
@@ -283,9 +294,13 @@ void Statistics::SetBallSpeed() {
     const float levelAsFloat = static_cast<float>(L);
     const float fifth = levelAsFloat / 5.0f;
     ballSpeed = fifth + 6.5f;
-    ShowTrack({ballSpeedPrice, priceBallSpeed, L == kBallSpeedTopLevel},
-              {ballSpeedPieces, FillIn(LabelText("upgrades.ballSpeed"), {FloatText(ballSpeed)}), L,
-               false});
+    ShowTrack(
+        {ballSpeedPrice, priceBallSpeed, L == kBallSpeedTopLevel},
+        {ballSpeedPieces,
+         FillIn(LabelText("upgrades.ballSpeed"),
+                {WithNext(FloatText(ballSpeed), FloatText(static_cast<float>(L + 1) / 5.0f + 6.5f),
+                          L == kBallSpeedTopLevel)}),
+         L, false});
 }
 
 void Statistics::SetOfflineIncome() {
@@ -295,7 +310,10 @@ void Statistics::SetOfflineIncome() {
     offlinePercent = 5 * L;
     // At the top level the level label says so; the price label keeps its price.
     ShowTrack({offlinePrice, priceOfflineEarning, false},
-              {offlinePercentText, std::to_string(offlinePercent) + "%", L, L == kOfflineTopLevel});
+              {offlinePercentText,
+               WithNext(std::to_string(offlinePercent) + "%", std::to_string(5 * (L + 1)) + "%",
+                        L == kOfflineTopLevel),
+               L, L == kOfflineTopLevel});
 }
 
 void Statistics::SetFireRate() {
@@ -307,7 +325,11 @@ void Statistics::SetFireRate() {
     fireRate = half + 2.0f;
     ShowTrack(
         {fireRatePrice, priceFireRate, L == kFireRateTopLevel},
-        {fireRatePieces, FillIn(LabelText("upgrades.fireRate"), {FloatText(fireRate)}), L, false});
+        {fireRatePieces,
+         FillIn(LabelText("upgrades.fireRate"),
+                {WithNext(FloatText(fireRate), FloatText(static_cast<float>(L + 1) * 0.5f + 2.0f),
+                          L == kFireRateTopLevel)}),
+         L, false});
 }
 
 void Statistics::LoadPrefs() {

@@ -27,6 +27,28 @@ constexpr Label kLabels[] = {
     {"field.perfect.1", "대단해요!", "すごい！", "AWESOME!"},
     {"field.perfect.2", "완벽해요!", "完璧！", "FLAWLESS!"},
 
+    // The first-session guide, one card a lesson, and the game-over panel's advice.
+    {"guide.aim", "필드를 길게 눌러 대포를 조준하세요",
+     "フィールドを長押しして大砲の狙いを定めよう",
+     "Hold your finger on the field to aim the cannon"},
+    {"guide.tap", "블록을 눌러 직접 부숴 보세요", "ブロックをタップして直接壊そう",
+     "Tap a block to hit it yourself"},
+    {"guide.bottom", "블록이 바닥에 닿으면 바의 10분의 1을 잃어요. 아래쪽 블록부터 누르세요!",
+     "ブロックが下まで届くとバーが10分の1減ります。下のブロックから先にタップ！",
+     "A block that reaches the bottom costs a tenth of the bar. Tap the low ones first!"},
+    {"guide.upgrade", "▼ 금색 버튼은 지금 살 수 있어요. 업그레이드하세요!",
+     "▼ 金色のボタンはいま買えます。アップグレードしよう！",
+     "▼ A gold button is one you can afford: buy that upgrade!"},
+    {"guide.bar", "▲ 블록을 부수면 위의 바가 차요. 가득 차면 다음 레벨!",
+     "▲ ブロックを壊すと上のバーがたまります。満タンで次のレベルへ！",
+     "▲ Broken blocks fill the bar above. Fill it for the next level!"},
+    {"gameover.reason", "블록이 바닥에 닿아 바가 비었어요. {0} / {1}부터 다시 시작해요.",
+     "ブロックが下まで届いてバーが空になりました。{0} / {1}から再開します。",
+     "Blocks reached the bottom and emptied the bar. You go on from {0} / {1}."},
+    {"gameover.help", "바닥에 가까운 블록을 먼저 누르고, 금색으로 빛나는 업그레이드를 사세요.",
+     "下に近いブロックを先にタップして、金色に光るアップグレードを買おう。",
+     "Tap the blocks near the bottom first, and buy the upgrade that shines gold."},
+
     // Quests and offline earnings.
     {"quests.locked", "레벨 {0}에서 열려요", "レベル{0}で解放", "Unlocks at level {0}"},
     {"quests.reward.boost", "2분 동안 수익 5배", "2分間 収益5倍", "5x income for 2 min"},
@@ -37,6 +59,8 @@ constexpr Label kLabels[] = {
     // Rewarded offers.
     {"offers.watch", "광고 보기", "動画を見る", "WATCH"},
     {"offers.seconds_left", "{0}초 남음", "残り{0}秒", "{0} s left"},
+    {"offers.running.income", "수익 5배 {0}초", "収益5倍 {0}秒", "5x money {0}s"},
+    {"offers.running.tap", "클릭 5배 {0}초", "タップ5倍 {0}秒", "5x tap {0}s"},
 
     // Statistics, number formats and display settings.
     {"settings.numbers", "숫자 표시", "数字の表示", "NUMBERS"},

@@ -12,17 +12,9 @@ namespace hailstone {
 
 namespace {
 
+// Empty, or a code the key's rule refused (logged), follows the device.
 std::optional<Language> StoredLanguage(const Preferences& preferences) {
-    const std::string stored = LoadSavedText(preferences, saved_keys::kLanguage);
-    if (stored.empty()) {
-        return std::nullopt;
-    }
-    std::optional<Language> language = ParseLanguageCode(stored);
-    if (!language) {
-        Log::Error(std::string(saved_keys::kLanguage) + ": stored value \"" + Log::Excerpt(stored) +
-                   "\" is not ko, ja or en; the device's language is used");
-    }
-    return language;
+    return ParseLanguageCode(LoadSavedText(preferences, saved_keys::kLanguage));
 }
 
 const CatalogueRow* RowAt(int32_t iIndex) {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "engine/store/display_settings.hpp"
+#include "foundation/saved_texts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,10 @@ struct SavedKey {
     bool isPrefix = false;
     // Strings: the plain digits of a whole non-negative amount that a Decimal holds.
     bool wholeAmount = false;
+    // Integers: the value used when the key is absent or holds a text that is not a number.
+    std::int32_t fallback = 0;
+    // Strings: the check the game applies when it reads the text (saved_texts.hpp), or none.
+    std::string (*textProblem)(std::string_view text) = nullptr;
 };
 
 namespace saved_keys {
@@ -128,7 +134,9 @@ constexpr SavedKey SavedAmount(std::string_view name) {
 
 // The display settings keep their ranges beside their keys, with the engine that reads them.
 constexpr SavedKey DisplaySetting(const IntSetting& setting) {
-    return {setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+    SavedKey key{setting.key, SavedKey::Kind::Integer, setting.least, setting.most};
+    key.fallback = setting.fallback;
+    return key;
 }
 
 inline constexpr std::array<SavedKey, 35> kSavedKeys{{
@@ -144,16 +152,19 @@ inline constexpr std::array<SavedKey, 35> kSavedKeys{{
     {saved_keys::kCurrentLevel, SavedKey::Kind::Integer, 0, saved_ranges::kTopLevel},
     {saved_keys::kSound, SavedKey::Kind::Integer, 0, 1},
     {saved_keys::kFirstLaunch, SavedKey::Kind::Integer, 0, 1},
-    {saved_keys::kOldLoginTime, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLoginTime},
+    {saved_keys::kOldLoginTime, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLoginTime,
+     false, false, 0, LoginTimeTextProblem},
     {saved_keys::kQuestProgressionPrefix, SavedKey::Kind::Integer, 0,
      saved_ranges::kTopQuestProgress, 0, true},
     {saved_keys::kQuestCollectedPrefix, SavedKey::Kind::Integer, 0, 1, 0, true},
-    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage},
+    {saved_keys::kLanguage, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestLanguage, false,
+     false, 0, LanguageTextProblem},
     DisplaySetting(display_keys::kFrameCap),
     DisplaySetting(display_keys::kReducedEffects),
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
-    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer},
+    {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer, false,
+     false, 0, TimeServerTextProblem},
     {saved_keys::kBackground, SavedKey::Kind::Integer, 0, saved_ranges::kLastBackground},
     {saved_keys::kGuideLearned, SavedKey::Kind::Integer, 0, saved_ranges::kAllLessonsLearned},
     SavedCount(saved_keys::kStatBlocksByBall),
@@ -170,5 +181,14 @@ inline constexpr std::array<SavedKey, 35> kSavedKeys{{
     SavedAmount(saved_keys::kStatMoneyOnline),
     SavedAmount(saved_keys::kStatMoneyOffline),
 }};
+
+// The most bytes any string key accepts.
+constexpr std::size_t LongestSavedText() {
+    std::size_t longest = 0;
+    for (const SavedKey& key : kSavedKeys) {
+        longest = std::max(longest, key.longestText);
+    }
+    return longest;
+}
 
 } // namespace hailstone

@@ -1,6 +1,7 @@
 #include "foundation/saved_progress.hpp"
 
 #include "engine/core/log.hpp"
+#include "foundation/lifetime_stats.hpp"
 #include "foundation/saved_keys.hpp"
 
 #include <stdexcept>
@@ -18,6 +19,7 @@ void WriteTogether(Preferences& store, const std::function<void()>& writes) {
 
 void StoreMoney(Preferences& store, const Decimal& money) {
     store.SetString(saved_keys::kMoney, money.ToString());
+    LifetimeStats::SaveNow(store);
 }
 
 } // namespace hailstone

@@ -15,7 +15,9 @@ namespace hailstone {
 // holds in memory.
 void WriteTogether(Preferences& store, const std::function<void()>& writes);
 
-// Stores money under "MONEY" in its general text form.
+// Stores money under "MONEY" in its general text form, with the lifetime statistics that count
+// how it was earned, so a write of the money at once (inside the caller's WriteTogether) never
+// leaves them behind.
 void StoreMoney(Preferences& store, const Decimal& money);
 
 } // namespace hailstone

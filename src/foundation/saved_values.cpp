@@ -93,6 +93,11 @@ std::string TextProblem(const SavedKey& key, std::string_view text) {
             return quoted + " is above the highest amount, " + Decimal::MaxValue.ToString();
         }
     }
+    if (key.textProblem != nullptr) {
+        if (const std::string problem = key.textProblem(text); !problem.empty()) {
+            return quoted + " " + problem;
+        }
+    }
     return {};
 }
 
@@ -100,7 +105,7 @@ std::int32_t LoadSavedInt(const Preferences& store, std::string_view key) {
     const SavedKey& saved = KeyOrThrow(key);
     const PreferenceValue* value = store.Find(key);
     if (value == nullptr) {
-        return 0;
+        return saved.fallback;
     }
     if (const auto* number = std::get_if<std::int32_t>(value)) {
         const std::int32_t held = std::clamp(*number, saved.least, saved.most);
@@ -116,7 +121,7 @@ std::int32_t LoadSavedInt(const Preferences& store, std::string_view key) {
     const std::int32_t used =
         error == std::errc() && last == end && !text.empty()
             ? static_cast<std::int32_t>(std::clamp<std::int64_t>(read, saved.least, saved.most))
-            : 0;
+            : saved.fallback;
     LogUsed(key, "holds " + TextProblem(saved, text), std::to_string(used));
     return used;
 }

@@ -22,9 +22,10 @@ const SavedKey* FindSavedKey(std::string_view key);
 std::string IntegerProblem(const SavedKey& key, std::int64_t value);
 std::string TextProblem(const SavedKey& key, std::string_view text);
 
-// The integer under `key`, 0 when absent. A value out of range is held at the nearest end; a text
-// that reads as a whole number is taken as that number; any other text gives 0. Each of these is
-// logged as an error naming the key, the value and what is used.
+// The integer under `key`, the key's fallback (0 for most) when absent. A value out of range is
+// held at the nearest end; a text that reads as a whole number is taken as that number, held in
+// range; any other text gives the fallback. Each of these is logged as an error naming the key,
+// the value and what is used.
 std::int32_t LoadSavedInt(const Preferences& store, std::string_view key);
 
 // The money under "MONEY", 0 when absent. A text that is not the plain digits of a whole amount is
@@ -35,8 +36,8 @@ Decimal LoadSavedMoney(const Preferences& store);
 // The same for any other amount kept as money is (a key whose entry has wholeAmount).
 Decimal LoadSavedAmount(const Preferences& store, std::string_view key);
 
-// The text under `key`, `defaultValue` when absent. Too long a text or an integer is logged as an
-// error and reads as `defaultValue`.
+// The text under `key`, `defaultValue` when absent. Too long a text, one the key's rule refuses
+// (saved_texts.hpp) or an integer is logged as an error and reads as `defaultValue`.
 std::string LoadSavedText(const Preferences& store, std::string_view key,
                           std::string_view defaultValue = {});
 

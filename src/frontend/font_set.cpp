@@ -204,7 +204,31 @@ int FontSet::LineSkip(int pixelSize) {
     return skip;
 }
 
+namespace {
+
+std::size_t Letters(const StyledText& line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](const StyledChar& c) { return c.c != U' '; }));
+}
+
+} // namespace
+
 std::vector<StyledText> FontSet::Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth) {
+    std::vector<StyledText> lines = WrapGreedily(paragraph, pixelSize, wrapWidth);
+    // A last line of one character reads as a fault ("壊そ" / "う"): the lines are made a little
+    // shorter, so that more than it comes down, while that does not cost another line.
+    for (int step = 1; step <= 4 && lines.size() > 1 && Letters(lines.back()) == 1; ++step) {
+        std::vector<StyledText> shorter =
+            WrapGreedily(paragraph, pixelSize, wrapWidth * (20 - step) / 20);
+        if (shorter.size() == lines.size() && Letters(shorter.back()) > 1) {
+            return shorter;
+        }
+    }
+    return lines;
+}
+
+std::vector<StyledText> FontSet::WrapGreedily(const StyledText& paragraph, int pixelSize,
+                                              int wrapWidth) {
     if (wrapWidth <= 0 || LineWidth(paragraph, pixelSize) <= wrapWidth) {
         return {paragraph};
     }

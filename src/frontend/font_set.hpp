@@ -95,6 +95,7 @@ private:
     SurfacePtr RenderLine(const StyledText& line, int pixelSize);
     int LineWidth(const StyledText& line, int pixelSize);
     std::vector<StyledText> Wrap(const StyledText& paragraph, int pixelSize, int wrapWidth);
+    std::vector<StyledText> WrapGreedily(const StyledText& paragraph, int pixelSize, int wrapWidth);
     // The text's paragraphs, each wrapped at `wrapWidth`.
     std::vector<StyledText> Lines(std::string_view text, int pixelSize, bool bold, int wrapWidth);
 

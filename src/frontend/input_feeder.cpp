@@ -1,11 +1,16 @@
 #include "frontend/input_feeder.hpp"
 
+#include "frontend/game_viewport.hpp"
+
 #include <algorithm>
 
 namespace hailstone {
 
 Vec2 InputFeeder::ToEnginePixels(float x, float y, Vec2 windowSize) {
-    return {x, windowSize.y - y};
+    // The game sees only its own part of a wide window.
+    const GameViewport game = GameViewport::For(windowSize);
+    const Vec2 inGame = game.ToGame({x, y});
+    return {inGame.x, game.size.y - inGame.y};
 }
 
 int InputFeeder::IdFor(SDL_FingerID finger) {
@@ -35,10 +40,11 @@ std::vector<InputEvent> InputFeeder::TakeFedEvents() {
 }
 
 void InputFeeder::FeedScreenSize(Input& input, Vec2 windowSize) {
-    input.SetScreenSize(windowSize);
-    if (screenSize_ != windowSize) {
-        screenSize_ = windowSize;
-        Fed(InputEvent::Kind::ScreenSize, windowSize);
+    const Vec2 gameSize = GameViewport::For(windowSize).size;
+    input.SetScreenSize(gameSize);
+    if (screenSize_ != gameSize) {
+        screenSize_ = gameSize;
+        Fed(InputEvent::Kind::ScreenSize, gameSize);
     }
 }
 

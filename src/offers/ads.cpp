@@ -135,7 +135,8 @@ void ADs::HandleMoneyResult(AdOutcome outcome) {
     if (Statistics* wallet = Statistics::_instance.Get()) {
         wallet->AddMoney(moneyToAdd);
         // The delayed save comes only every 10 s; a paid video must survive closing the game.
-        StoreMoney(GetScene().preferences, wallet->money);
+        Preferences& store = GetScene().preferences;
+        WriteTogether(store, [&] { StoreMoney(store, wallet->money); });
     }
     Celebrate(ShowNumber(TwiceOrLargest(moneyToAdd)) + Message(kToastCollectedRow));
 }

@@ -9,6 +9,7 @@
 #include "foundation/play_record.hpp"
 #include "foundation/saturating.hpp"
 #include "foundation/tags.hpp"
+#include "playfield/float_away.hpp"
 #include "playfield/game_manager.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
@@ -25,8 +26,8 @@ void Credit(const Decimal& amount, int times = 1) {
     }
 }
 
-// A hit pays what it took off, at most `cap`: nothing from a block that had no hit points left
-// (one that started without any, or whose last hit came in the same step).
+// A hit pays what it took off, at most `cap`, and never less than nothing: a block without hit
+// points left pays nothing, so no hit takes money away.
 Decimal Payable(const Decimal& hp, const Decimal& cap) {
     return DMax(DMin(hp, cap), Decimal::Zero);
 }
@@ -167,6 +168,7 @@ void Block::TouchBottom() {
     // A widget is placed by its rectangle in the interface layer.
     if (auto* rect = text.GetComponent<RectTransform>()) {
         rect->SetAnchoredPosition(at);
+        StackAboveOthers(text);
     } else {
         text.SetLocalPosition(at);
     }
@@ -186,6 +188,13 @@ void Block::Tap() {
         return;
     }
     SetBlockTapped(true);
+    if (GameManager* counting = GameManager::_instance.Get()) {
+        ++counting->blockTaps;
+    }
+    // The tap shows on the block at once, beside the pulse every hit gives.
+    if (tapFlash) {
+        GetScene().Instantiate(tapFlash, Object().SelfRef());
+    }
     const Decimal before = hp;
     const Decimal tapDamage = WalletValue(&Statistics::tapDamage);
     AdvanceQuests(Type::tapDamage, TruncateSaturated32(tapDamage));

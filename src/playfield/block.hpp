@@ -13,6 +13,7 @@
 #include "engine/graphics/sprite_renderer.hpp"
 #include "engine/graphics/world_text.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/scene.hpp"
 #include "foundation/decimal.hpp"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ public:
     // Index into the wave director's explosionPrefab; out of range (at either end) means no
     // effect.
     int32_t ParticleNum = 0;
+    // Scene setting: a short flash cloned onto the block at each tap, so a tap reads as a hit.
+    Scene::Template tapFlash;
 
     void OnStart() override;
     void OnCollisionBegin(const Contact& contact) override;

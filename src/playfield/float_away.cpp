@@ -7,6 +7,9 @@
 #include "engine/ui/ui_text.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace hailstone {
 
@@ -28,6 +31,37 @@ void FloatAway::OnFrame() {
     Object().ForEachComponentInChildren<UiText>([alpha](UiText& text) { text.color.a = alpha; });
     Object().ForEachComponentInChildren<WorldText>(
         [alpha](WorldText& text) { text.color.a = alpha; });
+}
+
+void StackAboveOthers(GameObject& notice) {
+    auto* rect = notice.GetComponent<RectTransform>();
+    const GameObject* layer = notice.Parent().Get();
+    if (rect == nullptr || layer == nullptr) {
+        return;
+    }
+    const Vec2 size = rect->SizeDelta();
+    Vec2 at = rect->AnchoredPosition();
+    // Each pass moves it above one notice it overlaps; there are only so many notices.
+    const std::vector<Ref<GameObject>> others = layer->Children();
+    for (std::size_t pass = 0; pass <= others.size(); ++pass) {
+        std::optional<float> overlappedAt;
+        for (const Ref<GameObject>& other : others) {
+            const auto* otherRect = other->GetComponent<RectTransform>();
+            if (other.Get() == &notice || otherRect == nullptr || !other->ActiveSelf()) {
+                continue;
+            }
+            const Vec2 gap = otherRect->AnchoredPosition() - at;
+            if (std::abs(gap.x) < size.x && std::abs(gap.y) < size.y) {
+                overlappedAt = otherRect->AnchoredPosition().y;
+                break;
+            }
+        }
+        if (!overlappedAt) {
+            break;
+        }
+        at.y = *overlappedAt + size.y;
+    }
+    rect->SetAnchoredPosition(at);
 }
 
 } // namespace hailstone

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace hailstone {
 
@@ -17,5 +18,9 @@ public:
 private:
     float age_ = 0.0f;
 };
+
+// Moves a notice just placed among its siblings (widgets of one layer) upwards until it overlaps
+// none of those still showing, so two notices never read as one ("-10%" over "-10%").
+void StackAboveOthers(GameObject& notice);
 
 } // namespace hailstone

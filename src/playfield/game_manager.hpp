@@ -68,6 +68,8 @@ public:
     bool hasBackground = true;    // no behaviour reads it
     std::string square;           // scene setting; no behaviour reads it
     bool firstLaunch = false;     // true while the first-launch tutorial keeps waves back
+    // Taps that hit a block since the scene was loaded; the first-session guide watches it.
+    int32_t blockTaps = 0;
     Ref<GameObject> tutorialMsg;
 
     void OnCreate() override;

@@ -14,8 +14,10 @@
 #include "scene/offline_income_panel.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/quests_screen.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
+#include "shell/game_over_advice.hpp"
 #include "shell/random_sprite.hpp"
 
 #include <array>
@@ -51,8 +53,9 @@ int32_t TitleRow(const UpgradeTrack& track) {
     return -1;
 }
 
-// One cell of the upgrade panel: the track's name, its value with the level label below it, and
-// the buy button carrying the price label.
+// One cell of the upgrade panel, in two lines: the track's name over its value with the one the
+// purchase gives ("10 → 11") on the left; the buy button on the right, with the level over a coin
+// and the price.
 struct UpgradeCell {
     Ref<UiText> value;
     Ref<UiText> price;
@@ -60,42 +63,64 @@ struct UpgradeCell {
 
 UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack& track, Vec2 min,
                             Vec2 size, std::function<void()> buy) {
+    using layout::kSmallFont;
     const std::string name(track.name);
     GameObject& cell = CornerWidget(scene, name + "Cell", panel, min, size);
     AddImage(cell, kCell);
-    const float w = size.x;
     const float h = size.y;
+    constexpr float kPad = 4.0f;
+    constexpr float kButtonWidth = 210.0f;
+    const float line = (h - 2 * kPad) / 2;
+    const float textWidth = size.x - kButtonWidth - 3 * kPad;
     const Ref<UiText> title =
-        Text(scene, name + "Name", cell, {14.0f, h - 36.0f}, {w - 28.0f, 32.0f},
-             std::string(track.title), 28.0f, kDimText, TextAlignment::Left);
+        Text(scene, name + "Name", cell, {kPad, kPad + line}, {textWidth, line},
+             std::string(track.title), kSmallFont, kDimText, TextAlignment::Left);
+    title->bold = false;
     if (const int32_t row = TitleRow(track); row >= 0) {
         ShowCatalogueRow(title, row);
     }
+    GameObject& button =
+        CornerWidget(scene, widget_names::BuyButton(track), cell,
+                     {size.x - kButtonWidth - kPad, kPad / 2}, {kButtonWidth, h - kPad});
+    AddImage(button, kGold);
+    button.AddComponent<Button>().AddClickHandler(std::move(buy));
+    const float inner = kButtonWidth - 2 * kPad;
     UpgradeCell made;
-    made.value = Text(scene, name + "Value", cell, {14.0f, 54.0f}, {w - 28.0f, 34.0f}, "", 32.0f,
+    constexpr float kCoin = 34.0f;
+    GameObject& coin = CornerWidget(scene, name + "Coin", button,
+                                    {3 * kPad, (line - kCoin) / 2 + 2.0f}, {kCoin, kCoin});
+    AddImage(coin, kCoinColor, shapes::kCircle).raycastTarget = false;
+    GameObject& coinMark =
+        CornerWidget(scene, name + "CoinMark", coin, {9.0f, 9.0f}, {16.0f, 16.0f});
+    AddImage(coinMark, kGold, shapes::kCircle).raycastTarget = false;
+    made.price = Text(scene, widget_names::BuyButton(track) + "Caption", button,
+                      {3 * kPad + kCoin + 8.0f, 2.0f}, {inner - 2 * kPad - kCoin - 8.0f, line}, "",
+                      kSmallFont, kInk, TextAlignment::Left);
+    made.value = Text(scene, name + "Value", cell, {kPad, kPad}, {textWidth, line}, "", kSmallFont,
                       Color::White(), TextAlignment::Left);
-    // The level label lies below the value label's object, where the wallet looks for it; it
-    // shares the value's line, on the right.
-    Text(scene, name + "Level", made.value->Object(), {0.0f, 0.0f}, {w - 28.0f, 34.0f}, "0 lv",
-         26.0f, kDimText, TextAlignment::Right);
-    made.price = ButtonWithCaption(scene, widget_names::BuyButton(track), cell, {10.0f, 6.0f},
-                                   {w - 20.0f, 48.0f}, "", kGold, std::move(buy));
+
+    // The level label lies below the value label's object, where the wallet looks for it; it is
+    // drawn in the button's upper line, after the button so that it lies on top.
+    GameObject& levelHolder = CornerWidget(scene, name + "LevelHolder", made.value->Object(),
+                                           {size.x - kButtonWidth - kPad, line}, {inner, line});
+    Text(scene, name + "Level", levelHolder, {0.0f, 0.0f}, {inner, line}, "", kSmallFont, kInk);
     return made;
 }
 
-// The upgrade panel fills `panel`, the tab row's upgrades panel.
+// The upgrade panel fills `panel`, the tab row's upgrades panel: three rows of two cells.
 void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
     AddImage(panel, kPanel, shapes::kSquare);
     wallet.upgradeHolder = panel.SelfRef();
     const float panelHeight = panel.GetComponent<RectTransform>()->Size().y;
 
-    // A strip for the block-speed slider on top, then two rows of three cells.
-    constexpr float kSliderStrip = 44.0f;
     constexpr float kGap = 8.0f;
-    const float cellWidth = (kCanvasWidth - 4 * kGap) / 3;
-    const float cellHeight = (panelHeight - kSliderStrip - 3 * kGap) / 2;
+    constexpr int kColumns = 2;
+    constexpr int kRows = 3;
+    const float cellWidth = (kCanvasWidth - (kColumns + 1) * kGap) / kColumns;
+    const float cellHeight = (panelHeight - (kRows + 1) * kGap) / kRows;
     auto cellAt = [&](int column, int row) {
-        return Vec2{kGap + column * (cellWidth + kGap), kGap + (1 - row) * (cellHeight + kGap)};
+        return Vec2{kGap + column * (cellWidth + kGap),
+                    kGap + (kRows - 1 - row) * (cellHeight + kGap)};
     };
     const Vec2 cellSize{cellWidth, cellHeight};
     const Ref<Statistics> w = wallet.RefTo<Statistics>();
@@ -109,56 +134,41 @@ void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
 
     for (std::size_t i = 0; i < kUpgradeTracks.size(); ++i) {
         const UpgradeTrack& track = kUpgradeTracks[i];
-        const int column = static_cast<int>(i % 3);
-        const int row = static_cast<int>(i / 3);
+        const int column = static_cast<int>(i % kColumns);
+        const int row = static_cast<int>(i / kColumns);
         UpgradeCell made = MakeUpgradeCell(scene, panel, track, cellAt(column, row), cellSize,
                                            call(track.upgrade));
         wallet.*track.valueLabel = made.value;
         wallet.*track.priceLabel = made.price;
     }
-
-    const float stripY = panelHeight - kSliderStrip;
-    ShowCatalogueRow(Text(scene, "BlockSpeedLabel", panel, {kGap + 8.0f, stripY},
-                          {300.0f, kSliderStrip}, "", 28.0f, kDimText, TextAlignment::Left),
-                     kBlockSpeedRow);
-    GameObject& sliderObject =
-        CornerWidget(scene, "BlockSpeedSlider", panel, {330.0f, stripY + 10.0f}, {710.0f, 26.0f});
-    auto& slider = sliderObject.AddComponent<Slider>();
-    slider.fillColor = kGold;
-    // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
-    slider.SetValueWithoutNotify(0.125f);
-    const Ref<Slider> s = slider.RefTo<Slider>();
-    slider.AddChangeHandler([w, s](float) {
-        Statistics* target = w.Get();
-        const Slider* changed = s.Get();
-        if (target != nullptr && changed != nullptr) {
-            target->SetBlockSpeed(*changed);
-        }
-    });
 }
 
+// Money over the level and its bar; the settings gear takes the right end (shell scene).
 void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
-    GameObject& bar =
-        CornerWidget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
+    using layout::kSmallFont;
+    GameObject& bar = CornerWidget(scene, std::string(scene_names::kTopBar), canvas, {0.0f, 0.0f},
+                                   {kCanvasWidth, kTopBarHeight});
     // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.SetAnchorMin({0.0f, 1.0f});
     barRect.SetAnchorMax({0.0f, 1.0f});
     barRect.SetPivot({0.0f, 1.0f});
     AddImage(bar, kPanel, shapes::kSquare);
-    wallet.moneyText = Text(scene, "MoneyText", bar, {30.0f, 120.0f}, {620.0f, 64.0f}, "0", 54.0f,
-                            kGold, TextAlignment::Left);
-    wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {700.0f, 120.0f}, {350.0f, 64.0f},
-                                  "0", 54.0f, kGold, TextAlignment::Right);
-    levelBar.lv1 =
-        Text(scene, "LevelCaption", bar, {30.0f, 64.0f}, {1020.0f, 48.0f}, "LEVEL  0", 40.0f);
-    GameObject& fill = CornerWidget(scene, "LevelBarFill", bar, {90.0f, 16.0f}, {900.0f, 40.0f});
+    constexpr float kRight = kCanvasWidth - layout::kGearArea;
+    wallet.moneyText = Text(scene, "MoneyText", bar, {24.0f, 128.0f}, {kRight - 360.0f, 92.0f}, "0",
+                            72.0f, kGold, TextAlignment::Left);
+    wallet.moneySuffixText = Text(scene, "MoneySuffixText", bar, {kRight - 320.0f, 128.0f},
+                                  {300.0f, 92.0f}, "0", 72.0f, kGold, TextAlignment::Right);
+    levelBar.lv1 = Text(scene, "LevelCaption", bar, {24.0f, 20.0f}, {250.0f, 84.0f}, "LEVEL  0",
+                        kSmallFont + 4.0f, Color::White(), TextAlignment::Left);
+    GameObject& fill =
+        CornerWidget(scene, "LevelBarFill", bar, {286.0f, 28.0f}, {kRight - 306.0f, 68.0f});
     auto& slider = fill.AddComponent<Slider>();
     slider.interactable = false; // it only shows progress
     slider.fillColor = kGold;
     levelBar.fillImage = slider.RefTo<Slider>();
-    levelBar.progress = Text(scene, "LevelProgressText", fill, {0.0f, 0.0f}, {900.0f, 40.0f},
-                             "0 / 100", 30.0f, Color::Black());
+    levelBar.progress = Text(scene, "LevelProgressText", fill, {0.0f, 0.0f},
+                             {kRight - 306.0f, 68.0f}, "0 / 100", kSmallFont, Color::Black());
 }
 
 // A panel that freezes play while it is open: a full-screen overlay holding a centred box, and a
@@ -170,14 +180,15 @@ struct FreezingPanel {
 };
 
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
-                                Color effectColor) {
+                                Color effectColor, float boxHeight = 600.0f) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
     AddImage(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
     AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
-        CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
+        CornerWidget(scene, name + "PanelBox", overlay,
+                     {140.0f, 960.0f - boxHeight / 2 + boxHeight / 10}, {800.0f, boxHeight});
     AddImage(box, kPanel, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
@@ -240,14 +251,21 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
-        MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
+        MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f}, 900.0f);
     ShowCatalogueRow(
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 360.0f}, {720.0f, 160.0f}, "", 60.0f),
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 770.0f}, {720.0f, 100.0f}, "", 56.0f),
         kOutOfPointsRow);
+    // Why, where the bar goes on from, and what helps next time: four lines each at most.
+    auto& advice = panel.box.AddComponent<GameOverAdvice>();
+    advice.reason = Text(scene, "GameOverReason", panel.box, {40.0f, 500.0f}, {720.0f, 250.0f}, "",
+                         layout::kSmallFont, kDimText);
+    ShowLabel(Text(scene, "GameOverHelp", panel.box, {40.0f, 220.0f}, {720.0f, 260.0f}, "",
+                   layout::kSmallFont, kGold),
+              "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
+                    {200.0f, 36.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace

@@ -32,6 +32,12 @@ inline constexpr float kCanvasHeight = 1920.0f;
 // The upgrade panel fills the interface band: 384 units.
 inline constexpr float kUpgradePanelHeight = kCanvasHeight / 10.0f * Player::kInterfaceBandTenths;
 inline constexpr float kTopBarHeight = 236.0f; // money, level and the settings gear
+// The right end of the top bar, where the settings gear sits.
+inline constexpr float kGearArea = 150.0f;
+// The smallest text a player reads: at 360 x 640 (a third of a pixel per unit) still 11 pixels
+// to the em, at 540 x 960 about 18.
+inline constexpr float kSmallFont = 42.0f;
+
 // The boss bar's strip just under the top bar, shown in boss waves.
 inline constexpr float kBossStripHeight = 76.0f;
 

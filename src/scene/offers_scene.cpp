@@ -1,9 +1,11 @@
 #include "scene/offers_scene.hpp"
 
+#include "engine/graphics/shape_names.hpp"
 #include "engine/ui/widgets.hpp"
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
+#include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
@@ -11,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hailstone {
 
@@ -46,24 +49,25 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
     const float h = size.y;
     // From the bottom: the button, then the line; from the top: the title; the description
     // takes what is left between, so the cell fits a short panel as well as a tall one.
-    constexpr float kButtonHeight = 56.0f;
-    constexpr float kLineHeight = 44.0f;
-    constexpr float kTitleHeight = 42.0f;
-    const float lineY = 10.0f + kButtonHeight + 6.0f;
+    using layout::kSmallFont;
+    constexpr float kButtonHeight = 68.0f;
+    constexpr float kLineHeight = 46.0f;
+    constexpr float kTitleHeight = 48.0f;
+    const float lineY = 8.0f + kButtonHeight + 2.0f;
     const float descriptionY = lineY + kLineHeight + 4.0f;
     ShowCatalogueRow(Text(scene, name + "Title", cell, {14.0f, h - kTitleHeight - 8.0f},
-                          {w - 28.0f, kTitleHeight}, std::string(offer.title), 32.0f),
+                          {w - 28.0f, kTitleHeight}, std::string(offer.title), kSmallFont),
                      offer.titleRow);
     ShowCatalogueRow(Text(scene, name + "Description", cell, {14.0f, descriptionY},
-                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", 24.0f,
+                          {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", kSmallFont,
                           kDimText),
                      offer.titleRow + 1);
     const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
-                                  {w - 28.0f, kLineHeight}, "", 34.0f, kGold);
+                                  {w - 28.0f, kLineHeight}, "", kSmallFont, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =
-        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 10.0f},
+        ButtonWithCaption(scene, widget_names::WatchButton(offer.name), cell, {14.0f, 8.0f},
                           {w - 28.0f, kButtonHeight}, "WATCH", kGold, [offers, watch] {
                               if (ADs* target = offers.Get()) {
                                   (target->*watch)();
@@ -74,6 +78,33 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
 }
 
 } // namespace
+
+void BuildBoostBadges(Scene& scene, GameObject& topBar) {
+    constexpr Vec2 kBadgeSize{330.0f, 52.0f};
+    constexpr float kGap = 16.0f;
+    const float top = topBar.GetComponent<RectTransform>()->SizeDelta().y - kBadgeSize.y - 4.0f;
+    const std::array<std::pair<BoostCountdown::Boost, std::string_view>, 2> boosts{{
+        {BoostCountdown::Boost::income, offer_labels::kIncomeRunning},
+        {BoostCountdown::Boost::tap, offer_labels::kTapRunning},
+    }};
+    for (std::size_t i = 0; i < boosts.size(); ++i) {
+        const std::string name = i == 0 ? "IncomeBoostBadge" : "TapBoostBadge";
+        GameObject& badge =
+            CornerWidget(scene, name, topBar,
+                         {30.0f + static_cast<float>(i) * (kBadgeSize.x + kGap), top}, kBadgeSize);
+        AddImage(badge, kGold, shapes::kPill).raycastTarget = false;
+        const Ref<UiText> text =
+            Text(scene, name + "Text", badge, {10.0f, 0.0f}, kBadgeSize - Vec2{20.0f, 0.0f}, "",
+                 40.0f, panel_colors::kInk);
+        badge.SetActive(false);
+        // On the bar, which is always shown, so it can show the badge again.
+        auto& countdown = topBar.AddComponent<BoostCountdown>();
+        countdown.boost = boosts[i].first;
+        countdown.form = boosts[i].second;
+        countdown.label = text;
+        countdown.badge = badge.SelfRef();
+    }
+}
 
 void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel) {
     auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();

@@ -40,7 +40,7 @@ void BuildOfflineIncomePanel(Scene& scene, GameObject& canvas, Statistics& walle
     account.creditedText = Text(scene, "OfflineCreditedText", box, {30.0f, 370.0f},
                                 {w - 60.0f, 60.0f}, "", 40.0f, kDimText);
     const Ref<UiText> limit =
-        Text(scene, "OfflineLimitText", box, {30.0f, 300.0f}, {w - 60.0f, 60.0f}, "", 38.0f, kGold);
+        Text(scene, "OfflineLimitText", box, {30.0f, 300.0f}, {w - 60.0f, 60.0f}, "", 42.0f, kGold);
     limit->Object().SetActive(false);
     account.limitNote = limit->Object().SelfRef();
 

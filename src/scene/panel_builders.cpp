@@ -2,7 +2,10 @@
 
 #include "engine/core/game_object.hpp"
 #include "foundation/languaage_settext.hpp"
+#include "scene/layout.hpp"
 #include "scene/widget_builders.hpp"
+
+#include <algorithm>
 
 namespace hailstone {
 
@@ -23,8 +26,9 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
     GameObject& object = CornerWidget(scene, name, parent, min, size);
     AddImage(object, color);
     object.AddComponent<Button>().AddClickHandler(std::move(onClick));
-    return Text(scene, name + "Caption", object, {0.0f, 0.0f}, size, caption, size.y * 0.42f,
-                Color::Black());
+    constexpr float kMargin = 8.0f;
+    return Text(scene, name + "Caption", object, {kMargin, 0.0f}, {size.x - 2 * kMargin, size.y},
+                caption, std::max(layout::kSmallFont, size.y * 0.42f), Color::Black());
 }
 
 void ShowCatalogueRow(const Ref<UiText>& label, int32_t row) {

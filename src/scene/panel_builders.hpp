@@ -22,15 +22,18 @@ class Scene;
 
 namespace panel_colors {
 
-inline constexpr Color kPanel{0.11f, 0.12f, 0.18f, 0.94f};
+// Panels, bars and dialog boxes are opaque: nothing behind them shows through.
+inline constexpr Color kPanel{0.11f, 0.12f, 0.18f, 1.0f};
 inline constexpr Color kCell{0.18f, 0.20f, 0.28f, 1.0f};
 inline constexpr Color kGold = Statistics::kAffordableTint; // the buy buttons' tint, everywhere
 inline constexpr Color kGreen{0.45f, 0.85f, 0.45f, 1.0f};
 inline constexpr Color kDimText{0.75f, 0.78f, 0.85f, 1.0f};
-inline constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f}; // behind a dialog, taking every press
+inline constexpr Color kOverlay{0.0f, 0.0f, 0.0f, 0.6f};     // behind a dialog, taking every press
+inline constexpr Color kBackdrop{0.04f, 0.05f, 0.08f, 1.0f}; // behind a dialog over another
 inline constexpr Color kCalmButton{0.55f, 0.62f, 0.78f, 1.0f}; // buttons that buy nothing
 inline constexpr Color kInk{0.08f, 0.09f, 0.14f, 1.0f};        // captions on light buttons
-inline constexpr Color kTabRow{0.07f, 0.08f, 0.12f, 0.97f};
+inline constexpr Color kTabRow{0.07f, 0.08f, 0.12f, 1.0f};
+inline constexpr Color kCoinColor{0.80f, 0.50f, 0.08f, 1.0f}; // the coin beside a price
 
 } // namespace panel_colors
 

@@ -20,6 +20,7 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "playfield/move_down.hpp"
+#include "playfield/tap_flash.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
@@ -75,6 +76,15 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPositio
     return child;
 }
 
+// The light a tapped block gives off: its shape in white over its face, growing and fading.
+Template TapFlashTemplate(std::string_view shape) {
+    return [shape](GameObject& object) {
+        object.name = "TapFlash";
+        AddSprite(object, shape, {1.0f, 1.0f, 1.0f, 0.75f}, kNumberOrder - 1);
+        object.AddComponent<TapFlash>();
+    };
+}
+
 Template BlockTemplate(BlockLook look) {
     return [look = std::move(look)](GameObject& object) {
         object.name = "Block";
@@ -104,6 +114,7 @@ Template BlockTemplate(BlockLook look) {
         block.fadeColor = look.fadeColor;
         block.sp = wash.GetComponentRef<SpriteRenderer>();
         block.ParticleNum = look.particleNum;
+        block.tapFlash = TapFlashTemplate(look.shape);
         if (look.randomFace) {
             auto& face = object.AddComponent<RandBlock>();
             face.imageArray.assign(art::kBlockFaces.begin(), art::kBlockFaces.end());
@@ -347,20 +358,28 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     GameObject& penaltyLayer = AnchoredWidget(scene, "PenaltyLayer", canvas, {0.5f, 0.0f},
                                               {0.0f, zoneCanvasY}, {0.0f, 0.0f});
 
-    // The boss bar, just under the top bar.
+    // The boss bar: a strip of its own just under the top bar, "BOSS" on its left, so it neither
+    // lies in the top bar nor over the blocks below.
     GameObject& bossBar = AnchoredWidget(scene, "BossBar", canvas, {0.5f, 1.0f},
-                                         {0.0f, -kTopBarHeight - 60.0f}, {820.0f, 44.0f});
-    auto& bar = bossBar.AddComponent<Slider>();
+                                         {0.0f, -kTopBarHeight - layout::kBossStripHeight / 2},
+                                         {layout::kCanvasWidth, layout::kBossStripHeight});
+    AddImage(bossBar, {0.15f, 0.05f, 0.08f, 1.0f}, shapes::kSquare);
+    constexpr float kLabelWidth = 220.0f;
+    GameObject& bossLabel = CornerWidget(scene, "BossLabel", bossBar, {24.0f, 0.0f},
+                                         {kLabelWidth, layout::kBossStripHeight});
+    AddCatalogueText(bossLabel, {-1, "field.boss"}, layout::kSmallFont + 4.0f, kLightRed,
+                     TextAlignment::Left);
+    GameObject& bossFill = CornerWidget(
+        scene, "BossBarFill", bossBar, {kLabelWidth + 40.0f, 16.0f},
+        {layout::kCanvasWidth - kLabelWidth - 80.0f, layout::kBossStripHeight - 32.0f});
+    auto& bar = bossFill.AddComponent<Slider>();
     bar.minValue = 0.0f;
     bar.maxValue = 1.0f;
     bar.interactable = false;
-    bar.backgroundColor = {0.15f, 0.05f, 0.08f, 0.9f};
+    bar.backgroundColor = {0.30f, 0.10f, 0.14f, 1.0f};
     bar.fillColor = kBossLook.color;
-    GameObject& bossLabel =
-        AnchoredWidget(scene, "BossLabel", bossBar, {0.5f, 0.5f}, {0.0f, 50.0f}, {300.0f, 50.0f});
-    AddCatalogueText(bossLabel, {-1, "field.boss"}, 42.0f, kLightRed);
     auto& progression = bossBar.AddComponent<BossProgression>();
-    progression.fillImage = bossBar.GetComponentRef<Slider>();
+    progression.fillImage = bar.RefTo<Slider>();
     bossBar.SetActive(false); // shown for boss waves only
 
     GameObject& director = scene.CreateObject("GameManager", gameRoot.SelfRef());

@@ -59,8 +59,8 @@ constexpr std::array<QuestSetting, 10> kQuests{{
 constexpr int32_t kRewardCaptionRow = 11;
 constexpr int32_t kCompleteRow = 12;
 constexpr int32_t kCollectRow = 25;
-constexpr float kRowHeight = 150.0f; // two rows fit the panel above the tab row
-constexpr float kRowGap = 12.0f;
+constexpr float kRowHeight = 100.0f; // nearly three rows fit the panel under the tab row
+constexpr float kRowGap = 8.0f;
 constexpr Color kBarBack{0.08f, 0.09f, 0.13f, 1.0f};
 
 void ShowReward(const Ref<UiText>& amount, const QuestSetting& setting) {
@@ -103,55 +103,69 @@ std::function<void()> RewardOperation(const Ref<Level>& quest, const QuestSettin
     };
 }
 
+// A quest in two lines: its description over its bar and count on the left; the reward on the
+// right, where the collect button or the completion mark comes up over it.
 Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting, float top,
                     float width) {
+    using layout::kSmallFont;
     const std::string name = "Quest" + std::to_string(setting.id);
     GameObject& row =
         CornerWidget(scene, name, list, {0.0f, top - kRowHeight}, {width, kRowHeight});
     AddImage(row, kCell);
-    const float right = width - 24.0f;
-    const float buttonWidth = 280.0f;
-    const float barWidth = right - buttonWidth - 24.0f - 24.0f;
+    constexpr float kPad = 6.0f;
+    constexpr float kSide = 20.0f;
+    constexpr float kRightWidth = 290.0f;
+    constexpr float kCountWidth = 210.0f;
+    const float line = (kRowHeight - 2 * kPad) / 2;
+    const float left = width - kRightWidth - 2 * kSide;
+    const float barWidth = left - kCountWidth - kSide;
+    const float rightX = width - kRightWidth - kSide / 2;
 
-    ShowCatalogueRow(Text(scene, name + "Description", row, {24.0f, 98.0f}, {right - 24.0f, 44.0f},
-                          "", 34.0f, Color::White(), TextAlignment::Left),
+    ShowCatalogueRow(Text(scene, name + "Description", row, {kSide, kPad + line}, {left, line}, "",
+                          kSmallFont, Color::White(), TextAlignment::Left),
                      setting.row);
     GameObject& barBack =
-        CornerWidget(scene, name + "BarBack", row, {24.0f, 54.0f}, {barWidth, 36.0f});
+        CornerWidget(scene, name + "BarBack", row, {kSide, kPad + 8.0f}, {barWidth, line - 16.0f});
     AddImage(barBack, kBarBack);
     GameObject& barObject =
-        CornerWidget(scene, name + "Bar", barBack, {0.0f, 0.0f}, {barWidth, 36.0f});
+        CornerWidget(scene, name + "Bar", barBack, {0.0f, 0.0f}, {barWidth, line - 16.0f});
     UiImage& bar = AddImage(barObject, kGold);
     bar.fillMethod = FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     bar.raycastTarget = false;
-    const Ref<UiText> progress = Text(scene, name + "Progress", barBack, {0.0f, 0.0f},
-                                      {barWidth, 36.0f}, "", 26.0f, Color::White());
-    ShowCatalogueRow(Text(scene, name + "RewardCaption", row, {24.0f, 8.0f}, {150.0f, 42.0f}, "",
-                          28.0f, kDimText, TextAlignment::Left),
+    // The count beside the bar, not on it, so it reads on an empty bar and a full one alike.
+    const Ref<UiText> progress =
+        Text(scene, name + "Progress", row, {kSide + barWidth + kSide / 2, kPad},
+             {kCountWidth, line}, "", kSmallFont, Color::White(), TextAlignment::Left);
+    ShowCatalogueRow(Text(scene, name + "RewardCaption", row, {rightX, kPad + line},
+                          {kRightWidth, line}, "", kSmallFont, kDimText),
                      kRewardCaptionRow);
-    ShowReward(Text(scene, name + "RewardAmount", row, {180.0f, 8.0f}, {barWidth - 156.0f, 42.0f},
-                    "", 30.0f, kGold, TextAlignment::Left),
+    ShowReward(Text(scene, name + "RewardAmount", row, {rightX, kPad}, {kRightWidth, line}, "",
+                    kSmallFont, kGold),
                setting);
 
-    const Vec2 buttonAt{right - buttonWidth, 18.0f};
-    const Vec2 buttonSize{buttonWidth, 96.0f};
+    const Vec2 buttonAt{rightX, kPad};
+    const Vec2 buttonSize{kRightWidth, kRowHeight - 2 * kPad};
     auto& quest = row.AddComponent<Level>();
     const Ref<UiText> caption =
         ButtonWithCaption(scene, name + "RewardButton", row, buttonAt, buttonSize, "", kGreen,
                           RewardOperation(quest.RefTo<Level>(), setting));
     ShowCatalogueRow(caption, kCollectRow);
+    caption->fontSize = kSmallFont + 4.0f;
     GameObject& rewardButton = *caption->Object().Parent();
     rewardButton.SetActive(false);
-    const Ref<UiText> done =
-        Text(scene, name + "Completed", row, buttonAt, buttonSize, "", 40.0f, kGreen);
-    ShowCatalogueRow(done, kCompleteRow);
-    done->Object().SetActive(false);
+    // The completion mark hides the reward it paid.
+    GameObject& doneMark = CornerWidget(scene, name + "Completed", row, buttonAt, buttonSize);
+    AddImage(doneMark, kCell).raycastTarget = false;
+    GameObject& doneLabel = StretchedWidget(scene, name + "CompletedLabel", doneMark);
+    AddCatalogueText(doneLabel, {kCompleteRow}, kSmallFont, kGreen);
+    doneMark.SetActive(false);
 
+    // A quest still locked shows only when it unlocks.
     GameObject& lock = StretchedWidget(scene, name + "Locked", row);
-    AddImage(lock, Color{0.02f, 0.02f, 0.05f, 0.78f});
+    AddImage(lock, Color{0.09f, 0.10f, 0.14f, 1.0f});
     const Ref<UiText> lockText = Text(scene, name + "LockText", lock, {0.0f, 0.0f},
-                                      {width, kRowHeight}, "", 40.0f, kDimText);
+                                      {width, kRowHeight}, "", kSmallFont, kDimText);
 
     quest.id = setting.id;
     quest.type = setting.type;
@@ -159,7 +173,7 @@ Level& MakeQuestRow(Scene& scene, GameObject& list, const QuestSetting& setting,
     quest.allProgression = setting.goal;
     quest.fillBar = bar.RefTo<UiImage>();
     quest.locked = lock.SelfRef();
-    quest.completedIndicator = done->Object().SelfRef();
+    quest.completedIndicator = doneMark.SelfRef();
     quest.button = rewardButton.GetComponent<Button>()->RefTo<Button>();
     quest.progressText = progress;
     quest.lockText = lockText;

@@ -1,5 +1,6 @@
 #include "scene/shell_scene.hpp"
 
+#include "economy/statistics.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "foundation/languaage_settext.hpp"
@@ -15,6 +16,7 @@
 #include "shell/language_choice.hpp"
 #include "shell/pause_while_shown.hpp"
 #include "shell/resolve_bug.hpp"
+#include "shell/reward_badge.hpp"
 #include "shell/settings_button.hpp"
 #include "shell/sound_manager.hpp"
 #include "shell/statistics_screen.hpp"
@@ -67,17 +69,19 @@ GameObject& CaptionedButton(Scene& scene, const std::string& name, GameObject& p
     AddImage(button, color);
     button.AddComponent<Button>().AddClickHandler(std::move(onClick));
     GameObject& label =
-        CornerWidget(scene, name + "Caption", button, {16.0f, 0.0f}, {size.x - 32.0f, size.y});
-    AddCatalogueText(label, caption, fontSize > 0 ? fontSize : std::min(44.0f, size.y * 0.42f),
-                     kInk);
+        CornerWidget(scene, name + "Caption", button, {10.0f, 0.0f}, {size.x - 20.0f, size.y});
+    AddCatalogueText(label, caption,
+                     fontSize > 0 ? fontSize : std::max(layout::kSmallFont, size.y * 0.42f), kInk);
     return button;
 }
 
 // A dimmed full-screen cover that takes every press, holding a centred rounded box; hidden.
+// A dialog that may open over another one hides it whole: its cover is opaque.
 std::pair<GameObject&, GameObject&> Dialog(Scene& scene, GameObject& canvas,
-                                           const std::string& name, Vec2 boxSize) {
+                                           const std::string& name, Vec2 boxSize,
+                                           bool overAnother = false) {
     GameObject& overlay = StretchedWidget(scene, name, canvas);
-    AddImage(overlay, kOverlay, shapes::kSquare);
+    AddImage(overlay, overAnother ? panel_colors::kBackdrop : kOverlay, shapes::kSquare);
     GameObject& box =
         AnchoredWidget(scene, name + "Box", overlay, {0.5f, 0.5f}, {0.0f, 0.0f}, boxSize);
     AddImage(box, kPanelColor, art::kPanel);
@@ -108,20 +112,16 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
     GameObject& upgrades = panelAt(scene_names::kUpgradesPanel);
     GameObject& quests = panelAt(scene_names::kQuestsPanel);
     GameObject& boosters = panelAt(scene_names::kBoostersPanel);
-    // The quests and boosters panels carry their title over a body their parts fill.
-    constexpr float kTitleHeight = 56.0f;
-    auto titled = [&](GameObject& panel, int titleRow) -> GameObject& {
+    // The quests and boosters panels give their whole height to a body their parts fill: the
+    // highlighted tab above names them.
+    auto titled = [&](GameObject& panel) -> GameObject& {
         AddImage(panel, kPanelColor, shapes::kSquare);
-        GameObject& title =
-            CornerWidget(scene, panel.name + "Title", panel, {0.0f, kTabPanelHeight - kTitleHeight},
-                         {kCanvasWidth, kTitleHeight});
-        AddCatalogueText(title, {titleRow}, 40.0f, kDimText);
         panel.SetActive(false);
         return CornerWidget(scene, panel.name + "Body", panel, {0.0f, 0.0f},
-                            {kCanvasWidth, kTabPanelHeight - kTitleHeight});
+                            {kCanvasWidth, kTabPanelHeight});
     };
-    GameObject& questsBody = titled(quests, kQuestsRow);
-    GameObject& boostersBody = titled(boosters, kBoostersRow);
+    GameObject& questsBody = titled(quests);
+    GameObject& boostersBody = titled(boosters);
     TabPanels panels{upgrades, quests, boosters, group, questsBody, boostersBody};
 
     group.colorChange = true;
@@ -150,7 +150,7 @@ TabPanels BuildTabRow(Scene& scene, GameObject& canvas) {
         GameObject& tab = CaptionedButton(scene, widget_names::TabButton(static_cast<int>(i)), row,
                                           {kGap + static_cast<float>(i) * (width + kGap), 0.0f},
                                           {width, group.smallHeight}, {tabs[i].second}, kCalmButton,
-                                          std::move(show), 34.0f);
+                                          std::move(show), layout::kSmallFont);
         group.buttons.push_back(tab.SelfRef());
     }
     return panels;
@@ -164,7 +164,7 @@ float SettingsRows::Bottom() const {
 }
 
 float SettingsRows::ControlsWidth() const {
-    return width_ * 0.62f;
+    return width_ * 0.5f;
 }
 
 GameObject& SettingsRows::Row(const std::string& name, TextSource caption, float height) {
@@ -174,10 +174,26 @@ GameObject& SettingsRows::Row(const std::string& name, TextSource caption, float
     const float captionWidth = width_ - ControlsWidth() - kGap * 2;
     GameObject& label =
         CornerWidget(scene_, name + "Caption", row, {kGap * 1.5f, 0.0f}, {captionWidth, height});
-    AddCatalogueText(label, caption, 38.0f, Color::White(), TextAlignment::Left);
+    AddCatalogueText(label, caption, layout::kSmallFont, Color::White(), TextAlignment::Left);
     GameObject& controls =
         CornerWidget(scene_, name + "Controls", row, {width_ - ControlsWidth() - kGap, 0.0f},
                      {ControlsWidth(), height});
+    next_ -= kGap;
+    return controls;
+}
+
+GameObject& SettingsRows::TallRow(const std::string& name, TextSource caption,
+                                  float controlsHeight) {
+    constexpr float kCaptionHeight = 64.0f;
+    const float height = kCaptionHeight + controlsHeight;
+    next_ -= height;
+    GameObject& row = CornerWidget(scene_, name, box_, {kGap * 2, next_}, {width_, height});
+    AddImage(row, kCellColor);
+    GameObject& label = CornerWidget(scene_, name + "Caption", row, {kGap * 1.5f, controlsHeight},
+                                     {width_ - kGap * 3, kCaptionHeight});
+    AddCatalogueText(label, caption, layout::kSmallFont, Color::White(), TextAlignment::Left);
+    GameObject& controls = CornerWidget(scene_, name + "Controls", row, {kGap, 0.0f},
+                                        {width_ - 2 * kGap, controlsHeight});
     next_ -= kGap;
     return controls;
 }
@@ -212,7 +228,7 @@ void AddSoundRow(Scene& scene, SettingsRows& rows, SoundManager& sound) {
     iconImage.raycastTarget = false;
     GameObject& label = CornerWidget(scene, "SoundCaption", button, {height + 10.0f, 0.0f},
                                      {rows.ControlsWidth() - height - 30.0f, height});
-    AddCatalogueText(label, {kSoundOnRow}, 36.0f, kInk, TextAlignment::Left);
+    AddCatalogueText(label, {kSoundOnRow}, layout::kSmallFont, kInk, TextAlignment::Left);
     sound.soundImage = iconImage.RefTo<UiImage>();
     sound.spSound = std::string(art::kSoundOnIcon);
     sound.spNoSound = std::string(art::kSoundOffIcon);
@@ -221,7 +237,8 @@ void AddSoundRow(Scene& scene, SettingsRows& rows, SoundManager& sound) {
 
 // Device, Korean, Japanese, English; the current one highlighted.
 void AddLanguageRow(Scene& scene, SettingsRows& rows) {
-    GameObject& controls = rows.Row("LanguageRow", {kLanguageRow});
+    constexpr float kButtonsHeight = 96.0f;
+    GameObject& controls = rows.TallRow("LanguageRow", {kLanguageRow}, kButtonsHeight);
     struct Option {
         std::string_view label;
         std::optional<Language> language;
@@ -236,13 +253,13 @@ void AddLanguageRow(Scene& scene, SettingsRows& rows) {
     auto& choice = controls.AddComponent<LanguageChoice>();
     choice.group = group.RefTo<buttonGroup>();
     constexpr float kGap = 8.0f;
-    const float width = (rows.ControlsWidth() - 3 * kGap) / 4;
+    const float controlsWidth = controls.GetComponent<RectTransform>()->Size().x;
+    const float width = (controlsWidth - 3 * kGap) / 4;
     for (std::size_t i = 0; i < options.size(); ++i) {
         GameObject& button = CaptionedButton(
             scene, "Language" + std::to_string(i), controls,
-            {static_cast<float>(i) * (width + kGap), 12.0f},
-            {width, SettingsRows::kRowHeight - 24.0f}, {-1, options[i].label}, kCalmButton, [] {},
-            28.0f);
+            {static_cast<float>(i) * (width + kGap), 12.0f}, {width, kButtonsHeight - 24.0f},
+            {-1, options[i].label}, kCalmButton, [] {}, layout::kSmallFont);
         group.buttons.push_back(button.SelfRef());
         choice.choices.push_back({button.SelfRef(), options[i].language});
     }
@@ -262,7 +279,7 @@ void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& na
     GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
                                      {rows.ControlsWidth() - 32.0f, height});
     auto& text = label.AddComponent<UiText>();
-    text.fontSize = 34.0f;
+    text.fontSize = layout::kSmallFont;
     text.color = kInk;
     auto& choice = button.AddComponent<DisplayChoice>();
     choice.setting = setting;
@@ -287,11 +304,33 @@ void AddVolumeRow(Scene& scene, SettingsRows& rows) {
     controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
 }
 
+// How fast the waves come down, 0.2 to 0.6 units a second; the wallet keeps the speed.
+void AddBlockSpeedRow(Scene& scene, SettingsRows& rows) {
+    constexpr int kBlockSpeedRow = 3;
+    GameObject& controls = rows.Row("BlockSpeedRow", {kBlockSpeedRow}, kDisplayRowHeight);
+    GameObject& bar =
+        CornerWidget(scene, "BlockSpeedSlider", controls, {0.0f, (kDisplayRowHeight - 36.0f) / 2},
+                     {rows.ControlsWidth(), 36.0f});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    slider.backgroundColor = kCalmButton;
+    // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
+    slider.SetValueWithoutNotify(0.125f);
+    const Ref<Slider> s = slider.RefTo<Slider>();
+    slider.AddChangeHandler([s](float) {
+        Statistics* wallet = Statistics::_instance.Get();
+        const Slider* changed = s.Get();
+        if (wallet != nullptr && changed != nullptr) {
+            wallet->SetBlockSpeed(*changed);
+        }
+    });
+}
+
 // The statistics screen over the settings panel: one line a statistic and a close button.
 GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
     constexpr Vec2 kBoxSize{960.0f, 1400.0f};
     constexpr float kLineHeight = 70.0f;
-    auto [overlay, box] = Dialog(scene, canvas, "StatisticsScreen", kBoxSize);
+    auto [overlay, box] = Dialog(scene, canvas, "StatisticsScreen", kBoxSize, true);
     auto& screen = overlay.AddComponent<StatisticsScreen>();
     GameObject& title = CornerWidget(scene, "StatisticsTitle", box, {40.0f, kBoxSize.y - 130.0f},
                                      {kBoxSize.x - 80.0f, 100.0f});
@@ -305,11 +344,12 @@ GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
         AddImage(line, kCellColor);
         GameObject& label =
             CornerWidget(scene, name + "Label", line, {20.0f, 0.0f}, {560.0f, kLineHeight - 8.0f});
-        AddCatalogueText(label, {-1, lines[i].label}, 32.0f, kDimText, TextAlignment::Left);
+        AddCatalogueText(label, {-1, lines[i].label}, layout::kSmallFont, kDimText,
+                         TextAlignment::Left);
         GameObject& value = CornerWidget(scene, name + "Value", line, {580.0f, 0.0f},
                                          {kBoxSize.x - 72.0f - 600.0f, kLineHeight - 8.0f});
         auto& text = value.AddComponent<UiText>();
-        text.fontSize = 34.0f;
+        text.fontSize = layout::kSmallFont;
         text.color = Color::White();
         text.alignment = TextAlignment::Right;
         screen.values[i] = text.RefTo<UiText>();
@@ -340,6 +380,7 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
     AddDisplayChoiceRow(scene, rows, "EffectsRow", "settings.effects",
                         DisplayChoice::Setting::ReducedEffects);
     AddVolumeRow(scene, rows);
+    AddBlockSpeedRow(scene, rows);
     rows.ButtonRow(
         "StatisticsButton", {-1, "settings.statistics"},
         [statistics] {
@@ -358,13 +399,16 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
             toggle->ChangeState();
         }
     };
-    // The gear below the top bar's right end, under the panel when it is open.
-    GameObject& gear = AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                                      {-74.0f, -kTopBarHeight - 74.0f}, {112.0f, 112.0f});
-    AddImage(gear, kPanelColor, shapes::kCircle);
+    // The gear at the top bar's right end, clear of the blocks; part of the bar, so every panel
+    // and dialog covers it.
+    GameObject* topBar = scene.FindObject(scene_names::kTopBar).Get();
+    GameObject& gear =
+        AnchoredWidget(scene, "SettingsButton", topBar ? *topBar : canvas, {1.0f, 0.5f},
+                       {-layout::kGearArea / 2, 0.0f}, {128.0f, 128.0f});
+    AddImage(gear, kCellColor, shapes::kCircle);
     gear.AddComponent<Button>().AddClickHandler(changeState);
     GameObject& gearIcon =
-        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f});
+        AnchoredWidget(scene, "SettingsIcon", gear, {0.5f, 0.5f}, {0.0f, 0.0f}, {88.0f, 88.0f});
     AddImage(gearIcon, Color::White(), art::kSettingsIcon).raycastTarget = false;
 
     // Room for a dozen rows; what the rows leave unused is taken off at the end.
@@ -380,12 +424,21 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     GameObject& title =
         CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
     AddCatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
-    GameObject& paused = CornerWidget(scene, "SettingsPaused", box,
-                                      {kBoxSize.x - 300.0f, kBoxSize.y - 112.0f}, {260.0f, 64.0f});
-    AddImage(paused, kCellColor, shapes::kPill);
-    GameObject& pausedText =
-        CornerWidget(scene, "SettingsPausedText", paused, {0.0f, 0.0f}, {260.0f, 64.0f});
-    AddCatalogueText(pausedText, {kPauseRow}, 34.0f, kDimText);
+    // Play stands still while the panel is open, and the panel says so: a gold status with the
+    // pause sign, not a button.
+    constexpr Vec2 kPausedSize{360.0f, 72.0f};
+    GameObject& paused =
+        CornerWidget(scene, "SettingsPaused", box,
+                     {kBoxSize.x - 40.0f - kPausedSize.x, kBoxSize.y - 116.0f}, kPausedSize);
+    AddImage(paused, kGold, shapes::kPill).raycastTarget = false;
+    for (const float x : {24.0f, 40.0f}) {
+        GameObject& bar =
+            CornerWidget(scene, "SettingsPausedSign", paused, {x, 21.0f}, {10.0f, 30.0f});
+        AddImage(bar, kInk, shapes::kSquare).raycastTarget = false;
+    }
+    GameObject& pausedText = CornerWidget(scene, "SettingsPausedText", paused, {60.0f, 0.0f},
+                                          {kPausedSize.x - 76.0f, kPausedSize.y});
+    AddCatalogueText(pausedText, {kPauseRow}, layout::kSmallFont, kInk);
 
     const float width = kBoxSize.x - 4 * SettingsRows::kGap;
     SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
@@ -410,7 +463,7 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
 
 void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {
     constexpr Vec2 kBoxSize{880.0f, 560.0f};
-    auto [overlay, box] = Dialog(scene, canvas, "ExitDialog", kBoxSize);
+    auto [overlay, box] = Dialog(scene, canvas, "ExitDialog", kBoxSize, true);
     auto& back = game.AddComponent<BackButton>();
     back.OpenWindow = overlay.SelfRef();
     GameObject& question =
@@ -435,10 +488,11 @@ void BuildExitDialog(Scene& scene, GameObject& game, GameObject& canvas) {
 // Readable on a phone, below the top bar and the settings gear, over the field.
 void BuildToastBox(Scene& scene, GameObject& canvas) {
     GameObject& box = AnchoredWidget(scene, "Toast", canvas, {0.5f, 1.0f},
-                                     {0.0f, -kTopBarHeight - 190.0f}, {780.0f, 110.0f});
+                                     {0.0f, -kTopBarHeight - layout::kBossStripHeight - 100.0f},
+                                     {900.0f, 110.0f});
     box.SetActive(false);
-    AddImage(box, Color{0.07f, 0.08f, 0.12f, 0.92f}, shapes::kPill).raycastTarget = false;
-    GameObject& message = CornerWidget(scene, "ToastMessage", box, {40.0f, 0.0f}, {700.0f, 110.0f});
+    AddImage(box, Color{0.07f, 0.08f, 0.12f, 1.0f}, shapes::kPill).raycastTarget = false;
+    GameObject& message = CornerWidget(scene, "ToastMessage", box, {40.0f, 0.0f}, {820.0f, 110.0f});
     auto& text = message.AddComponent<UiText>();
     text.fontSize = 44.0f;
     text.color = kGold;
@@ -450,11 +504,41 @@ void BuildToastBox(Scene& scene, GameObject& canvas) {
 
 } // namespace
 
+namespace {
+
+// A red mark with "!" on the quests tab while a reward waits there.
+void BuildRewardBadge(Scene& scene, const TabPanels& tabs) {
+    const std::string tabName = widget_names::TabButton(1);
+    GameObject* tab = nullptr;
+    for (const Ref<GameObject>& button : tabs.tabs.buttons) {
+        if (button && button->name == tabName) {
+            tab = button.Get();
+        }
+    }
+    if (tab == nullptr) {
+        return;
+    }
+    GameObject& badge = AnchoredWidget(scene, "QuestRewardBadge", *tab, {1.0f, 1.0f},
+                                       {-28.0f, -20.0f}, {48.0f, 48.0f});
+    AddImage(badge, Color{0.86f, 0.16f, 0.22f, 1.0f}, shapes::kCircle).raycastTarget = false;
+    GameObject& mark = AnchoredWidget(scene, "QuestRewardBadgeMark", badge, {0.5f, 0.5f},
+                                      {0.0f, 0.0f}, {48.0f, 48.0f});
+    auto& text = mark.AddComponent<UiText>();
+    text.text = "!";
+    text.fontSize = 40.0f;
+    text.color = Color::White();
+    badge.SetActive(false);
+    tabs.tabs.Object().AddComponent<RewardBadge>().badge = badge.SelfRef();
+}
+
+} // namespace
+
 void BuildShellScene(Scene& scene, GameObject& game, GameObject& canvas, const TabPanels& tabs) {
     auto& sound = scene.CreateObject("SoundManager", game.SelfRef()).AddComponent<SoundManager>();
     BuildSettings(scene, game, canvas, sound);
     BuildExitDialog(scene, game, canvas);
     BuildToastBox(scene, canvas);
+    BuildRewardBadge(scene, tabs);
 
     // Each panel is made active once at start, and the quests come up by themselves when they
     // have not been looked at for a while.

@@ -21,6 +21,8 @@ inline constexpr std::string_view kUpgradesPanel = "UpgradesPanel";
 inline constexpr std::string_view kQuestsPanel = "QuestsPanel";
 inline constexpr std::string_view kBoostersPanel = "BoostersPanel";
 inline constexpr std::string_view kSettingsPanel = "SettingsPanel";
+// Money and level along the top; the settings gear sits in it, under every panel and dialog.
+inline constexpr std::string_view kTopBar = "TopBar";
 } // namespace scene_names
 
 struct TabPanels {
@@ -46,6 +48,9 @@ public:
     // A row with its caption on the left; returns the area on its right for the row's controls
     // (its own width: ControlsWidth()).
     GameObject& Row(const std::string& name, TextSource caption, float height = kRowHeight);
+    // A row with its caption over its controls; returns the area below the caption, the row's
+    // whole width.
+    GameObject& TallRow(const std::string& name, TextSource caption, float controlsHeight);
     // A row that is one wide button.
     GameObject& ButtonRow(const std::string& name, TextSource caption,
                           std::function<void()> onClick, float height = kRowHeight);

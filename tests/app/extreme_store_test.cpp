@@ -121,7 +121,11 @@ TEST_P(ExtremeStore, PlaysWithoutLeavingARangeAndTheMoneyNeverFallsBelowZero) {
     std::ostringstream progress;
     const RunSummary summary = RunHeadless(options, progress);
     EXPECT_EQ(summary.frames, static_cast<int64_t>(options.seconds * options.fps));
+    EXPECT_GT(summary.waves, 1); // the game plays on: no panel holds it behind the start
     EXPECT_GT(summary.blocksDestroyed, 0);
+    if (GetParam().end == End::Most) {
+        EXPECT_EQ(summary.level, saved_ranges::kTopLevel);
+    }
     EXPECT_EQ(framesBelowZero, 0);
     EXPECT_FALSE(Decimal::Parse(summary.money).IsNegative()) << summary.money;
     EXPECT_TRUE(summary.saved);

@@ -2,8 +2,6 @@
 #include "engine/store/data_dir.hpp"
 #include "engine/store/preferences.hpp"
 #include "foundation/decimal.hpp"
-#include "foundation/saved_keys.hpp"
-#include "foundation/saved_values.hpp"
 #include "support/date_server.hpp"
 #include "support/temp_folder.hpp"
 
@@ -189,41 +187,6 @@ TEST(HeadlessRun, OnlyCountsOfFramesThatFitArePlayed) {
     options.dataDir = folder.Path();
     std::ostringstream progress;
     EXPECT_THROW(RunHeadless(options, progress), std::invalid_argument);
-}
-
-// Every stored value at the low and at the high end of its range: play goes on without an
-// overflow (the sanitizer build reports any), and what it saves loads again.
-TEST(HeadlessRun, PlaysFromAStoreWithEveryValueAtTheEndsOfItsRange) {
-    for (const bool high : {false, true}) {
-        SCOPED_TRACE(high ? "high ends" : "low ends");
-        TempFolder folder;
-        {
-            Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
-            for (const SavedKey& key : kSavedKeys) {
-                const std::string name =
-                    key.isPrefix ? std::string(key.name) + "0" : std::string(key.name);
-                if (key.kind == SavedKey::Kind::Integer) {
-                    store.SetInt(name, high ? key.most : key.least);
-                } else if (key.wholeAmount) {
-                    store.SetString(name, high ? Decimal::MaxValue.ToString() : "0");
-                } else if (key.name == saved_keys::kOldLoginTime) {
-                    store.SetString(name, high ? std::string(key.longestText, '9') : "");
-                } else if (key.name == saved_keys::kLanguage) {
-                    store.SetString(name, high ? "ja" : "");
-                }
-                // The time server stays the default one: the run asks no server of its own.
-            }
-        }
-        const RunSummary summary = Play(folder.Path(), 5, 60.0);
-        EXPECT_TRUE(summary.saved);
-        EXPECT_EQ(summary.frames, 3600);
-        EXPECT_GT(summary.waves, 1); // the game plays on: no panel holds it behind the start
-        if (high) {
-            EXPECT_EQ(summary.level, saved_ranges::kTopLevel);
-        }
-        const Preferences store = Preferences::OpenFile(PreferencesFilePath(folder.Path()));
-        EXPECT_LE(LoadSavedInt(store, saved_keys::kCurrentLevel), saved_ranges::kTopLevel);
-    }
 }
 
 } // namespace

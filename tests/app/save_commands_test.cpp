@@ -60,7 +60,7 @@ void FillLikeAGame(Preferences& store) {
     store.SetInt("CURRENT_LEVEL", 100000000);
     store.SetInt("SOUND", 1);
     store.SetInt("FIRST_LAUNCH", 1);
-    store.SetString("OLD_LOGIN_TIME", "12/22/2026 23:04:38");
+    store.SetString("OLD_LOGIN_TIME", "2026-12-22T23:04:38Z");
     store.SetInt("QUEST_PROGRESSION_0", 5);
     store.SetInt("QUEST_PROGRESSION_12", kHighest);
     store.SetInt("QUEST_COLLECTED_12", 1);
@@ -170,6 +170,19 @@ TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
          {"is above the highest amount, 79228162514264337593543950335"}},
         {R"({"MONEY": "000000000000000000000000000001"})", {"is longer than 29 bytes"}},
         {R"({"OLD_LOGIN_TIME": ")" + std::string(65, '1') + R"("})", {"longer than 64 bytes"}},
+        // Each text by the rule the game reads it with: what the game would set aside is refused.
+        {R"({"HS_LANGUAGE": "zz"})", {R"("HS_LANGUAGE": the text "zz" is not ko, ja or en)"}},
+        {R"({"HS_LANGUAGE": "ko"})", {}},
+        {R"({"HS_LANGUAGE": ""})", {}},
+        {R"({"TIME_SERVER": "file:///etc/passwd"})",
+         {R"("TIME_SERVER": the text "file:///etc/passwd" is not a time server the game asks)"}},
+        {R"({"TIME_SERVER": "http://10.0.0.1/"})", {"only https:// is allowed"}},
+        {R"({"TIME_SERVER": "https://time.example/"})", {}},
+        {R"({"TIME_SERVER": "http://127.0.0.1:8080/"})", {}},
+        {R"({"OLD_LOGIN_TIME": "yesterday"})",
+         {R"("OLD_LOGIN_TIME": the text "yesterday" is not a time such as 2026-12-23T16:11:22Z)"}},
+        {R"({"OLD_LOGIN_TIME": "2026-02-30T00:00:00Z"})", {"is not a time such as"}},
+        {R"({"OLD_LOGIN_TIME": "2026-12-23T16:11:22Z"})", {}},
         // What the whole input may be.
         {"{}", {"the object holds none of the keys the game saves"}},
         {R"({"CURRENT_LEVEL": 50})" + std::string("\0garbage", 8),
@@ -179,8 +192,8 @@ TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsProblemAndChangesNothing) {
         {R"({"CURRENT_LEVEL": 1e400})", {"not a number the game can read"}},
         {R"({"SOUND": [[[[1]]]]})", {"nest more than 4 deep"}},
         {std::string(100000, '['), {"nest more than 4 deep"}},
-        {R"({"OLD_LOGIN_TIME": ")" + std::string(257, 'x') + R"("})", {"longer than 256 bytes"}},
-        {"{\"" + std::string(300, 'K') + "\": 1}", {"longer than 256 bytes"}},
+        {R"({"OLD_LOGIN_TIME": ")" + std::string(2049, 'x') + R"("})", {"longer than 2048 bytes"}},
+        {"{\"" + std::string(3000, 'K') + "\": 1}", {"longer than 2048 bytes"}},
         {std::string(kLargestSaveFile + 1, ' '), {"larger than 1048576 bytes"}},
         {R"({"SOUND": 1, "SOUND": 0})", {R"("SOUND": appears more than once)"}},
         // One bad entry holds back the good ones, and every problem is named.

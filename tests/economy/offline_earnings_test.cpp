@@ -3,6 +3,7 @@
 #include "economy/economy_scene_fixture.hpp"
 #include "engine/core/utc_time.hpp"
 #include "engine/log_capture.hpp"
+#include "foundation/lifetime_stats.hpp"
 #include "foundation/language_mgr.hpp"
 #include "offers/ads.hpp"
 #include "support/date_server.hpp"
@@ -120,6 +121,7 @@ TEST_F(OfflineEarningsTest, TheTimeAwayDecidesThePaymentAndTheCaps) {
         {"12 h", 720 * 60, "75600", "18900", true},
         {"1000 min", 1000 * 60, "75600", "18900", true},
         {"a stored time in the future", -3600, "0", "0", false},
+        {"a stored time 12 h in the future", -720 * 60, "0", "0", false},
     };
     DateServer server;
     server.AnswerWithTime(kNow);
@@ -159,6 +161,44 @@ TEST_F(OfflineEarningsTest, ShortRestartsAddUpTowardTheNextPayment) {
             EXPECT_EQ(game.Wallet().money.ToString(), "420"); // 4 x 52.5 x 2
             EXPECT_EQ(StoredTime(game), FormatIso8601Utc(kNow + 4 * 60));
         }
+    }
+}
+
+// One wrong answer far in the future is paid the cap and stored; the next start, told the right
+// time, replaces the stored time instead of paying nothing at every start from then on.
+TEST_F(OfflineEarningsTest, AStoredTimeFarAheadOfTheServersIsReplacedAndPaysAgainLater) {
+    constexpr int64_t kYear2100 = 4102444800;
+    DateServer server;
+    TempFolder folder;
+    {
+        Preferences store = Preferences::OpenFile(folder / "progress.db");
+        Save(store, {}, server.Url());
+    }
+    struct Start {
+        int64_t serverTime;
+        const char* moneyAfter;
+        int64_t storedAfter;
+        const char* logged;
+    };
+    const Start starts[] = {
+        {kYear2100, "75600", kYear2100, "OFFLINE REWARD"},
+        {kNow, "75600", kNow,
+         "OLD_LOGIN_TIME 2100-01-01T00:00:00Z lies ahead of the server's time "
+         "2026-12-23T16:11:22Z by more than 12 hours; replaced by the server's time, and nothing "
+         "is paid at this start"},
+        {kNow + 60, "75600", kNow, "60 seconds since the measured start at 2026-12-23T16:11:22Z"},
+        {kNow + 4 * 60, "76020", kNow + 4 * 60, "OFFLINE REWARD 4"}, // 4 x 52.5 x 2 more
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(FormatIso8601Utc(start.serverTime));
+        LogCapture log;
+        server.AnswerWithTime(start.serverTime);
+        EconomyScene game(Preferences::OpenFile(folder / "progress.db"));
+        StartAndWait(game);
+        game.scene.SendApplicationQuit();
+        EXPECT_EQ(game.Wallet().money.ToString(), start.moneyAfter);
+        EXPECT_EQ(StoredTime(game), FormatIso8601Utc(start.storedAfter));
+        EXPECT_NE(log.Text().find(start.logged), std::string::npos) << log.Text();
     }
 }
 
@@ -287,6 +327,7 @@ TEST_F(OfflineEarningsTest, PaymentKeptWhenKilledBeforeThePeriodicSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         EconomyScene game(Preferences::OpenFile(folder / "progress.db"));
+        game.scene.CreateObject("LifetimeStats").AddComponent<LifetimeStats>();
         StartAndWait(game);
         if (game.Wallet().money.ToString() != "13124") {
             _exit(3);
@@ -303,6 +344,9 @@ TEST_F(OfflineEarningsTest, PaymentKeptWhenKilledBeforeThePeriodicSave) {
     Preferences store = Preferences::OpenFile(folder / "progress.db");
     EXPECT_EQ(store.GetString("MONEY"), "13124");
     EXPECT_EQ(store.GetString("OLD_LOGIN_TIME"), "2026-12-23T16:11:22Z");
+    // The statistics of the payment reach the store with it.
+    EXPECT_EQ(store.GetString("STAT_MONEY_OFFLINE"), "13124");
+    EXPECT_EQ(store.GetInt("STAT_SECONDS_AWAY"), 125 * 60);
 }
 
 } // namespace

@@ -92,12 +92,12 @@ TEST(StatisticsTest, EmptyStoreStartsWithNoMoneyAndEveryTrackAtLevelZero) {
     struct Shown {
         std::string track, price, value;
     };
-    for (const Shown& expected : std::vector<Shown>{{"MaxBallNum", "30", "10"},
-                                                    {"BallDamage", "150", "1"},
-                                                    {"TapDamage", "50", "1"},
-                                                    {"BallSpeed", "500", "6.5 m/s"},
-                                                    {"OfflineIncome", "750", "0%"},
-                                                    {"FireRate", "50", "2 /sec"}}) {
+    for (const Shown& expected : std::vector<Shown>{{"MaxBallNum", "30", "10 → 11"},
+                                                    {"BallDamage", "150", "1 → 2"},
+                                                    {"TapDamage", "50", "1 → 2"},
+                                                    {"BallSpeed", "500", "6.5 → 6.7 m/s"},
+                                                    {"OfflineIncome", "750", "0% → 5%"},
+                                                    {"FireRate", "50", "2 → 2.5 /sec"}}) {
         SCOPED_TRACE(expected.track);
         const Track& track = TrackNamed(expected.track);
         EXPECT_EQ(wallet.*track.price, Decimal::Parse(expected.price));
@@ -117,22 +117,22 @@ TEST(StatisticsTest, EachTrackShowsPriceValueAndLevelOfItsLevel) {
         std::string levelLabel;
     };
     const std::vector<Case> cases{
-        {"MaxBallNum", 1, "240", "240", "11", "1 lv"},
-        {"MaxBallNum", 2, "810", "810", "12", "2 lv"},
-        {"MaxBallNum", 44, "2733750", "2.73M", "54", "44 lv"},
+        {"MaxBallNum", 1, "240", "240", "11 → 12", "1 lv"},
+        {"MaxBallNum", 2, "810", "810", "12 → 13", "2 lv"},
+        {"MaxBallNum", 44, "2733750", "2.73M", "54 → 55", "44 lv"},
         {"MaxBallNum", 45, "2920080", "MAX", "55", "45 lv"},
-        {"BallDamage", 1, "1200", "1.20K", "2", "1 lv"},
-        {"BallDamage", 2, "4050", "4.05K", "3", "2 lv"},
-        {"BallDamage", 15, "614400", "614K", "40", "15 lv"},
-        {"TapDamage", 1, "225", "225", "2", "1 lv"},
-        {"TapDamage", 2, "550", "550", "3", "2 lv"},
-        {"TapDamage", 10, "8550", "8.55K", "13", "10 lv"},
-        {"TapDamage", 11, "17425", "17.4K", "14", "11 lv"},
-        {"BallSpeed", 1, "8000", "8.00K", "6.7 m/s", "1 lv"},
+        {"BallDamage", 1, "1200", "1.20K", "2 → 3", "1 lv"},
+        {"BallDamage", 2, "4050", "4.05K", "3 → 4", "2 lv"},
+        {"BallDamage", 15, "614400", "614K", "40 → 46", "15 lv"},
+        {"TapDamage", 1, "225", "225", "2 → 3", "1 lv"},
+        {"TapDamage", 2, "550", "550", "3 → 4", "2 lv"},
+        {"TapDamage", 10, "8550", "8.55K", "13 → 14", "10 lv"},
+        {"TapDamage", 11, "17425", "17.4K", "14 → 16", "11 lv"},
+        {"BallSpeed", 1, "8000", "8.00K", "6.7 → 6.9 m/s", "1 lv"},
         {"BallSpeed", 15, "32768000", "MAX", "9.5 m/s", "15 lv"},
-        {"OfflineIncome", 1, "48000", "48.0K", "5%", "1 lv"},
+        {"OfflineIncome", 1, "48000", "48.0K", "5% → 10%", "1 lv"},
         {"OfflineIncome", 15, "12582912000", "12.5B", "75%", "MAX"},
-        {"FireRate", 1, "800", "800", "2.5 /sec", "1 lv"},
+        {"FireRate", 1, "800", "800", "2.5 → 3 /sec", "1 lv"},
         {"FireRate", 21, "11712800", "MAX", "12.5 /sec", "21 lv"},
     };
     EconomyScene game;
@@ -302,22 +302,16 @@ TEST(StatisticsTest, TapDamageBoostSetsTheTapLevelTo20WhateverItWas) {
     }
 }
 
-TEST(StatisticsTest, BlockSpeedFollowsTheSliderClampedToZeroToOne) {
+TEST(StatisticsTest, BlockSpeedIsTheSliderClampedToZeroToOne) {
     EconomyScene game;
     game.Frames(1);
-    Slider& shown = *game.Object("BlockSpeedSlider").GetComponent<Slider>();
-    for (const auto& [value, speed] :
-         std::vector<std::pair<float, float>>{{0.0f, 0.2f}, {1.0f, 0.6f}, {0.5f, 0.4f}}) {
-        shown.SetValue(value);
-        EXPECT_FLOAT_EQ(game.Wallet().blockSpeed, speed) << "slider at " << value;
-    }
     // A slider with a wider range is clamped by the wallet itself.
     GameObject& wide = game.scene.CreateObject("WideSlider");
     Slider& slider = wide.AddComponent<Slider>();
     slider.minValue = -1.0f;
     slider.maxValue = 2.0f;
-    for (const auto& [value, speed] :
-         std::vector<std::pair<float, float>>{{2.0f, 0.6f}, {-1.0f, 0.2f}}) {
+    for (const auto& [value, speed] : std::vector<std::pair<float, float>>{
+             {2.0f, 0.6f}, {-1.0f, 0.2f}, {0.0f, 0.2f}, {1.0f, 0.6f}, {0.5f, 0.4f}}) {
         slider.SetValue(value);
         game.Wallet().SetBlockSpeed(slider);
         EXPECT_FLOAT_EQ(game.Wallet().blockSpeed, speed) << "slider at " << value;

@@ -209,7 +209,9 @@ TEST_F(LanguageMgrTest, AStoredLanguageOutsideTheThreeIsLoggedAndTheDeviceDecide
     scene.preferences.SetString(saved_keys::kLanguage, "fr");
     const LanguageMgr& catalogue = MakeCatalogue();
     EXPECT_EQ(catalogue.GetMsg(1), "퀘스트");
-    EXPECT_NE(log.Text().find("HS_LANGUAGE: stored value \"fr\""), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("\"HS_LANGUAGE\" holds the text \"fr\" is not ko, ja or en"),
+              std::string::npos)
+        << log.Text();
 }
 
 TEST_F(LanguageMgrTest, LabelsFollowTheLanguageAndAnUnknownNameShowsItself) {

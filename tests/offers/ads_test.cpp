@@ -9,6 +9,7 @@
 #include "engine/services/scripted_ad_service.hpp"
 #include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
+#include "foundation/lifetime_stats.hpp"
 #include "foundation/number_format.hpp"
 #include "foundation/play_record.hpp"
 #include "offers/ads.hpp"
@@ -291,10 +292,15 @@ TEST_F(OffersTest, BuyMoneyByAdPaysTheOfferAsItIsNowAndKeepsTheAmount) {
 
 TEST_F(OffersTest, AFinishedMoneyVideoIsStoredAtOnceRegressionOfTheLostReward) {
     PlayFor(10.5f); // just after a delayed save
+    const int32_t watchedBefore = scene.preferences.GetInt("STAT_VIDEOS_WATCHED");
     Offers().moneyToAdd = Decimal(777777);
     Offers().ShowRewardedGetMoney();
     Frame();
     EXPECT_EQ(scene.preferences.GetString("MONEY", ""), Wallet().money.ToString());
+    // With the statistics that count it, in the same write.
+    EXPECT_EQ(scene.preferences.GetInt("STAT_VIDEOS_WATCHED"), watchedBefore + 1);
+    EXPECT_EQ(scene.preferences.GetString("STAT_MONEY_ONLINE"),
+              LifetimeStats::_instance->Amount(StatAmount::MoneyOnline).ToString());
 }
 
 TEST_F(OffersTest, TheOfflinePanelsDoublePaysTheOfferTheOfflineEarningsSet) {

@@ -41,7 +41,9 @@ protected:
         return progression;
     }
 
-    float BarValue() { return field.Director().bossProgress->GetComponent<Slider>()->Value(); }
+    float BarValue() {
+        return field.Director().bossProgress->GetComponentInChildren<Slider>()->Value();
+    }
 
     void Hit(Block& block, int32_t damage) {
         GameObject& object = field.scene.CreateObject("Ball");

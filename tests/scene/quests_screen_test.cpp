@@ -92,21 +92,25 @@ TEST_F(QuestsScreenTest, TheListScrollsToItsLastRowByDragAndWheel) {
     ASSERT_GT(view.MaxOffset(), 0.0f) << "ten rows do not fit";
     const Rect viewport = game.Object("QuestList").GetComponent<RectTransform>()->CanvasRect();
     const std::string last = "Quest" + std::to_string(game.Wallet().levels.back()->id);
-    const auto lastRowShown = [&] { return viewport.Contains(CentreOf(last)); };
+    // The whole row: its bottom edge inside the viewport.
+    const auto lastRowShown = [&] {
+        const Rect row = game.Object(last).GetComponent<RectTransform>()->CanvasRect();
+        return viewport.Contains(row.min + Vec2{1.0f, 1.0f});
+    };
     EXPECT_FALSE(lastRowShown());
 
     // Drag a row upwards, from near the bottom of the viewport to near its top.
-    const Vec2 from{viewport.Center().x, viewport.min.y + 40.0f};
+    const Vec2 from{viewport.Center().x, viewport.min.y + 20.0f};
     game.scene.input.PressPointer(game.scene.ui.CanvasToScreen(from));
     game.scene.Frame(kFrame);
     for (int step = 1; step <= 10; ++step) {
-        const Vec2 at = from + Vec2{0.0f, (viewport.size.y - 80.0f) * step / 10.0f};
+        const Vec2 at = from + Vec2{0.0f, (viewport.size.y - 40.0f) * step / 10.0f};
         game.scene.input.MovePointer(game.scene.ui.CanvasToScreen(at));
         game.scene.Frame(kFrame);
     }
     game.scene.input.ReleasePointer(game.scene.input.PointerPosition());
     game.scene.Frame(kFrame);
-    EXPECT_NEAR(view.Offset(), std::min(view.MaxOffset(), viewport.size.y - 80.0f), 0.5f);
+    EXPECT_NEAR(view.Offset(), std::min(view.MaxOffset(), viewport.size.y - 40.0f), 0.5f);
 
     game.scene.input.MovePointer(game.scene.ui.CanvasToScreen(viewport.Center()));
     game.scene.input.TurnWheel(-50.0f);
@@ -148,7 +152,7 @@ TEST_F(QuestsScreenTest, TheRewardButtonAppearsOnAFullBarAndPaysOnce) {
     EXPECT_TRUE(quest.rewardCollected);
     EXPECT_FALSE(game.Shown("Quest1RewardButton"));
     EXPECT_TRUE(game.Shown("Quest1Completed"));
-    EXPECT_EQ(game.TextOf("Quest1Completed"), "COMPLETE");
+    EXPECT_EQ(game.TextOf("Quest1CompletedLabel"), "COMPLETE");
     EXPECT_EQ(game.Store().GetString("MONEY"), "5000");
 }
 
