@@ -536,6 +536,7 @@ void WindowSession::PlaySounds() {
         return;
     }
     sound_->SetPaused(scene_.audio.paused || inBreak_);
+    sound_->SetMusic(scene_.display.musicOn, scene_.display.MusicVolumeFactor());
     for (const PlayRequest& request : scene_.audio.TakePlayRequests()) {
         sound_->Play(request.clip, request.volume * scene_.display.VolumeFactor());
     }

@@ -142,6 +142,7 @@ Template ExplosionTemplate(Color color, int count, std::string_view particle = s
         burst.speed = 2.5f;
         burst.size = particle == shapes::kCircle ? 0.12f : 0.17f; // shapes need room to read
         burst.playOnEnable = true;
+        PlayWhenShown(object, art::kBreakClip, 0.45f);
     };
 }
 
