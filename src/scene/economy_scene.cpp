@@ -252,13 +252,13 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
         MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
     ShowCatalogueRow(
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 460.0f}, {720.0f, 110.0f}, "", 56.0f),
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 476.0f}, {720.0f, 100.0f}, "", 56.0f),
         kOutOfPointsRow);
     // Why, where the bar goes on from, and what helps next time.
     auto& advice = panel.box.AddComponent<GameOverAdvice>();
-    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 330.0f}, {740.0f, 118.0f}, "",
+    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 324.0f}, {740.0f, 142.0f}, "",
                          layout::kSmallFont, kDimText);
-    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 205.0f}, {740.0f, 118.0f}, "",
+    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 172.0f}, {740.0f, 142.0f}, "",
                    layout::kSmallFont, kGold),
               "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
