@@ -63,8 +63,8 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                           {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", kSmallFont,
                           kDimText),
                      offer.titleRow + 1);
-    const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
-                                  {w - 28.0f, kLineHeight}, "", kSmallFont, kGold);
+    Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY}, {w - 28.0f, kLineHeight},
+                            "", kSmallFont, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =

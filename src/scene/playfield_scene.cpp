@@ -86,7 +86,7 @@ Template TapFlashTemplate(std::string_view shape) {
 }
 
 Template BlockTemplate(BlockLook look) {
-    return [look = std::move(look)](GameObject& object) {
+    return [look](GameObject& object) {
         object.name = "Block";
         object.tag = tags::kBlock;
         AddSprite(object, look.shape, look.color, kBlockOrder);

@@ -423,10 +423,12 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
             toggle->ChangeState();
         }
     };
-    // The gear at the top bar's right end, clear of the blocks; under the panel when it is open.
+    // The gear at the top bar's right end, clear of the blocks; part of the bar, so every panel
+    // and dialog covers it.
+    GameObject* topBar = scene.FindObject(scene_names::kTopBar).Get();
     GameObject& gear =
-        AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                       {-layout::kGearArea / 2, -kTopBarHeight / 2}, {128.0f, 128.0f});
+        AnchoredWidget(scene, "SettingsButton", topBar ? *topBar : canvas, {1.0f, 0.5f},
+                       {-layout::kGearArea / 2, 0.0f}, {128.0f, 128.0f});
     AddImage(gear, kCellColor, shapes::kCircle);
     gear.AddComponent<Button>().AddClickHandler(changeState);
     GameObject& gearIcon =

@@ -240,7 +240,7 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // clicks now land on the new layout. The boost badges, the quest reward mark and the music row
 // of the settings are objects of the end state too (the play, and the money it ends with, are
 // the same).
-constexpr std::string_view kGoldenSessionHash = "dd9169a66b356913";
+constexpr std::string_view kGoldenSessionHash = "7a42e0b35656092b";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

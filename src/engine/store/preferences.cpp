@@ -265,7 +265,8 @@ Preferences::Preferences(Connection connection, std::filesystem::path filePath,
         ThrowFailure(db, "creating the store");
     }
     LoadCache(db, keeps);
-    writer_ = std::make_unique<PreferenceWriter>(std::move(connection), !filePath_.empty());
+    writer_ = std::make_unique<PreferenceWriter>(std::move(connection),
+                                                 !filePath_.empty() && kWriterThreadAvailable);
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;
@@ -344,6 +345,14 @@ std::vector<PreferenceEntry> ReadRows(sqlite3* db, const KeyFilter& keeps) {
         std::string key = ColumnText(raw, 0);
         const int type = sqlite3_column_type(raw, 1);
         if (type == SQLITE_TEXT) {
+            const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(raw, 1));
+            if (bytes > Preferences::kLongestText) {
+                Log::Error("preferences: \"" + Log::Excerpt(key) + "\" holds a text of " +
+                           std::to_string(bytes) + " bytes, more than the " +
+                           std::to_string(Preferences::kLongestText) +
+                           " a stored text may have; read as absent");
+                continue;
+            }
             rows.push_back({std::move(key), ColumnText(raw, 1)});
             continue;
         }
@@ -613,6 +622,10 @@ void Preferences::WriteAtomically(const std::function<void()>& writes) {
 
 bool Preferences::Flush() {
     return writer_->Flush();
+}
+
+std::int64_t Preferences::Commits() const {
+    return writer_->Commits();
 }
 
 bool Preferences::HasUnsavedWrites() const {

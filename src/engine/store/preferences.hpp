@@ -4,6 +4,7 @@
 
 #include "engine/store/preference_writer.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,10 @@ struct SnapshotReading {
 // callers treat a write as unable to fail.
 class Preferences {
 public:
+    // A stored text longer than this (only an outside tool can have stored one) is read as absent,
+    // with a log line: nothing the game keeps comes near it.
+    static constexpr std::size_t kLongestText = 64 * 1024;
+
     // Opens or creates the store in `path` (its folder must exist). A file that is not a readable
     // store (not a database, damaged, or a database of another shape) is renamed beside itself
     // with ".unreadable-<UTC time>" appended, kept, reported through Log::Error, and a fresh store
@@ -111,6 +116,10 @@ public:
     // on disk is then older than what the game stored. The refused writes are tried again with
     // the next write or Flush.
     bool HasUnsavedWrites() const;
+
+    // Commits made so far: what was on disk has changed when this has (a page copies its files
+    // to the browser's storage then).
+    std::int64_t Commits() const;
 
     // Writes every entry the store holds (what it loaded and what was written since: not the keys
     // its filter left in the file) into a new database file at `target`, a store of the same
