@@ -1,6 +1,8 @@
 #include "frontend/layout_check.hpp"
 
+#include "engine/graphics/camera.hpp"
 #include "engine/graphics/shape_names.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/line_breaks.hpp"
@@ -113,6 +115,7 @@ public:
         Collect();
         HideCovered();
         CheckTexts();
+        CheckFieldTexts();
         CheckControls();
         CheckPanels();
         return problems_;
@@ -326,6 +329,34 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // The texts in the field (a block's hit points, a penalty) are read as well: their line
+    // height on the screen, at the object's size now.
+    void CheckFieldTexts() {
+        const Camera& camera = scene_.camera;
+        if (camera.size <= 0) {
+            return;
+        }
+        const float pixelsPerUnit = screen_.size.y / (2.0f * camera.size);
+        scene_.ForEachObject([&](GameObject& object) {
+            if (!object.ActiveInHierarchy()) {
+                return;
+            }
+            const auto* text = object.GetComponent<WorldText>();
+            if (text == nullptr || !text->enabled || text->text.empty() || text->color.a <= 0.05f) {
+                return;
+            }
+            const float em =
+                text->fontSize * std::abs(object.WorldScale().y) * pixelsPerUnit / kLineHeightPerEm;
+            if (em + 0.05f < rules_.smallestEmPixels) {
+                std::ostringstream what;
+                what.precision(3);
+                what << Quoted(text->text) << " in the field is drawn at " << em
+                     << " px, below the floor of " << rules_.smallestEmPixels << " px";
+                Report(object, what.str());
+            }
+        });
     }
 
     bool UnderFullScreen(std::size_t index) const {

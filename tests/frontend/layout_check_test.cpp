@@ -1,3 +1,4 @@
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/font_set.hpp"
@@ -107,6 +108,19 @@ TEST(LayoutCheckTest, AButtonDrawnOverAnOpenDialogIsFound) {
     ButtonWithCaption(small.scene, "Gear", *small.canvas, {900, 1700}, {120, 120}, "", {1, 1, 1, 1},
                       [] {});
     EXPECT_TRUE(Names(small.Check(), "Gear", "lies over the open Dialog"));
+}
+
+TEST(LayoutCheckTest, ANumberInTheFieldIsHeldToTheFloorToo) {
+    SmallScene small;
+    small.scene.camera.size = 5.0f; // 96 pixels a unit at 540 x 960
+    GameObject& block = small.scene.CreateObject("Block");
+    block.SetLocalScale({0.5f, 0.5f});
+    auto& number = block.AddComponent<WorldText>();
+    number.text = "12.3K";
+    number.fontSize = 0.3f; // 14.4 pixels a line: 12.3 to the em
+    EXPECT_TRUE(Names(small.Check(), "Block", "in the field is drawn at 12.3 px"));
+    number.fontSize = 0.45f;
+    EXPECT_TRUE(small.Check().empty());
 }
 
 TEST(LayoutCheckTest, AWidgetUnderAnOpaqueCoverIsNotLookedAt) {
