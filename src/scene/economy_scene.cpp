@@ -269,7 +269,7 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
+                    {200.0f, 36.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace

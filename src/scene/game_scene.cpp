@@ -67,6 +67,9 @@ void BuildGameScene(Scene& scene) {
     BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
     BuildShellScene(scene, game, canvas, tabs);
     BuildOffersScene(scene, game, tabs.boostersBody);
+    if (Ref<GameObject> topBar = scene.FindObject("TopBar")) {
+        BuildBoostBadges(scene, *topBar);
+    }
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

@@ -168,11 +168,30 @@ void FirstSessionGuide::Show(std::optional<Lesson> lesson) {
     }
 }
 
+namespace {
+
+// The level-up and game-over panels take every press while play goes on behind them: a hint would
+// be drawn over a panel it cannot be followed through.
+bool PanelShown() {
+    const LevelBar* bar = LevelBar::_instance.Get();
+    if (bar == nullptr) {
+        return false;
+    }
+    for (const Ref<GameObject>& panel : {bar->upgradePanel, bar->gameOverPanel}) {
+        if (const GameObject* shown = panel.Get(); shown != nullptr && shown->ActiveInHierarchy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void FirstSessionGuide::OnFrame() {
     Scene& scene = GetScene();
     const GameManager* director = GameManager::_instance.Get();
     const bool held = director == nullptr || director->firstLaunch || director->isPaused ||
-                      scene.time.timeScale <= 0.0f;
+                      scene.time.timeScale <= 0.0f || PanelShown();
     if (held) {
         // Waits, out of sight, while the first-launch message, a panel or the settings are up.
         for (const Ref<GameObject>& part : {card, highlight}) {
