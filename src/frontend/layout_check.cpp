@@ -20,6 +20,9 @@ namespace {
 constexpr float kReferenceEm = 16.0f;
 constexpr float kReferenceScale = 0.5f;
 constexpr float kSmallestEm = 11.0f;
+// A label of at most this many characters ("ブースター", "일시정지 중", "Try again") reads as
+// one line.
+constexpr std::size_t kShortLabel = 9;
 // Rounding of a pixel either way is no fault.
 constexpr float kSlack = 1.0f;
 
@@ -272,6 +275,12 @@ private:
             } else if (const Seen* box = BoxAround(text.seen);
                        box != nullptr && !Holds(box->rect, text.drawn)) {
                 Report(object, quoted + " overflows its box " + box->object->name);
+            }
+            const std::u32string whole = DecodeUtf8(text.text->text);
+            if (text.lines.size() > 1 && whole.size() <= kShortLabel &&
+                whole.find(U'\n') == std::u32string::npos) {
+                Report(object, quoted + " is a short label broken over " +
+                                   std::to_string(text.lines.size()) + " lines");
             }
             if (text.lines.size() > 1) {
                 for (std::size_t i = 0; i < text.lines.size(); ++i) {
