@@ -12,6 +12,7 @@
 #include "frontend/layout_check.hpp"
 #include "frontend/sponsor_break.hpp"
 #include "frontend/sponsor_break_painter.hpp"
+#include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/layout.hpp"
@@ -144,7 +145,13 @@ const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens(
              OpenExitDialog(scene);
          }},
         {"offline panel", ShowOfflinePanel},
-        {"sponsor break", [](Scene&) {}},
+        // The window shows it; the check looks at its layout alone.
+        {"sponsor break",
+         [](Scene&) {
+             if (ADs* offers = ADs::_instance.Get()) {
+                 offers->BuyMoneyByAd();
+             }
+         }},
     };
     return screens;
 }
