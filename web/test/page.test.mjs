@@ -103,3 +103,17 @@ test("an import is checked as natively, and offline earnings are paid by the ser
     assert.notEqual(paid.OLD_LOGIN_TIME, away, "the time of the payment is kept");
     await page.close();
 });
+
+test("the back gesture asks whether to quit, and its yes saves and says the tab may be closed", async () => {
+    const YES = {x: 124, y: 479};
+    const page = await openGame(browser.context, site.url);
+    await page.waitForTimeout(3000);
+    await page.goBack();
+    await page.waitForTimeout(500);
+    const [r, g, b] = await colourAt(page, YES.x, YES.y);
+    assert.ok(r > 200 && g > 180 && b < 120, `the dialog's yellow Yes button, not ${[r, g, b]}`);
+    await page.touchscreen.tap(YES.x, YES.y);
+    await page.waitForFunction(() => !document.getElementById("cover").hidden, null, {timeout: 10000});
+    assert.match(await page.textContent("#cover-text"), /saved.*close this tab/);
+    await page.close();
+});
