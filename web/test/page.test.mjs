@@ -121,3 +121,23 @@ test("an import is checked as natively, and offline earnings are paid by the ser
     assert.notEqual(paid.OLD_LOGIN_TIME, away, "the time of the payment is kept");
     await page.close();
 });
+
+test("after the first visit the page starts without a network, from the service worker's keep", async () => {
+    const page = await openGame(browser.context, site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000}).catch(
+        () => page.reload());
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+    await browser.context.setOffline(true);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+        assert.equal(typeof (await saved(page)), "object", "the save is there offline too");
+        // The clock's request never comes from the keep: offline, it fails (and pays nothing).
+        const clock = await page.evaluate(() => fetch(location.href, {method: "HEAD", cache: "no-store"})
+            .then(() => "answered", () => "failed"));
+        assert.equal(clock, "failed");
+    } finally {
+        await browser.context.setOffline(false);
+    }
+});
