@@ -222,7 +222,7 @@ private:
         }
         outGiven_ = outGiven_ || option == "--out";
         if (option == "--hours") {
-            return NumberValue(option, simulate.hours, 0.01, kSimulateMaxHours);
+            return NumberValue(option, simulate.hours, kSimulateMinHours, kSimulateMaxHours);
         }
         if (option == "--seeds") {
             return SeedsValue(option, simulate);

@@ -31,6 +31,7 @@ struct SimulateOptions {
 
 // The ranges: enough for days of game time over many seeds, while every sample of a run (or of a
 // merge of its shards) still fits in memory: at the limits about fifteen million rows, some 1.5 GB.
+inline constexpr double kSimulateMinHours = 0.01; // game hours per seed
 inline constexpr double kSimulateMaxHours = 100.0;
 inline constexpr uint64_t kSimulateMaxSeed = 1'000'000'000; // seed numbers run from 1
 inline constexpr uint64_t kSimulateMaxSeeds = 10'000;       // seeds in one run

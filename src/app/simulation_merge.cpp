@@ -314,7 +314,9 @@ int RunSimulateMerge(const std::vector<std::filesystem::path>& folders,
     const std::string& hours = shards.front().manifest.hours;
     std::from_chars(hours.data(), hours.data() + hours.size(), results.hours);
     results.fromSave = !shards.front().manifest.startName.empty();
-    if (!(results.hours >= 0.01 && results.hours <= kSimulateMaxHours)) {
+    const auto seeds = static_cast<double>(shards.front().manifest.allSeeds.Count());
+    if (!(results.hours >= kSimulateMinHours && results.hours <= kSimulateMaxHours) ||
+        results.hours * seeds > kSimulateMaxGameHours) {
         err << "simulate merge: " << Name(shards.front()) << " holds games of " << hours
             << " hours, outside the simulator's range\n";
         return 1;

@@ -16,6 +16,7 @@
 #include "shell/language_choice.hpp"
 #include "shell/pause_while_shown.hpp"
 #include "shell/resolve_bug.hpp"
+#include "shell/reward_badge.hpp"
 #include "shell/settings_button.hpp"
 #include "shell/sound_manager.hpp"
 #include "shell/statistics_screen.hpp"
@@ -268,15 +269,13 @@ void AddLanguageRow(Scene& scene, SettingsRows& rows) {
 constexpr float kDisplayRowHeight = 86.0f;
 
 // A row whose one button steps through the values of a display setting and shows the value.
-void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
-                         std::string_view caption, DisplayChoice::Setting setting) {
-    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
-    const float height = kDisplayRowHeight - 20.0f;
-    GameObject& button = CornerWidget(scene, name + "Button", controls, {0.0f, 10.0f},
-                                      {rows.ControlsWidth(), height});
+// A button of `size` at `min` of `parent` that steps `setting` and shows its value ("<name>Value").
+void ChoiceButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
+                  DisplayChoice::Setting setting) {
+    GameObject& button = CornerWidget(scene, name + "Button", parent, min, size);
     AddImage(button, kCalmButton);
-    GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
-                                     {rows.ControlsWidth() - 32.0f, height});
+    GameObject& label =
+        CornerWidget(scene, name + "Value", button, {8.0f, 0.0f}, {size.x - 16.0f, size.y});
     auto& text = label.AddComponent<UiText>();
     text.fontSize = layout::kSmallFont;
     text.color = kInk;
@@ -291,6 +290,13 @@ void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& na
     });
 }
 
+void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
+                         std::string_view caption, DisplayChoice::Setting setting) {
+    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
+    ChoiceButton(scene, name, controls, {0.0f, 10.0f},
+                 {rows.ControlsWidth(), kDisplayRowHeight - 20.0f}, setting);
+}
+
 // The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
 void AddVolumeRow(Scene& scene, SettingsRows& rows) {
     GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
@@ -301,6 +307,24 @@ void AddVolumeRow(Scene& scene, SettingsRows& rows) {
     slider.fillColor = kGold;
     slider.backgroundColor = kCalmButton;
     controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
+}
+
+// The music: its switch (ON / OFF) and its own volume, in one row.
+void AddMusicRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("MusicRow", {-1, "settings.music"}, kDisplayRowHeight);
+    const float switchWidth = rows.ControlsWidth() * 0.34f;
+    ChoiceButton(scene, "MusicRow", controls, {0.0f, 10.0f},
+                 {switchWidth, kDisplayRowHeight - 20.0f}, DisplayChoice::Setting::Music);
+    constexpr float kGap = 24.0f;
+    GameObject& bar = CornerWidget(scene, "MusicVolumeSlider", controls,
+                                   {switchWidth + kGap, (kDisplayRowHeight - 36.0f) / 2},
+                                   {rows.ControlsWidth() - switchWidth - kGap, 36.0f});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    slider.backgroundColor = kCalmButton;
+    auto& volume = controls.AddComponent<VolumeControl>();
+    volume.slider = slider.RefTo<Slider>();
+    volume.of = VolumeControl::Of::Music;
 }
 
 // How fast the waves come down, 0.2 to 0.6 units a second; the wallet keeps the speed.
@@ -379,6 +403,7 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
     AddDisplayChoiceRow(scene, rows, "EffectsRow", "settings.effects",
                         DisplayChoice::Setting::ReducedEffects);
     AddVolumeRow(scene, rows);
+    AddMusicRow(scene, rows);
     AddBlockSpeedRow(scene, rows);
     rows.ButtonRow(
         "StatisticsButton", {-1, "settings.statistics"},
@@ -398,10 +423,12 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
             toggle->ChangeState();
         }
     };
-    // The gear at the top bar's right end, clear of the blocks; under the panel when it is open.
+    // The gear at the top bar's right end, clear of the blocks; part of the bar, so every panel
+    // and dialog covers it.
+    GameObject* topBar = scene.FindObject(scene_names::kTopBar).Get();
     GameObject& gear =
-        AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                       {-layout::kGearArea / 2, -kTopBarHeight / 2}, {128.0f, 128.0f});
+        AnchoredWidget(scene, "SettingsButton", topBar ? *topBar : canvas, {1.0f, 0.5f},
+                       {-layout::kGearArea / 2, 0.0f}, {128.0f, 128.0f});
     AddImage(gear, kCellColor, shapes::kCircle);
     gear.AddComponent<Button>().AddClickHandler(changeState);
     GameObject& gearIcon =
@@ -421,12 +448,21 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     GameObject& title =
         CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
     AddCatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
-    GameObject& paused = CornerWidget(scene, "SettingsPaused", box,
-                                      {kBoxSize.x - 300.0f, kBoxSize.y - 112.0f}, {260.0f, 64.0f});
-    AddImage(paused, kCellColor, shapes::kPill);
-    GameObject& pausedText =
-        CornerWidget(scene, "SettingsPausedText", paused, {0.0f, 0.0f}, {260.0f, 64.0f});
-    AddCatalogueText(pausedText, {kPauseRow}, layout::kSmallFont, kDimText);
+    // Play stands still while the panel is open, and the panel says so: a gold status with the
+    // pause sign, not a button.
+    constexpr Vec2 kPausedSize{360.0f, 72.0f};
+    GameObject& paused =
+        CornerWidget(scene, "SettingsPaused", box,
+                     {kBoxSize.x - 40.0f - kPausedSize.x, kBoxSize.y - 116.0f}, kPausedSize);
+    AddImage(paused, kGold, shapes::kPill).raycastTarget = false;
+    for (const float x : {24.0f, 40.0f}) {
+        GameObject& bar =
+            CornerWidget(scene, "SettingsPausedSign", paused, {x, 21.0f}, {10.0f, 30.0f});
+        AddImage(bar, kInk, shapes::kSquare).raycastTarget = false;
+    }
+    GameObject& pausedText = CornerWidget(scene, "SettingsPausedText", paused, {60.0f, 0.0f},
+                                          {kPausedSize.x - 76.0f, kPausedSize.y});
+    AddCatalogueText(pausedText, {kPauseRow}, layout::kSmallFont, kInk);
 
     const float width = kBoxSize.x - 4 * SettingsRows::kGap;
     SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
@@ -488,6 +524,37 @@ void BuildToastBox(Scene& scene, GameObject& canvas) {
     toast.backgroundTransform = box.GetComponentRef<RectTransform>();
     toast.messageTransform = message.GetComponentRef<RectTransform>();
     box.SetActive(true); // created now: it registers and hides its box
+    // Every notice tells of a reward (money, a collected quest, a boost).
+    PlayWhenShown(box, art::kRewardClip, 0.7f);
+}
+
+} // namespace
+
+namespace {
+
+// A red mark with "!" on the quests tab while a reward waits there.
+void BuildRewardBadge(Scene& scene, const TabPanels& tabs) {
+    const std::string tabName = widget_names::TabButton(1);
+    GameObject* tab = nullptr;
+    for (const Ref<GameObject>& button : tabs.tabs.buttons) {
+        if (button && button->name == tabName) {
+            tab = button.Get();
+        }
+    }
+    if (tab == nullptr) {
+        return;
+    }
+    GameObject& badge = AnchoredWidget(scene, "QuestRewardBadge", *tab, {1.0f, 1.0f},
+                                       {-28.0f, -20.0f}, {48.0f, 48.0f});
+    AddImage(badge, Color{0.86f, 0.16f, 0.22f, 1.0f}, shapes::kCircle).raycastTarget = false;
+    GameObject& mark = AnchoredWidget(scene, "QuestRewardBadgeMark", badge, {0.5f, 0.5f},
+                                      {0.0f, 0.0f}, {48.0f, 48.0f});
+    auto& text = mark.AddComponent<UiText>();
+    text.text = "!";
+    text.fontSize = 40.0f;
+    text.color = Color::White();
+    badge.SetActive(false);
+    tabs.tabs.Object().AddComponent<RewardBadge>().badge = badge.SelfRef();
 }
 
 } // namespace
@@ -497,6 +564,7 @@ void BuildShellScene(Scene& scene, GameObject& game, GameObject& canvas, const T
     BuildSettings(scene, game, canvas, sound);
     BuildExitDialog(scene, game, canvas);
     BuildToastBox(scene, canvas);
+    BuildRewardBadge(scene, tabs);
 
     // Each panel is made active once at start, and the quests come up by themselves when they
     // have not been looked at for a while.

@@ -217,6 +217,11 @@ TEST(Simulate, CtrlCStopsTheGamesAndKeepsWhatWasPlayed) {
     std::string progress;
     const std::regex underWay(R"(.*seeds done, 0\.[1-9] of 3\.0 game hours.*)");
     ASSERT_TRUE(ReadUntil(simulator, progress, &underWay)) << progress;
+    // While the games run, the folder says it is unfinished and is held.
+    const ManifestReading running = ReadManifest(folder / "out");
+    ASSERT_TRUE(running.manifest) << running.problem;
+    EXPECT_EQ(running.manifest->state, SimulationState::Unfinished);
+    EXPECT_FALSE(FolderLock(folder / "out").Held());
     simulator.Signal(SIGINT);
     ReadUntil(simulator, progress, nullptr);
     EXPECT_EQ(simulator.Wait(), 130) << progress;
@@ -389,6 +394,13 @@ TEST(Simulate, MergeRefusesFoldersThatAreNotOneWholeRun) {
              WriteFile(b / "samples.csv", rows[0] + "\n" + rows[1] + "\n");
          },
          "second", "samples.csv holds 1 game minutes of seed 3, not 3"},
+        {"a broken record", [](auto&, auto& b) { WriteFile(b / "simulation.json", "{\"state\":"); },
+         "second", "simulation.json is not a simulation's record"},
+        {"a record out of range",
+         [](auto&, auto& b) {
+             EditManifest(b, "allSeeds", {{"first", 0}, {"last", 4}});
+         },
+         "second", "simulation.json is not a simulation's record"},
         {"no simulation", [](auto&, auto& b) { std::filesystem::remove(b / "simulation.json"); },
          "second", " holds no simulation.json"},
     };

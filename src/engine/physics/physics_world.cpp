@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/graphics/sprite_renderer.hpp"
+#include "engine/physics/box2d_timer.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_geometry.hpp"
 #include "engine/physics/physics_world_impl.hpp"
@@ -39,6 +40,7 @@ PhysicsWorld::Impl::~Impl() {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>(scene)) {
     impl_->physics = this;
+    Box2DStepTimersReplaced(); // checked once, with the first world
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
