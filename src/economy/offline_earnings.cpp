@@ -61,6 +61,10 @@ void PayForTimeAway(Statistics& wallet, int64_t now) {
     Preferences& store = wallet.GetScene().preferences;
     const std::string nowText = FormatIso8601Utc(now);
     if (!store.HasKey(saved_keys::kOldLoginTime) || wallet.offlinePercent == 0) {
+        Log::Debug(std::string("no offline earnings at this start: ") +
+                   (wallet.offlinePercent == 0 ? "the offline earnings are not bought yet"
+                                               : "the first measured start") +
+                   "; measuring from " + nowText);
         store.SetString(saved_keys::kOldLoginTime, nowText);
         return;
     }

@@ -59,6 +59,8 @@ constexpr Label kLabels[] = {
     // Rewarded offers.
     {"offers.watch", "광고 보기", "動画を見る", "WATCH"},
     {"offers.seconds_left", "{0}초 남음", "残り{0}秒", "{0} s left"},
+    {"offers.running.income", "수익 5배 {0}초", "収益5倍 {0}秒", "5x money {0}s"},
+    {"offers.running.tap", "클릭 5배 {0}초", "タップ5倍 {0}秒", "5x tap {0}s"},
 
     // Statistics, number formats and display settings.
     {"settings.numbers", "숫자 표시", "数字の表示", "NUMBERS"},

@@ -15,7 +15,7 @@ std::string LanguageTextProblem(std::string_view text) {
 
 std::string TimeServerTextProblem(std::string_view text) {
     if (const std::optional<std::string> refusal = UrlRefusal(text)) {
-        return "is not a time server the game asks (" + *refusal + ")";
+        return "is not a time server the game asks: " + *refusal;
     }
     return {};
 }

@@ -316,6 +316,18 @@ private:
         return false;
     }
 
+    // A full-screen cover drawn before widget `index` that it is not part of: an open dialog the
+    // widget would lie on.
+    const Seen* DialogUnder(std::size_t index) const {
+        for (std::size_t k = 0; k < index; ++k) {
+            if (seen_[k].fullScreen && seen_[k].image != nullptr && seen_[k].image->raycastTarget &&
+                !IsBelow(*seen_[index].object, *seen_[k].object)) {
+                return &seen_[k];
+            }
+        }
+        return nullptr;
+    }
+
     bool UnderFullScreen(std::size_t index) const {
         for (std::size_t i = 0; i <= index; ++i) {
             if (seen_[i].fullScreen && seen_[i].image != nullptr &&
@@ -338,6 +350,11 @@ private:
             }
             if (!seen.control) {
                 continue;
+            }
+            // A dialog's own controls lie over the dialogs before it by design.
+            if (const Seen* dialog = DialogUnder(i); dialog != nullptr && !UnderFullScreen(i)) {
+                Report(*seen.object, "lies over the open " + dialog->object->name +
+                                         " and takes the presses meant for it");
             }
             for (std::size_t j = i + 1; j < seen_.size(); ++j) {
                 const Seen& other = seen_[j];

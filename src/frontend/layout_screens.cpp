@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.hpp"
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_keys.hpp"
+#include "foundation/shown.hpp"
 #include "frontend/game_viewport.hpp"
 #include "frontend/layout_check.hpp"
 #include "frontend/sponsor_break.hpp"
@@ -14,6 +15,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/layout.hpp"
+#include "shell/back_button.hpp"
 #include "shell/toast.hpp"
 
 #include <functional>
@@ -83,6 +85,15 @@ void OpenGameOver(Scene&) {
     }
 }
 
+// As the back key does, but at once, also from inside a frame.
+void OpenExitDialog(Scene& scene) {
+    scene.ForEachObject([](GameObject& object) {
+        if (auto* back = object.GetComponent<BackButton>()) {
+            SetShown(back->OpenWindow, true);
+        }
+    });
+}
+
 // How each screen is opened in a game just woken behind its loading screen.
 const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens() {
     static const std::vector<std::pair<std::string, std::function<void(Scene&)>>> screens{
@@ -115,7 +126,7 @@ const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens(
              Click(scene, "SettingsButton");
              Click(scene, "StatisticsButton");
          }},
-        {"exit dialog", [](Scene& scene) { scene.input.PressBack(); }},
+        {"exit dialog", OpenExitDialog},
         {"level-up",
          [](Scene&) {
              if (LevelBar* bar = LevelBar::_instance.Get()) {
@@ -126,7 +137,7 @@ const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens(
         {"exit dialog over game over",
          [](Scene& scene) {
              OpenGameOver(scene);
-             scene.input.PressBack();
+             OpenExitDialog(scene);
          }},
         {"offline panel", ShowOfflinePanel},
         {"sponsor break", [](Scene&) {}},

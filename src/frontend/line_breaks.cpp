@@ -14,6 +14,13 @@ bool IsHangul(char32_t c) {
            (c >= 0xD7B0 && c <= 0xD7FF);
 }
 
+// Katakana, with its prolonged sound mark and small letters: a run of it is one word
+// ("ブースター", "レベル"), broken only where it meets other characters.
+bool IsKatakana(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0xFF66 && c <= 0xFF9D);
+}
+
 // The small kana and the prolonged sound mark, which the standard classes let start a line.
 bool IsSmallKanaOrProlonged(char32_t c) {
     switch (c) {
@@ -63,15 +70,21 @@ bool IsSmallKanaOrProlonged(char32_t c) {
 std::vector<bool> LineStarts(std::u32string_view text) {
     static std::once_flag started;
     std::call_once(started, [] { init_linebreak(); });
-    // The standard classes break Korean between any two syllables and let ッ, ょ and ー start a
-    // line. Hangul read as a Latin letter breaks between words only; small kana read as the
-    // iteration mark U+30FD never start a line.
+    // The standard classes break Korean between any two syllables, katakana words between any
+    // two letters, and let ッ, ょ and ー start a line. Hangul and katakana read as a Latin letter
+    // break between words only; small hiragana read as the iteration mark U+30FD never start a
+    // line.
     std::u32string classes(text);
-    for (char32_t& c : classes) {
-        if (IsHangul(c)) {
-            c = U'a';
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const char32_t c = text[i];
+        // A small letter or ー goes with the katakana word it ends; after anything else it still
+        // never starts a line.
+        const bool inKatakanaWord =
+            IsKatakana(c) && (!IsSmallKanaOrProlonged(c) || (i > 0 && IsKatakana(text[i - 1])));
+        if (IsHangul(c) || inKatakanaWord) {
+            classes[i] = U'a';
         } else if (IsSmallKanaOrProlonged(c)) {
-            c = U'\u30FD';
+            classes[i] = U'\u30FD';
         }
     }
     std::vector<char> after(classes.size());

@@ -32,6 +32,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace hailstone {
 
 namespace {
@@ -95,6 +99,9 @@ public:
 // there is no display: SDL would fall back to its invisible offscreen driver (a window nobody sees)
 // and its Wayland probe prints errors of its own.
 bool ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#endif
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != 0;
@@ -155,12 +162,25 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
                       Color::White());
 }
 
-// Runs `work` on a thread of its own from construction until Finish, which throws again what it
-// threw. Leaving early waits for it too, so nothing outlives what it works on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
+// Runs `work` on a thread of its own (at once, where there are no threads) from construction until
+// Finish, which throws again what it threw. Leaving early waits for it too, so nothing outlives
+// what it works on.
 class Overlapped {
 public:
     explicit Overlapped(const std::function<void()>& work) {
-        if (work) {
+        if (work && !kThreadsAvailable) {
+            try {
+                work();
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+        } else if (work) {
             thread_ = std::thread([this, &work] {
                 try {
                     work();
@@ -312,6 +332,8 @@ public:
 
     // Sleeps until the next frame is due.
     void Pace();
+    // The target frame rate for the next frame.
+    int TargetFrameRate() const;
 
 private:
     std::optional<int> PumpInput();
@@ -384,8 +406,11 @@ std::optional<int> WindowSession::Open() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Kept().open = false;
     }
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; it draws at the device's own pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     const auto open = [&](Uint32 extra) {
         return WindowPtr(SDL_CreateWindow("Hailstone", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, std::max(1, options_.width),
@@ -573,12 +598,16 @@ void WindowSession::OpenSoundOnce() {
     }
 }
 
-void WindowSession::Pace() {
+int WindowSession::TargetFrameRate() const {
     // A minimised window needs no frames at full speed; the game goes on at a calm pace. A
     // sponsor break is a countdown over a still picture: a calm pace shows it as well.
     const int target = scene_.display.CappedFrameRate(scene_.targetFrameRate);
     const int calm = minimised_ ? 30 : inBreak_ ? kSponsorBreakFrameRate : 0;
-    pacer_.SetTargetFrameRate(calm > 0 ? std::min(target, calm) : target);
+    return calm > 0 ? std::min(target, calm) : target;
+}
+
+void WindowSession::Pace() {
+    pacer_.SetTargetFrameRate(TargetFrameRate());
     pacer_.Wait();
 }
 
@@ -594,6 +623,99 @@ double WindowSession::Lap() {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The page's side of a game in a browser: the browser calls for each frame, and the page's
+// storage gets a copy of the save folder after every frame that committed to it.
+struct PageGame {
+    PageGame(Scene& playing, const WindowOptions& options)
+        : scene(playing), session(playing, options) {}
+    Scene& scene;
+    WindowSession session;
+    std::int64_t copiedCommits = 0;
+    int frameInterval = 0; // in the browser's animation frames
+};
+PageGame* page = nullptr;
+
+// clang-format off
+EM_JS(void, hailstone_page_copy_saves, (), {
+    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
+});
+EM_JS(void, hailstone_page_ended, (int status), {
+    if (Module.hailstoneEnded) Module.hailstoneEnded(status);
+});
+// clang-format on
+
+void CopySavesWhenCommitted() {
+    const std::int64_t commits = page->scene.preferences.Commits();
+    if (commits != page->copiedCommits) {
+        page->copiedCommits = commits;
+        hailstone_page_copy_saves();
+    }
+}
+
+void PageFrame(void*) {
+    if (const std::optional<int> done = page->session.Frame()) {
+        emscripten_cancel_main_loop();
+        page->scene.preferences.Flush();
+        CopySavesWhenCommitted();
+        hailstone_page_ended(*done);
+        return;
+    }
+    CopySavesWhenCommitted();
+    // The browser draws at the display's rate (60 a second on a phone); a lower target skips
+    // animation frames.
+    const int target = page->session.TargetFrameRate();
+    const int interval = target > 0 ? std::max(1, 60 / target) : 1;
+    if (interval != page->frameInterval) {
+        page->frameInterval = interval;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+// The page was hidden (another tab, the home screen, the phone locked) or shown again: the game
+// saves as on an application pause, and the storage gets the save at once, as a hidden page may
+// be closed without another word.
+EMSCRIPTEN_KEEPALIVE void hailstone_page_hidden(int hidden) {
+    if (page == nullptr) {
+        return;
+    }
+    page->scene.SendApplicationPause(hidden != 0);
+    page->scene.preferences.Flush();
+    CopySavesWhenCommitted();
+}
+
+// The browser's back gesture: the back key, as on a phone.
+EMSCRIPTEN_KEEPALIVE void hailstone_page_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+}
+
+} // extern "C"
+
+// The browser runs the frames: this returns at once, and the page lives on.
+int RunWindow(Scene& scene, const WindowOptions& options) {
+    page = new PageGame(scene, options);
+    if (const std::optional<int> failed = page->session.Open()) {
+        return *failed;
+    }
+    emscripten_set_main_loop_arg(PageFrame, nullptr, 0, false);
+    return 0;
+}
+
+#else
+
 int RunWindow(Scene& scene, const WindowOptions& options) {
     WindowSession session(scene, options);
     if (const std::optional<int> failed = session.Open()) {
@@ -606,5 +728,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
         session.Pace();
     }
 }
+
+#endif
 
 } // namespace hailstone

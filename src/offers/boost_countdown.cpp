@@ -22,13 +22,21 @@ int WholeSecondsLeft(float secondsLeft) {
 
 } // namespace
 
-std::string BoostCountdown::Text(float secondsLeft) {
+std::string BoostCountdown::Text(float secondsLeft, std::string_view form) {
     const int seconds = WholeSecondsLeft(secondsLeft);
     const LanguageMgr* catalogue = LanguageMgr::current.Get();
     if (seconds == 0 || catalogue == nullptr) {
         return {};
     }
-    return FillIn(catalogue->GetLabel(offer_labels::kSecondsLeft), {std::to_string(seconds)});
+    return FillIn(catalogue->GetLabel(form), {std::to_string(seconds)});
+}
+
+void BoostCountdown::OnCreate() {
+    WhenLanguageChanges([self = RefTo<BoostCountdown>()] {
+        if (self) {
+            self->shownSeconds_.reset();
+        }
+    });
 }
 
 void BoostCountdown::OnFrame() {
@@ -42,7 +50,8 @@ void BoostCountdown::OnFrame() {
         return;
     }
     shownSeconds_ = seconds;
-    ShowText(label, Text(left));
+    ShowText(label, Text(left, form));
+    SetShown(badge, seconds > 0);
 }
 
 } // namespace hailstone

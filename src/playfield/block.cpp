@@ -26,8 +26,8 @@ void Credit(const Decimal& amount, int times = 1) {
     }
 }
 
-// A hit pays what it took off, at most `cap`: nothing from a block that had no hit points left
-// (one that started without any, or whose last hit came in the same step).
+// A hit pays what it took off, at most `cap`, and never less than nothing: a block without hit
+// points left pays nothing, so no hit takes money away.
 Decimal Payable(const Decimal& hp, const Decimal& cap) {
     return DMax(DMin(hp, cap), Decimal::Zero);
 }

@@ -14,6 +14,7 @@
 #include "scene/offline_income_panel.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/quests_screen.hpp"
+#include "scene/shell_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
 #include "shell/game_over_advice.hpp"
@@ -145,8 +146,8 @@ void BuildUpgradePanel(Scene& scene, GameObject& panel, Statistics& wallet) {
 // Money over the level and its bar; the settings gear takes the right end (shell scene).
 void BuildTopBar(Scene& scene, GameObject& canvas, Statistics& wallet, LevelBar& levelBar) {
     using layout::kSmallFont;
-    GameObject& bar =
-        CornerWidget(scene, "TopBar", canvas, {0.0f, 0.0f}, {kCanvasWidth, kTopBarHeight});
+    GameObject& bar = CornerWidget(scene, std::string(scene_names::kTopBar), canvas, {0.0f, 0.0f},
+                                   {kCanvasWidth, kTopBarHeight});
     // Pinned to the top edge, so a screen taller than 9:16 keeps the bar at its top.
     auto& barRect = *bar.GetComponent<RectTransform>();
     barRect.SetAnchorMin({0.0f, 1.0f});
@@ -179,14 +180,15 @@ struct FreezingPanel {
 };
 
 FreezingPanel MakeFreezingPanel(Scene& scene, GameObject& canvas, const std::string& name,
-                                Color effectColor) {
+                                Color effectColor, float boxHeight = 600.0f) {
     GameObject& effect = StretchedWidget(scene, name + "Effect", canvas);
     AddImage(effect, effectColor, shapes::kSquare).raycastTarget = false;
     effect.SetActive(false);
     GameObject& overlay = StretchedWidget(scene, name + "Panel", canvas);
     AddImage(overlay, kOverlay, shapes::kSquare); // takes every press while it is open
     GameObject& box =
-        CornerWidget(scene, name + "PanelBox", overlay, {140.0f, 660.0f}, {800.0f, 600.0f});
+        CornerWidget(scene, name + "PanelBox", overlay,
+                     {140.0f, 960.0f - boxHeight / 2 + boxHeight / 10}, {800.0f, boxHeight});
     AddImage(box, kPanel, art::kPanel);
     overlay.SetActive(false);
     return {overlay, box, effect};
@@ -249,21 +251,21 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
 
 void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     const FreezingPanel panel =
-        MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f});
+        MakeFreezingPanel(scene, canvas, "GameOver", Color{0.9f, 0.1f, 0.1f, 0.25f}, 900.0f);
     ShowCatalogueRow(
-        Text(scene, "GameOverTitle", panel.box, {40.0f, 450.0f}, {720.0f, 120.0f}, "", 56.0f),
+        Text(scene, "GameOverTitle", panel.box, {40.0f, 770.0f}, {720.0f, 100.0f}, "", 56.0f),
         kOutOfPointsRow);
-    // Why, where the bar goes on from, and what helps next time.
+    // Why, where the bar goes on from, and what helps next time: four lines each at most.
     auto& advice = panel.box.AddComponent<GameOverAdvice>();
-    advice.reason = Text(scene, "GameOverReason", panel.box, {30.0f, 330.0f}, {740.0f, 118.0f}, "",
+    advice.reason = Text(scene, "GameOverReason", panel.box, {40.0f, 500.0f}, {720.0f, 250.0f}, "",
                          layout::kSmallFont, kDimText);
-    ShowLabel(Text(scene, "GameOverHelp", panel.box, {30.0f, 205.0f}, {740.0f, 118.0f}, "",
+    ShowLabel(Text(scene, "GameOverHelp", panel.box, {40.0f, 220.0f}, {720.0f, 260.0f}, "",
                    layout::kSmallFont, kGold),
               "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
-                    {200.0f, 80.0f}, {400.0f, 120.0f}, kTryAgainRow);
+                    {200.0f, 36.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }
 
 } // namespace

@@ -61,10 +61,15 @@ void BuildGameScene(Scene& scene) {
     BuildPlayfieldScene(scene, game, canvas);
     BuildShooterScene(scene, game, canvas);
     const TabPanels tabs = BuildTabRow(scene, canvas);
+    // The guide's card and highlight lie over the tab panels (whose cells the parts below fill)
+    // but under the top bar, the panels that freeze play and the dialogs.
+    BuildGuideScene(scene, game, canvas);
     BuildEconomyScene(scene, game, canvas, tabs.upgrades, tabs.questsBody);
     BuildShellScene(scene, game, canvas, tabs);
     BuildOffersScene(scene, game, tabs.boostersBody);
-    BuildGuideScene(scene, game, canvas);
+    if (Ref<GameObject> topBar = scene.FindObject("TopBar")) {
+        BuildBoostBadges(scene, *topBar);
+    }
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

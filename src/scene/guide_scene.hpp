@@ -6,8 +6,9 @@ namespace hailstone {
 class GameObject;
 class Scene;
 
-// Builds the guide under `game`, its widgets on `canvas`; call after every panel the highlight
-// may lie on is built, so it is drawn over them.
+// Builds the guide under `game`, its widgets on `canvas`; call after the tab row's panels are
+// made (the highlight is drawn over what they come to hold) and before the panels and dialogs
+// that should cover the card.
 void BuildGuideScene(Scene& scene, GameObject& game, GameObject& canvas);
 
 } // namespace hailstone

@@ -1,5 +1,6 @@
 #include "scene/offers_scene.hpp"
 
+#include "engine/graphics/shape_names.hpp"
 #include "engine/ui/widgets.hpp"
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
@@ -12,6 +13,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hailstone {
 
@@ -76,6 +78,33 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
 }
 
 } // namespace
+
+void BuildBoostBadges(Scene& scene, GameObject& topBar) {
+    constexpr Vec2 kBadgeSize{330.0f, 52.0f};
+    constexpr float kGap = 16.0f;
+    const float top = topBar.GetComponent<RectTransform>()->SizeDelta().y - kBadgeSize.y - 4.0f;
+    const std::array<std::pair<BoostCountdown::Boost, std::string_view>, 2> boosts{{
+        {BoostCountdown::Boost::income, offer_labels::kIncomeRunning},
+        {BoostCountdown::Boost::tap, offer_labels::kTapRunning},
+    }};
+    for (std::size_t i = 0; i < boosts.size(); ++i) {
+        const std::string name = i == 0 ? "IncomeBoostBadge" : "TapBoostBadge";
+        GameObject& badge =
+            CornerWidget(scene, name, topBar,
+                         {30.0f + static_cast<float>(i) * (kBadgeSize.x + kGap), top}, kBadgeSize);
+        AddImage(badge, kGold, shapes::kPill).raycastTarget = false;
+        const Ref<UiText> text =
+            Text(scene, name + "Text", badge, {10.0f, 0.0f}, kBadgeSize - Vec2{20.0f, 0.0f}, "",
+                 40.0f, panel_colors::kInk);
+        badge.SetActive(false);
+        // On the bar, which is always shown, so it can show the badge again.
+        auto& countdown = topBar.AddComponent<BoostCountdown>();
+        countdown.boost = boosts[i].first;
+        countdown.form = boosts[i].second;
+        countdown.label = text;
+        countdown.badge = badge.SelfRef();
+    }
+}
 
 void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel) {
     auto& ads = scene.CreateObject("ADs", gameRoot.SelfRef()).AddComponent<ADs>();

@@ -11,4 +11,8 @@ namespace hailstone {
 // texts come from the catalogue when it is first shown), with the three offers side by side.
 void BuildOffersScene(Scene& scene, GameObject& gameRoot, GameObject& boostersPanel);
 
+// A badge for each running boost along the top edge of `topBar`, with the seconds it has left;
+// hidden while that boost is off.
+void BuildBoostBadges(Scene& scene, GameObject& topBar);
+
 } // namespace hailstone

@@ -16,6 +16,7 @@
 #include "shell/language_choice.hpp"
 #include "shell/pause_while_shown.hpp"
 #include "shell/resolve_bug.hpp"
+#include "shell/reward_badge.hpp"
 #include "shell/settings_button.hpp"
 #include "shell/sound_manager.hpp"
 #include "shell/statistics_screen.hpp"
@@ -398,10 +399,12 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
             toggle->ChangeState();
         }
     };
-    // The gear at the top bar's right end, clear of the blocks; under the panel when it is open.
+    // The gear at the top bar's right end, clear of the blocks; part of the bar, so every panel
+    // and dialog covers it.
+    GameObject* topBar = scene.FindObject(scene_names::kTopBar).Get();
     GameObject& gear =
-        AnchoredWidget(scene, "SettingsButton", canvas, {1.0f, 1.0f},
-                       {-layout::kGearArea / 2, -kTopBarHeight / 2}, {128.0f, 128.0f});
+        AnchoredWidget(scene, "SettingsButton", topBar ? *topBar : canvas, {1.0f, 0.5f},
+                       {-layout::kGearArea / 2, 0.0f}, {128.0f, 128.0f});
     AddImage(gear, kCellColor, shapes::kCircle);
     gear.AddComponent<Button>().AddClickHandler(changeState);
     GameObject& gearIcon =
@@ -421,12 +424,21 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     GameObject& title =
         CornerWidget(scene, "SettingsTitle", box, {40.0f, kBoxSize.y - 130.0f}, {560.0f, 100.0f});
     AddCatalogueText(title, {kSettingsRow}, 72.0f, kGold, TextAlignment::Left);
-    GameObject& paused = CornerWidget(scene, "SettingsPaused", box,
-                                      {kBoxSize.x - 300.0f, kBoxSize.y - 112.0f}, {260.0f, 64.0f});
-    AddImage(paused, kCellColor, shapes::kPill);
-    GameObject& pausedText =
-        CornerWidget(scene, "SettingsPausedText", paused, {0.0f, 0.0f}, {260.0f, 64.0f});
-    AddCatalogueText(pausedText, {kPauseRow}, layout::kSmallFont, kDimText);
+    // Play stands still while the panel is open, and the panel says so: a gold status with the
+    // pause sign, not a button.
+    constexpr Vec2 kPausedSize{360.0f, 72.0f};
+    GameObject& paused =
+        CornerWidget(scene, "SettingsPaused", box,
+                     {kBoxSize.x - 40.0f - kPausedSize.x, kBoxSize.y - 116.0f}, kPausedSize);
+    AddImage(paused, kGold, shapes::kPill).raycastTarget = false;
+    for (const float x : {24.0f, 40.0f}) {
+        GameObject& bar =
+            CornerWidget(scene, "SettingsPausedSign", paused, {x, 21.0f}, {10.0f, 30.0f});
+        AddImage(bar, kInk, shapes::kSquare).raycastTarget = false;
+    }
+    GameObject& pausedText = CornerWidget(scene, "SettingsPausedText", paused, {60.0f, 0.0f},
+                                          {kPausedSize.x - 76.0f, kPausedSize.y});
+    AddCatalogueText(pausedText, {kPauseRow}, layout::kSmallFont, kInk);
 
     const float width = kBoxSize.x - 4 * SettingsRows::kGap;
     SettingsRows rows(scene, box, kBoxSize.y - 170.0f, width);
@@ -492,11 +504,41 @@ void BuildToastBox(Scene& scene, GameObject& canvas) {
 
 } // namespace
 
+namespace {
+
+// A red mark with "!" on the quests tab while a reward waits there.
+void BuildRewardBadge(Scene& scene, const TabPanels& tabs) {
+    const std::string tabName = widget_names::TabButton(1);
+    GameObject* tab = nullptr;
+    for (const Ref<GameObject>& button : tabs.tabs.buttons) {
+        if (button && button->name == tabName) {
+            tab = button.Get();
+        }
+    }
+    if (tab == nullptr) {
+        return;
+    }
+    GameObject& badge = AnchoredWidget(scene, "QuestRewardBadge", *tab, {1.0f, 1.0f},
+                                       {-28.0f, -20.0f}, {48.0f, 48.0f});
+    AddImage(badge, Color{0.86f, 0.16f, 0.22f, 1.0f}, shapes::kCircle).raycastTarget = false;
+    GameObject& mark = AnchoredWidget(scene, "QuestRewardBadgeMark", badge, {0.5f, 0.5f},
+                                      {0.0f, 0.0f}, {48.0f, 48.0f});
+    auto& text = mark.AddComponent<UiText>();
+    text.text = "!";
+    text.fontSize = 40.0f;
+    text.color = Color::White();
+    badge.SetActive(false);
+    tabs.tabs.Object().AddComponent<RewardBadge>().badge = badge.SelfRef();
+}
+
+} // namespace
+
 void BuildShellScene(Scene& scene, GameObject& game, GameObject& canvas, const TabPanels& tabs) {
     auto& sound = scene.CreateObject("SoundManager", game.SelfRef()).AddComponent<SoundManager>();
     BuildSettings(scene, game, canvas, sound);
     BuildExitDialog(scene, game, canvas);
     BuildToastBox(scene, canvas);
+    BuildRewardBadge(scene, tabs);
 
     // Each panel is made active once at start, and the quests come up by themselves when they
     // have not been looked at for a while.

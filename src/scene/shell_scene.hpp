@@ -21,6 +21,8 @@ inline constexpr std::string_view kUpgradesPanel = "UpgradesPanel";
 inline constexpr std::string_view kQuestsPanel = "QuestsPanel";
 inline constexpr std::string_view kBoostersPanel = "BoostersPanel";
 inline constexpr std::string_view kSettingsPanel = "SettingsPanel";
+// Money and level along the top; the settings gear sits in it, under every panel and dialog.
+inline constexpr std::string_view kTopBar = "TopBar";
 } // namespace scene_names
 
 struct TabPanels {

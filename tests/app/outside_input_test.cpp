@@ -293,8 +293,10 @@ TEST(OutsideSignals, ATermDuringTheWindowsStartClosesTheGame) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    // The X libraries keep a few allocations to the end, which the sanitizer build would report.
     std::vector<std::string> environment{"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy",
-                                         "SDL_RENDER_DRIVER=software", "HOME=" + data};
+                                         "SDL_RENDER_DRIVER=software", "HOME=" + data,
+                                         "ASAN_OPTIONS=detect_leaks=0"};
     std::vector<char*> envp;
     for (std::string& variable : environment) {
         envp.push_back(variable.data());

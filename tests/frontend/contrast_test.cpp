@@ -5,6 +5,7 @@
 #include "engine/graphics/sprite_renderer.hpp"
 #include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "foundation/saved_keys.hpp"
 #include "frontend/generated_pictures.hpp"
@@ -103,7 +104,6 @@ protected:
         GameManager& director = *GameManager::_instance;
         GameObject& penalty = scene_.Instantiate(director.minusText);
         uiText("penalty text", &penalty);
-        uiText("boss title", Named(scene_, "BossLabel"));
         for (int i = 0; i < 3; ++i) {
             const std::string name = "perfectWave" + std::to_string(i);
             GameObject& wave = scene_.Instantiate(scene_.FindTemplate(name));
@@ -133,6 +133,13 @@ TEST_F(ContrastTest, WhatThePlayerWatchesStandsOutOnEveryBackground) {
             }
         }
     }
+}
+
+TEST_F(ContrastTest, TheBossTitleStandsOutOnItsStrip) {
+    const Color strip = Named(scene_, "BossBar")->GetComponent<UiImage>()->color;
+    ASSERT_EQ(strip.a, 1.0f) << "the strip hides the field behind it";
+    const Color title = Named(scene_, "BossLabel")->GetComponent<UiText>()->color;
+    EXPECT_GE(ContrastRatio(title, strip), kLeast);
 }
 
 TEST_F(ContrastTest, BlockNumbersStandOutInsideTheirBlockAtEveryTint) {

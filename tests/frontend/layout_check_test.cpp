@@ -34,9 +34,10 @@ TEST(LineBreaksTest, KoreanBreaksBetweenWordsAndJapaneseNeverBeforeSmallKanaOrCl
     EXPECT_EQ(Pieces("레벨에 도달하려면 부스터를"),
               (std::vector<std::string>{"레벨에 ", "도달하려면 ", "부스터를"}));
     EXPECT_EQ(Pieces("ブースターを使おう！"),
-              (std::vector<std::string>{"ブー", "ス", "ター", "を", "使", "お", "う！"}));
+              (std::vector<std::string>{"ブースター", "を", "使", "お", "う！"}));
+    EXPECT_EQ(Pieces("レベルに"), (std::vector<std::string>{"レベル", "に"}));
     EXPECT_EQ(Pieces("Tap a block."), (std::vector<std::string>{"Tap ", "a ", "block."}));
-    for (const std::string text : {"壊そう。次へ", "ちょっと", "レベル"}) {
+    for (const std::string text : {"壊そう。次へ", "ちょっと", "レベル", "すごーい！"}) {
         for (const std::string& piece : Pieces(text)) {
             const std::u32string first = DecodeUtf8(piece).substr(0, 1);
             for (char32_t never : {U'。', U'、', U'！', U'ー', U'ょ', U'っ'}) {
@@ -97,6 +98,15 @@ TEST(LayoutCheckTest, FindsEachKindOfFaultAndNamesItsWidget) {
     EXPECT_FALSE(Names(problems, "Box/Widow", "single character"));
     EXPECT_TRUE(Names(problems, "First", "overlaps the control Second"));
     EXPECT_TRUE(Names(problems, "Second", "area where blocks are tapped"));
+}
+
+TEST(LayoutCheckTest, AButtonDrawnOverAnOpenDialogIsFound) {
+    SmallScene small;
+    GameObject& dialog = StretchedWidget(small.scene, "Dialog", *small.canvas);
+    AddImage(dialog, {0, 0, 0, 0.6f}, shapes::kSquare);
+    ButtonWithCaption(small.scene, "Gear", *small.canvas, {900, 1700}, {120, 120}, "", {1, 1, 1, 1},
+                      [] {});
+    EXPECT_TRUE(Names(small.Check(), "Gear", "lies over the open Dialog"));
 }
 
 TEST(LayoutCheckTest, AWidgetUnderAnOpaqueCoverIsNotLookedAt) {

@@ -1,5 +1,6 @@
 // The shell in the whole game scene, as a player uses it: the back key and the exit dialog, the
 // settings panel with its sound switch and language row, the tab row, the block faces.
+#include "economy/level.hpp"
 #include "economy/statistics.hpp"
 #include "engine/graphics/sprite_renderer.hpp"
 #include "engine/scene.hpp"
@@ -172,6 +173,43 @@ TEST_F(ShellSceneTest, AnOrdinaryBlockExplodesWithTheEffectOfItsFace) {
         }
     }
     EXPECT_GT(ordinary, 10);
+}
+
+TEST_F(ShellSceneTest, TheTopBarShowsRunningBoostsAndTheQuestsTabAWaitingReward) {
+    Game game(folder);
+    EXPECT_FALSE(game.Shown("IncomeBoostBadge"));
+    EXPECT_FALSE(game.Shown("QuestRewardBadge"));
+    GameManager::_instance->boostTime = 30.0f;
+    GameManager::_instance->tapBoostTime = 5.5f;
+    game.PlayFor(0.1f);
+    EXPECT_EQ(game.TextOf("IncomeBoostBadgeText"), "5x money 30s");
+    EXPECT_EQ(game.TextOf("TapBoostBadgeText"), "5x tap 6s");
+    game.PlayFor(6.0f);
+    EXPECT_FALSE(game.Shown("TapBoostBadge")) << "gone when the boost ends";
+    EXPECT_TRUE(game.Shown("IncomeBoostBadge"));
+
+    Level& quest = *Statistics::_instance->levels.front();
+    quest.isUnlocked = true;
+    quest.progression = quest.allProgression;
+    game.PlayFor(kFrame);
+    EXPECT_TRUE(game.Shown("QuestRewardBadge"));
+    quest.rewardCollected = true;
+    game.PlayFor(kFrame);
+    EXPECT_FALSE(game.Shown("QuestRewardBadge"));
+}
+
+TEST_F(ShellSceneTest, ATappedBlockFlashesAndTheFlashGoesAgain) {
+    Game game(folder);
+    game.PlayFor(4.0f);
+    GameObject& block = *game.scene.FindObjectsWithTag("Block").front();
+    const Vec2 scaleBefore = block.LocalScale();
+    block.GetComponent<Block>()->Tap();
+    game.PlayFor(0.1f);
+    ASSERT_TRUE(game.Shown("TapFlash"));
+    EXPECT_EQ(game.scene.FindObject("TapFlash")->Parent().Get(), &block);
+    game.PlayFor(0.3f);
+    EXPECT_FALSE(game.Shown("TapFlash"));
+    EXPECT_EQ(block.LocalScale(), scaleBefore) << "the pulse every hit gives is over";
 }
 
 TEST_F(ShellSceneTest, TheSettingsBlockSpeedSliderSetsTheWalletsSpeed) {

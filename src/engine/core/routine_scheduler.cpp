@@ -75,7 +75,7 @@ void RoutineScheduler::CancelDelayedCalls(Component& owner) {
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
-    const Routine::Handle handle = slots_[index].routine.GetHandle();
+    Routine::Handle handle = slots_[index].routine.GetHandle();
     slots_[index].running = true;
     handle.promise().wait = WaitKind::None;
     handle.resume();

@@ -20,6 +20,14 @@ struct sqlite3_stmt;
 
 namespace hailstone {
 
+// Whether a writer may have a thread of its own: not in a page built without threads, where
+// every commit runs inside the save that asked for it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWriterThreadAvailable = false;
+#else
+inline constexpr bool kWriterThreadAvailable = true;
+#endif
+
 // A stored value keeps its type: an integer key never reads back as a string, nor the reverse.
 using PreferenceValue = std::variant<std::int32_t, std::string>;
 

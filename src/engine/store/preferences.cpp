@@ -265,7 +265,8 @@ Preferences::Preferences(Connection connection, std::filesystem::path filePath,
         ThrowFailure(db, "creating the store");
     }
     LoadCache(db, keeps);
-    writer_ = std::make_unique<PreferenceWriter>(std::move(connection), !filePath_.empty());
+    writer_ = std::make_unique<PreferenceWriter>(std::move(connection),
+                                                 !filePath_.empty() && kWriterThreadAvailable);
 }
 
 Preferences::Preferences(Preferences&&) noexcept = default;
@@ -613,6 +614,10 @@ void Preferences::WriteAtomically(const std::function<void()>& writes) {
 
 bool Preferences::Flush() {
     return writer_->Flush();
+}
+
+std::int64_t Preferences::Commits() const {
+    return writer_->Commits();
 }
 
 bool Preferences::HasUnsavedWrites() const {

@@ -112,6 +112,10 @@ public:
     // the next write or Flush.
     bool HasUnsavedWrites() const;
 
+    // Commits made so far: what was on disk has changed when this has (a page copies its files
+    // to the browser's storage then).
+    std::int64_t Commits() const;
+
     // Writes every entry the store holds (what it loaded and what was written since: not the keys
     // its filter left in the file) into a new database file at `target`, a store of the same
     // shape with a plain journal. Throws std::runtime_error when it cannot be written.

@@ -182,8 +182,8 @@ void UiSystem::FindHits(Vec2 point) const {
         }
         const auto clips =
             std::span(clips_).subspan(placed.clipsBegin, placed.clipsEnd - placed.clipsBegin);
-        if (!std::ranges::all_of(clips,
-                                 [&region](const Rect& clip) { return region.Narrow(clip); })) {
+        if (!std::all_of(clips.begin(), clips.end(),
+                         [&region](const Rect& clip) { return region.Narrow(clip); })) {
             continue; // cut off by a viewport
         }
         const GameObject* object = pointerTargets_[placed.target].object.Get();
