@@ -60,6 +60,7 @@ Vec2 BlockInGroup(int index) {
 // Spread over the free band above the floor, each in its own direction.
 Vec2 BallStart(int ball) {
     return {-2.4f + 0.45f * static_cast<float>(ball % 11),
+            // NOLINTNEXTLINE(bugprone-integer-division): rows of 11
             -4.2f + 0.4f * static_cast<float>(ball / 11)};
 }
 Vec2 BallVelocity(int ball) {

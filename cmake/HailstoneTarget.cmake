@@ -1,6 +1,16 @@
-# Settings every Hailstone target shares: warnings set per target, and the sanitizers when asked for.
+# Settings every Hailstone target shares: warnings set per target (errors with HAILSTONE_WERROR,
+# which `./dev warnings` builds with), and the sanitizers when asked for. Libraries from the system
+# (Box2D, SDL2, GoogleTest, ...) are included as system headers, so only our own code is judged.
 function(hailstone_target_settings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+        -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Wold-style-cast -Wcast-qual
+        -Wformat-security -Wimplicit-fallthrough -Wextra-semi)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wduplicated-cond -Wduplicated-branches)
+    endif()
+    if(HAILSTONE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         # GCC 12 warns falsely about std::string's own copies when it inlines them at -O3
         # (its bug 105329); the warning names library code, never ours.

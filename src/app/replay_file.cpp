@@ -290,7 +290,7 @@ void ReplayRecorder::Frame(const FrameInput& frame) {
         for (const InputEvent& event : frame.events) {
             events.push_back(EventJson(event));
         }
-        line["e"] = std::move(events);
+        line["e"] = events;
     }
     WriteLine(line.dump());
     if (frame.quit || frames_ % kFlushEvery == 0) {

@@ -140,7 +140,7 @@ std::filesystem::path BackUpAndReplaceProgress(const std::filesystem::path& fold
                                                const BackupKind& kind,
                                                const std::vector<PreferenceEntry>& entries) {
     Preferences store = Preferences::OpenFile(PreferencesFilePath(folder), KeptByTheGame);
-    const std::filesystem::path backup = WriteBackup(store, folder, kind, std::time(nullptr));
+    std::filesystem::path backup = WriteBackup(store, folder, kind, std::time(nullptr));
     ReplaceProgress(store, entries);
     return backup;
 }

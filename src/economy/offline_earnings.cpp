@@ -36,7 +36,7 @@ std::string TimeServerUrl(const Preferences& store) {
     if (!store.HasKey(saved_keys::kTimeServer)) {
         return std::string(kDefaultTimeServer);
     }
-    const std::string stored = store.GetString(saved_keys::kTimeServer);
+    std::string stored = store.GetString(saved_keys::kTimeServer);
     if (const auto refusal = UrlRefusal(stored)) {
         Log::Error(std::string(saved_keys::kTimeServer) + " \"" + Log::Excerpt(stored) +
                    "\" is refused (" + *refusal + "); using " + std::string(kDefaultTimeServer));

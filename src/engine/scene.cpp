@@ -232,6 +232,7 @@ void Scene::RefreshLifecycle(GameObject& root) {
     // An object without children needs no list; a ball or a block with its few parts is listed
     // on the stack, and only a larger subtree (a wave group) on the heap.
     GameObject* single = &root;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): room for pointers, not for what they point to
     alignas(GameObject*) std::array<std::byte, kSubtreeOnStack * sizeof(GameObject*)> onStack;
     std::pmr::monotonic_buffer_resource arena(onStack.data(), onStack.size());
     std::pmr::vector<GameObject*> subtree(&arena);
@@ -682,7 +683,7 @@ void Scene::SendContact(GameObject& object, const Contact& contact, bool trigger
 void Scene::ReportFailure(Component& component, std::string_view what, std::exception_ptr failure) {
     std::string reason = "an unknown exception";
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
     } catch (const std::exception& exception) {
         reason = exception.what();
     } catch (...) {

@@ -73,6 +73,7 @@ constexpr Label kLabels[] = {
     {"settings.on", "켜짐", "オン", "ON"},
     {"settings.off", "꺼짐", "オフ", "OFF"},
     {"settings.volume", "음량", "音量", "VOLUME"},
+    {"settings.music", "음악", "音楽", "MUSIC"},
     {"settings.statistics", "통계", "統計", "STATISTICS"},
     {"stats.title", "통계", "統計", "STATISTICS"},
     {"stats.blocksByBall", "공으로 부순 블록", "ボールで壊したブロック", "Blocks broken by balls"},

@@ -1,5 +1,6 @@
 #include "frontend/font_set.hpp"
 
+#include "frontend/font_lookup.hpp"
 #include "frontend/line_breaks.hpp"
 
 #include <algorithm>
@@ -39,15 +40,25 @@ void TrimTrailingSpaces(StyledText& line) {
     }
 }
 
+constexpr const char* kLatinPackage = "fonts-dejavu-core";
+constexpr const char* kCjkPackage = "fonts-wqy-microhei";
+
+// The face fontconfig finds for the query, or an empty path that names the package to install.
+FontFile Find(const FontQuery& query, const std::string& package) {
+    const std::optional<FoundFont> found = FindFont(query);
+    return found ? FontFile{found->path, package, found->index} : FontFile{{}, package};
+}
+
 } // namespace
 
 FontFiles FontFiles::Installed() {
+    // Any face with these has the Hangul syllables, the kana and the kanji the texts use; a face
+    // with the same family name but without Hangul (DroidSansFallbackFull) is passed over.
+    const std::u32string cjk = U"가힣레벨あアー報酬受取";
     return {
-        .latin = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
-        .latinBold = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
-        // Only this file of the package has the Hangul syllables; DroidSansFallbackFull lacks them.
-        .cjk = {"/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf",
-                "fonts-droid-fallback"},
+        .latin = Find({"DejaVu Sans", false, U"A1"}, kLatinPackage),
+        .latinBold = Find({"DejaVu Sans", true, U"A1"}, kLatinPackage),
+        .cjk = Find({"", false, cjk}, kCjkPackage),
     };
 }
 
@@ -75,6 +86,11 @@ const FontFile& FontSet::FileFor(std::size_t font, bool bold) const {
 }
 
 void FontSet::CheckReadable(const FontFile& file) {
+    if (file.path.empty()) {
+        throw FontMissing("a font of the Debian package " + file.package +
+                          " was not found through fontconfig; install it (apt-get install " +
+                          file.package + ")");
+    }
     if (!std::filesystem::exists(file.path)) {
         throw FontMissing("font " + file.path.string() +
                           " is missing; install the Debian package " + file.package +
@@ -94,7 +110,7 @@ void FontSet::CheckReadable(const FontFile& file) {
 }
 
 TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
-    auto key = std::make_pair(file.path.string(), pixelSize);
+    auto key = std::make_pair(file.path.string() + "#" + std::to_string(file.index), pixelSize);
     auto found = faces_.find(key);
     if (found != faces_.end()) {
         return found->second.get();
@@ -106,7 +122,7 @@ TTF_Font* FontSet::Open(const FontFile& file, int pixelSize) {
         bytes.Data() != nullptr && bytes.Size() <= static_cast<std::size_t>(INT_MAX);
     SDL_RWops* source = inMemory ? SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()))
                                  : SDL_RWFromFile(file.path.string().c_str(), "rb");
-    FontPtr opened(TTF_OpenFontRW(source, 1, pixelSize));
+    FontPtr opened(TTF_OpenFontIndexRW(source, 1, pixelSize, file.index));
     if (!opened) {
         throw FontMissing("font " + file.path.string() + " cannot be read (" + TTF_GetError() +
                           "); reinstall the Debian package " + file.package);
@@ -127,6 +143,11 @@ bool FontSet::HasGlyph(std::size_t font, bool bold, char32_t codePoint) {
 
 std::vector<TextRun> FontSet::Runs(std::string_view text, bool bold) {
     return SplitIntoRuns(text, kFaceCount, [this, bold](std::size_t font, char32_t codePoint) {
+        // The CJK face draws only what the Latin face cannot, and the spaces between its words:
+        // letters, digits and signs look the same in every language, whatever else it holds.
+        if (font != 0 && codePoint != U' ' && HasGlyph(0, bold, codePoint)) {
+            return false;
+        }
         return HasGlyph(font, bold, codePoint);
     });
 }

@@ -1,5 +1,5 @@
-// The fonts the game draws with, found at their Debian install paths, and text rendered from them
-// in runs, one per script.
+// The fonts the game draws with, found through fontconfig, and text rendered from them in runs,
+// one per script.
 #pragma once
 
 #include "frontend/mapped_file.hpp"
@@ -17,11 +17,12 @@
 
 namespace hailstone {
 
-// A font file and the Debian package that installs it, so a missing file can be named with its
-// remedy.
+// A font file (the face at `index` in a collection) and the Debian package that installs it, so a
+// missing font can be named with its remedy. An empty path is a font that was not found.
 struct FontFile {
     std::filesystem::path path;
     std::string package;
+    int index = 0;
 };
 
 // The three faces: Latin letters and digits (regular and bold), and Hangul with kana and kanji.
@@ -31,7 +32,7 @@ struct FontFiles {
     FontFile latinBold;
     FontFile cjk;
 
-    // The files as Debian installs them.
+    // The installed files, as fontconfig finds them.
     static FontFiles Installed();
 };
 

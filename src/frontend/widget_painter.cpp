@@ -324,6 +324,7 @@ void WidgetPainter::DrawText(const UiText& text, const Placement& placement) {
     // The alignment point of the box, and the turn of the whole widget.
     const int index = static_cast<int>(text.alignment);
     const float column = static_cast<float>(index % 3) / 2.0f;
+    // NOLINTNEXTLINE(bugprone-integer-division): the whole row of the 3 x 3 grid
     const float row = 1.0f - static_cast<float>(index / 3) / 2.0f;
     const ScreenQuad whole = placement.Quad();
     const Vec2 anchor = whole.origin + whole.across * column + whole.up * row;

@@ -216,7 +216,7 @@ private:
 // its own back afterwards.
 class SponsorBreakInstall {
 public:
-    SponsorBreakInstall(Scene& scene, std::shared_ptr<SponsorBreak> sponsor)
+    SponsorBreakInstall(Scene& scene, const std::shared_ptr<SponsorBreak>& sponsor)
         : scene_(scene), sponsor_(sponsor), previous_(std::exchange(scene.ads, sponsor)) {}
     ~SponsorBreakInstall() {
         sponsor_->Abandon();
@@ -536,6 +536,7 @@ void WindowSession::PlaySounds() {
         return;
     }
     sound_->SetPaused(scene_.audio.paused || inBreak_);
+    sound_->SetMusic(scene_.display.musicOn, scene_.display.MusicVolumeFactor());
     for (const PlayRequest& request : scene_.audio.TakePlayRequests()) {
         sound_->Play(request.clip, request.volume * scene_.display.VolumeFactor());
     }

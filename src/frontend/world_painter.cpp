@@ -61,6 +61,7 @@ ScreenQuad AlignedTextQuad(Vec2 anchor, Vec2 size, TextAlignment alignment, floa
     // right) and its row (top, middle, bottom).
     const int index = static_cast<int>(alignment);
     const float column = static_cast<float>(index % 3) / 2.0f;
+    // NOLINTNEXTLINE(bugprone-integer-division): the whole row of the 3 x 3 grid
     const float row = 1.0f - static_cast<float>(index / 3) / 2.0f;
     // Screen y grows downwards, so "up" on screen is -y and a counter-clockwise turn is negative.
     const Vec2 across = Rotate({size.x, 0}, -degrees);

@@ -229,6 +229,7 @@ void BuildLevelUpPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
     badge.AddComponent<RandomSprite>().sprites.assign(art::kBadges.begin(), art::kBadges.end());
     levelBar.upgradePanel = panel.overlay.SelfRef();
     levelBar.upgradeEffect = panel.effect.SelfRef();
+    PlayWhenShown(panel.effect, art::kLevelUpClip, 0.8f);
 
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kLevelUpContinueButton),
                     {80.0f, 60.0f}, {300.0f, 110.0f}, kCollectRow);
@@ -264,6 +265,7 @@ void BuildGameOverPanel(Scene& scene, GameObject& canvas, LevelBar& levelBar) {
               "gameover.help");
     levelBar.gameOverPanel = panel.overlay.SelfRef();
     levelBar.gameOverEffect = panel.effect.SelfRef();
+    PlayWhenShown(panel.effect, art::kGameOverClip, 0.8f);
     AddResumeButton(scene, panel, levelBar, std::string(widget_names::kGameOverTryAgainButton),
                     {200.0f, 36.0f}, {400.0f, 120.0f}, kTryAgainRow);
 }

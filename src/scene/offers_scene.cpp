@@ -5,6 +5,7 @@
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
@@ -62,8 +63,8 @@ Ref<UiText> MakeOfferCell(Scene& scene, GameObject& panel, const OfferSetting& o
                           {w - 28.0f, h - kTitleHeight - 12.0f - descriptionY}, "", kSmallFont,
                           kDimText),
                      offer.titleRow + 1);
-    const Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY},
-                                  {w - 28.0f, kLineHeight}, "", kSmallFont, kGold);
+    Ref<UiText> line = Text(scene, name + "Line", cell, {14.0f, lineY}, {w - 28.0f, kLineHeight},
+                            "", kSmallFont, kGold);
     const Ref<ADs> offers = ads.RefTo<ADs>();
     const auto watch = offer.watch;
     const Ref<UiText> caption =
@@ -97,6 +98,7 @@ void BuildBoostBadges(Scene& scene, GameObject& topBar) {
             Text(scene, name + "Text", badge, {10.0f, 0.0f}, kBadgeSize - Vec2{20.0f, 0.0f}, "",
                  40.0f, panel_colors::kInk);
         badge.SetActive(false);
+        PlayWhenShown(badge, art::kBoostClip, 0.7f);
         // On the bar, which is always shown, so it can show the badge again.
         auto& countdown = topBar.AddComponent<BoostCountdown>();
         countdown.boost = boosts[i].first;

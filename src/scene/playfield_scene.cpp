@@ -86,7 +86,7 @@ Template TapFlashTemplate(std::string_view shape) {
 }
 
 Template BlockTemplate(BlockLook look) {
-    return [look = std::move(look)](GameObject& object) {
+    return [look](GameObject& object) {
         object.name = "Block";
         object.tag = tags::kBlock;
         AddSprite(object, look.shape, look.color, kBlockOrder);
@@ -142,6 +142,7 @@ Template ExplosionTemplate(Color color, int count, std::string_view particle = s
         burst.speed = 2.5f;
         burst.size = particle == shapes::kCircle ? 0.12f : 0.17f; // shapes need room to read
         burst.playOnEnable = true;
+        PlayWhenShown(object, art::kBreakClip, 0.45f);
     };
 }
 

@@ -89,8 +89,8 @@ TEST_F(BackupCommandsTest, ARestoreKeepsTheProgressItReplacesFirst) {
 TEST_F(BackupCommandsTest, WhatIsNotASoundBackupOfTheFolderIsRefusedAndNothingChanges) {
     const std::string copy = DailyCopy(4, "1200", 1);
     Store().SetInt("CURRENT_LEVEL", 7);
-    for (const std::string name : {std::string("../preferences.sqlite3"), std::string("nothing"),
-                                   (folder_ / "backups" / copy).string()}) {
+    for (const std::string& name : {std::string("../preferences.sqlite3"), std::string("nothing"),
+                                    (folder_ / "backups" / copy).string()}) {
         EXPECT_EQ(Restore(name), 1) << name;
     }
     EXPECT_NE(err_.str().find("no backup called"), std::string::npos);

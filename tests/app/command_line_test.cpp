@@ -5,7 +5,7 @@
 namespace hailstone {
 namespace {
 
-ParseResult Parse(std::vector<std::string> arguments) {
+ParseResult Parse(const std::vector<std::string>& arguments) {
     return ParseCommandLine(arguments);
 }
 

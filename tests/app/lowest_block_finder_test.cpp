@@ -6,11 +6,11 @@
 #include "app/lowest_block_finder.hpp"
 #include "economy/level_bar.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/same_bits.hpp"
 #include "engine/scene.hpp"
 #include "playfield/game_manager.hpp"
 #include "support/temp_folder.hpp"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -50,8 +50,8 @@ std::optional<Target> ReadEveryBlock(const std::vector<Ref<GameObject>>& listed,
         return ::testing::AssertionFailure()
                << (found ? "found a block where none is below" : "found none where one is below");
     }
-    if (found && (found->block != expected->block ||
-                  std::memcmp(&found->position, &expected->position, sizeof(Vec2)) != 0)) {
+    if (found &&
+        (found->block != expected->block || !SameBits(found->position, expected->position))) {
         return ::testing::AssertionFailure()
                << "found " << found->block->name << " at " << found->position.x << ", "
                << found->position.y << "; expected " << expected->block->name << " at "

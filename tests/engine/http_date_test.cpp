@@ -66,7 +66,7 @@ TEST(HttpDateTest, ALeapSecondCountsAsTheFirstSecondOfTheNextMinute) {
 }
 
 TEST(HttpDateTest, ANulByteInsideTheTextIsRefused) {
-    const std::string text("Sun, 06 Nov 1994 08:49:37 GMT\0junk", 35);
+    const std::string text("Sun, 06 Nov 1994 08:49:37 GMT\0junk", 34);
     EXPECT_EQ(ParseHttpDate(text), std::nullopt);
     EXPECT_EQ(ParseHttpDate(std::string_view("Sun, 06 Nov\0 1994 08:49:37 GMT", 30)), std::nullopt);
 }

@@ -32,8 +32,8 @@ public:
     }
 
     // An empty optional leaves the variable unset; "" sets it empty.
-    void Set(std::optional<std::string> lcAll, std::optional<std::string> lcMessages,
-             std::optional<std::string> lang) {
+    void Set(const std::optional<std::string>& lcAll, const std::optional<std::string>& lcMessages,
+             const std::optional<std::string>& lang) {
         Put("LC_ALL", lcAll);
         Put("LC_MESSAGES", lcMessages);
         Put("LANG", lang);

@@ -10,6 +10,7 @@
 #include "shooter/player.hpp"
 #include "support/widget_click.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace hailstone {
@@ -27,8 +28,8 @@ protected:
     }
 
     void PlayFor(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) {
+        const long frames = std::lround(seconds / kFrame);
+        for (long i = 0; i < frames; ++i) {
             scene.Frame(kFrame);
         }
     }

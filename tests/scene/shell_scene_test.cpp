@@ -17,6 +17,7 @@
 #include "support/temp_folder.hpp"
 #include "support/widget_click.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -41,7 +42,7 @@ struct Game {
     }
 
     void PlayFor(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) {
             scene.Frame(kFrame);
         }
     }

@@ -10,6 +10,7 @@ namespace hailstone {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     static_assert(std::is_trivially_copyable_v<T>, "SameBits compares plain values");
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 

@@ -36,7 +36,7 @@ std::filesystem::path DataDirFromEnvironment(const char* xdgDataHome, const char
 }
 
 std::filesystem::path PrepareDataDir(const std::optional<std::filesystem::path>& chosen) {
-    const std::filesystem::path dir =
+    std::filesystem::path dir =
         chosen ? *chosen
                : DataDirFromEnvironment(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     std::error_code error;
