@@ -139,7 +139,7 @@ constexpr SavedKey DisplaySetting(const IntSetting& setting) {
     return key;
 }
 
-inline constexpr std::array<SavedKey, 35> kSavedKeys{{
+inline constexpr std::array<SavedKey, 37> kSavedKeys{{
     SavedAmount(saved_keys::kMoney),
     {saved_keys::kMaxBallNum, SavedKey::Kind::Integer, 0, saved_ranges::kMaxBallNumTopLevel},
     {saved_keys::kBallDamage, SavedKey::Kind::Integer, 0, saved_ranges::kUncappedTopLevel},
@@ -163,6 +163,8 @@ inline constexpr std::array<SavedKey, 35> kSavedKeys{{
     DisplaySetting(display_keys::kReducedEffects),
     DisplaySetting(display_keys::kVolume),
     DisplaySetting(display_keys::kNumberFormat),
+    DisplaySetting(display_keys::kMusic),
+    DisplaySetting(display_keys::kMusicVolume),
     {saved_keys::kTimeServer, SavedKey::Kind::String, 0, 0, saved_ranges::kLongestTimeServer, false,
      false, 0, TimeServerTextProblem},
     {saved_keys::kBackground, SavedKey::Kind::Integer, 0, saved_ranges::kLastBackground},

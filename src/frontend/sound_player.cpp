@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace hailstone {
 
 namespace {
 
-constexpr int kMaxVoices = 16;
-constexpr int kMaxVoicesPerClip = 4;
 constexpr int kSampleRate = 44100;
 
 // Drivers that a bare machine answers noisily or wrongly: ALSA (and sndio, which plays through it
@@ -34,9 +33,18 @@ SoundPlayer::SoundPlayer() {
         return;
     }
     // The device was opened with no format changes allowed, so it plays at kSampleRate.
-    clips_.emplace(std::string(art::kBallHitClip), SynthesiseHit(kSampleRate));
-    clips_.emplace(std::string(art::kLaserClip), SynthesiseLaser(kSampleRate));
-    voices_.reserve(kMaxVoices);
+    const std::pair<std::string_view, SoundSamples (*)(int)> made[] = {
+        {art::kBallHitClip, SynthesiseHit},     {art::kLaserClip, SynthesiseLaser},
+        {art::kShotClip, SynthesiseShot},       {art::kBreakClip, SynthesiseBreak},
+        {art::kLevelUpClip, SynthesiseLevelUp}, {art::kGameOverClip, SynthesiseGameOver},
+        {art::kRewardClip, SynthesiseReward},   {art::kButtonClip, SynthesiseButton},
+        {art::kBoostClip, SynthesiseBoost},
+    };
+    for (const auto& [name, synthesise] : made) {
+        clips_.emplace(std::string(name), synthesise(kSampleRate));
+    }
+    music_ = SynthesiseMusic(kSampleRate);
+    mixer_.SetMusic(&music_);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -96,26 +104,20 @@ void SoundPlayer::Play(std::string_view clip, float volume) {
     if (found == clips_.end()) {
         return;
     }
-    const SoundSamples* samples = &found->second;
     SDL_LockAudioDevice(device_);
-    const auto sameClip = [samples](const Voice& voice) { return voice.samples == samples; };
-    const auto oldestOf = [&](auto predicate) {
-        auto oldest = voices_.end();
-        for (auto it = voices_.begin(); it != voices_.end(); ++it) {
-            if (predicate(*it) && (oldest == voices_.end() || it->startedAt < oldest->startedAt)) {
-                oldest = it;
-            }
-        }
-        return oldest;
-    };
-    Voice fresh{samples, 0, ++playCount_, std::clamp(volume, 0.0f, 1.0f)};
-    if (std::count_if(voices_.begin(), voices_.end(), sameClip) >= kMaxVoicesPerClip) {
-        *oldestOf(sameClip) = fresh;
-    } else if (static_cast<int>(voices_.size()) >= kMaxVoices) {
-        *oldestOf([](const Voice&) { return true; }) = fresh;
-    } else {
-        voices_.push_back(fresh);
+    mixer_.Start(found->second, volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SoundPlayer::SetMusic(bool on, float volume) {
+    if (device_ == 0 || (on == musicOn_ && volume == musicVolume_)) {
+        return;
     }
+    musicOn_ = on;
+    musicVolume_ = volume;
+    SDL_LockAudioDevice(device_);
+    mixer_.SetMusicOn(on);
+    mixer_.SetMusicVolume(volume);
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -135,29 +137,15 @@ int SoundPlayer::ActiveVoices() {
         return 0;
     }
     SDL_LockAudioDevice(device_);
-    const int count = static_cast<int>(voices_.size());
+    const int count = mixer_.ActiveVoices();
     SDL_UnlockAudioDevice(device_);
     return count;
 }
 
 void SoundPlayer::Mix(void* self, Uint8* stream, int length) {
     auto& player = *static_cast<SoundPlayer*>(self);
-    auto* out = reinterpret_cast<float*>(stream);
-    const std::size_t count = static_cast<std::size_t>(length) / sizeof(float);
-    std::fill(out, out + count, 0.0f);
-    for (Voice& voice : player.voices_) {
-        const SoundSamples& samples = *voice.samples;
-        const std::size_t take = std::min(count, samples.size() - voice.position);
-        for (std::size_t i = 0; i < take; ++i) {
-            out[i] += samples[voice.position + i] * voice.volume;
-        }
-        voice.position += take;
-    }
-    std::erase_if(player.voices_,
-                  [](const Voice& voice) { return voice.position >= voice.samples->size(); });
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    }
+    player.mixer_.Mix(reinterpret_cast<float*>(stream),
+                      static_cast<std::size_t>(length) / sizeof(float));
 }
 
 } // namespace hailstone

@@ -1,6 +1,8 @@
-// Plays the synthesised sounds on the default audio device; without a device it stays silent.
+// Plays the synthesised sounds and the looping music on the default audio device; without a device
+// it stays silent.
 #pragma once
 
+#include "frontend/audio_mixer.hpp"
 #include "frontend/sound_synth.hpp"
 #include "scene/art_names.hpp"
 
@@ -26,7 +28,9 @@ public:
     bool HasDevice() const { return device_ != 0; }
 
     // The clips a scene may name, whether or not a device is open.
-    static constexpr std::array<std::string_view, 2> kClipNames{art::kBallHitClip, art::kLaserClip};
+    static constexpr std::array<std::string_view, 9> kClipNames{
+        art::kBallHitClip,  art::kLaserClip,  art::kShotClip,   art::kBreakClip, art::kLevelUpClip,
+        art::kGameOverClip, art::kRewardClip, art::kButtonClip, art::kBoostClip};
     bool Knows(std::string_view clip) const;
 
     // Starts a clip; an unknown name or a silent player does nothing. A clip already sounding
@@ -34,20 +38,16 @@ public:
     // `volume` scales the clip (1 as synthesised).
     void Play(std::string_view clip, float volume = 1.0f);
 
-    // While paused the playing sounds are held where they are and nothing starts.
+    // While paused the playing sounds and the music are held where they are and nothing starts.
     void SetPaused(bool paused);
+
+    // The music: on or off, and its own volume (0 to 1), apart from the clips'.
+    void SetMusic(bool on, float volume);
 
     // Voices sounding now; for tests.
     int ActiveVoices();
 
 private:
-    struct Voice {
-        const SoundSamples* samples = nullptr;
-        std::size_t position = 0;
-        uint64_t startedAt = 0;
-        float volume = 1.0f;
-    };
-
     static void Mix(void* self, Uint8* stream, int length);
     bool OpenDevice();
 
@@ -55,8 +55,10 @@ private:
     bool driverStarted_ = false;
     bool paused_ = false;
     std::map<std::string, SoundSamples, std::less<>> clips_;
-    std::vector<Voice> voices_; // guarded by the device lock
-    uint64_t playCount_ = 0;
+    SoundSamples music_;
+    AudioMixer mixer_; // guarded by the device lock
+    bool musicOn_ = true;
+    float musicVolume_ = -1.0f;
 };
 
 } // namespace hailstone

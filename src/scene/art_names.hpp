@@ -27,7 +27,14 @@ inline constexpr std::string_view kSettingsIcon = "icon-settings";
 // Pictures the level-up panel picks from.
 inline constexpr std::array<std::string_view, 3> kBadges{"badge-star", "badge-crown", "badge-gem"};
 
-inline constexpr std::string_view kBallHitClip = "ballHit"; // a ball against a block
-inline constexpr std::string_view kLaserClip = "laser";     // a laser block's beam
+inline constexpr std::string_view kBallHitClip = "ballHit";  // a ball against a block
+inline constexpr std::string_view kLaserClip = "laser";      // a laser block's beam
+inline constexpr std::string_view kShotClip = "shot";        // a ball leaving the cannon
+inline constexpr std::string_view kBreakClip = "blockBreak"; // a block destroyed
+inline constexpr std::string_view kLevelUpClip = "levelUp";
+inline constexpr std::string_view kGameOverClip = "gameOver";
+inline constexpr std::string_view kRewardClip = "reward";    // money or a reward collected
+inline constexpr std::string_view kButtonClip = "button";    // any button pressed
+inline constexpr std::string_view kBoostClip = "boostStart"; // a boost starting
 
 } // namespace hailstone::art

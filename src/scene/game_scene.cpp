@@ -7,6 +7,7 @@
 #include "foundation/lifetime_stats.hpp"
 #include "foundation/number_style.hpp"
 #include "foundation/play_record.hpp"
+#include "scene/art_names.hpp"
 #include "scene/economy_scene.hpp"
 #include "scene/guide_scene.hpp"
 #include "scene/layout.hpp"
@@ -46,6 +47,8 @@ void BuildGameScene(Scene& scene) {
     // those shown before the game wakes too.
     scene.CreateObject("LanguageMgr").AddComponent<LanguageMgr>();
     scene.camera.size = layout::kCameraSize;
+    scene.ui.clickClip = std::string(art::kButtonClip);
+    scene.ui.clickVolume = 0.6f;
     // The field keeps its width on every screen shape; the bottom edge stays put, so the cannon and
     // the upgrade panel keep their places and a taller screen shows more of the sky.
     scene.CreateObject("Main Camera").AddComponent<CameraScaler>().adaptPosition = -1;

@@ -5,6 +5,7 @@
 #include "offers/ads.hpp"
 #include "offers/boost_countdown.hpp"
 #include "offers/offer_labels.hpp"
+#include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
@@ -97,6 +98,7 @@ void BuildBoostBadges(Scene& scene, GameObject& topBar) {
             Text(scene, name + "Text", badge, {10.0f, 0.0f}, kBadgeSize - Vec2{20.0f, 0.0f}, "",
                  40.0f, panel_colors::kInk);
         badge.SetActive(false);
+        PlayWhenShown(badge, art::kBoostClip, 0.7f);
         // On the bar, which is always shown, so it can show the badge again.
         auto& countdown = topBar.AddComponent<BoostCountdown>();
         countdown.boost = boosts[i].first;

@@ -5,6 +5,7 @@
 #include "engine/scene.hpp"
 #include "foundation/shown.hpp"
 #include "offers/ads.hpp"
+#include "scene/art_names.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "scene/widget_names.hpp"
@@ -60,6 +61,7 @@ void BuildOfflineIncomePanel(Scene& scene, GameObject& canvas, Statistics& walle
                                        }),
                      kDoubleRow);
     panel.SetActive(false);
+    PlayWhenShown(panel, art::kRewardClip, 0.7f);
 }
 
 } // namespace hailstone

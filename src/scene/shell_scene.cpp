@@ -269,15 +269,13 @@ void AddLanguageRow(Scene& scene, SettingsRows& rows) {
 constexpr float kDisplayRowHeight = 86.0f;
 
 // A row whose one button steps through the values of a display setting and shows the value.
-void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
-                         std::string_view caption, DisplayChoice::Setting setting) {
-    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
-    const float height = kDisplayRowHeight - 20.0f;
-    GameObject& button = CornerWidget(scene, name + "Button", controls, {0.0f, 10.0f},
-                                      {rows.ControlsWidth(), height});
+// A button of `size` at `min` of `parent` that steps `setting` and shows its value ("<name>Value").
+void ChoiceButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 min, Vec2 size,
+                  DisplayChoice::Setting setting) {
+    GameObject& button = CornerWidget(scene, name + "Button", parent, min, size);
     AddImage(button, kCalmButton);
-    GameObject& label = CornerWidget(scene, name + "Value", button, {16.0f, 0.0f},
-                                     {rows.ControlsWidth() - 32.0f, height});
+    GameObject& label =
+        CornerWidget(scene, name + "Value", button, {8.0f, 0.0f}, {size.x - 16.0f, size.y});
     auto& text = label.AddComponent<UiText>();
     text.fontSize = layout::kSmallFont;
     text.color = kInk;
@@ -292,6 +290,13 @@ void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& na
     });
 }
 
+void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& name,
+                         std::string_view caption, DisplayChoice::Setting setting) {
+    GameObject& controls = rows.Row(name, {-1, caption}, kDisplayRowHeight);
+    ChoiceButton(scene, name, controls, {0.0f, 10.0f},
+                 {rows.ControlsWidth(), kDisplayRowHeight - 20.0f}, setting);
+}
+
 // The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
 void AddVolumeRow(Scene& scene, SettingsRows& rows) {
     GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
@@ -302,6 +307,24 @@ void AddVolumeRow(Scene& scene, SettingsRows& rows) {
     slider.fillColor = kGold;
     slider.backgroundColor = kCalmButton;
     controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
+}
+
+// The music: its switch (ON / OFF) and its own volume, in one row.
+void AddMusicRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("MusicRow", {-1, "settings.music"}, kDisplayRowHeight);
+    const float switchWidth = rows.ControlsWidth() * 0.34f;
+    ChoiceButton(scene, "MusicRow", controls, {0.0f, 10.0f},
+                 {switchWidth, kDisplayRowHeight - 20.0f}, DisplayChoice::Setting::Music);
+    constexpr float kGap = 24.0f;
+    GameObject& bar = CornerWidget(scene, "MusicVolumeSlider", controls,
+                                   {switchWidth + kGap, (kDisplayRowHeight - 36.0f) / 2},
+                                   {rows.ControlsWidth() - switchWidth - kGap, 36.0f});
+    auto& slider = bar.AddComponent<Slider>();
+    slider.fillColor = kGold;
+    slider.backgroundColor = kCalmButton;
+    auto& volume = controls.AddComponent<VolumeControl>();
+    volume.slider = slider.RefTo<Slider>();
+    volume.of = VolumeControl::Of::Music;
 }
 
 // How fast the waves come down, 0.2 to 0.6 units a second; the wallet keeps the speed.
@@ -380,6 +403,7 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
     AddDisplayChoiceRow(scene, rows, "EffectsRow", "settings.effects",
                         DisplayChoice::Setting::ReducedEffects);
     AddVolumeRow(scene, rows);
+    AddMusicRow(scene, rows);
     AddBlockSpeedRow(scene, rows);
     rows.ButtonRow(
         "StatisticsButton", {-1, "settings.statistics"},
@@ -500,6 +524,8 @@ void BuildToastBox(Scene& scene, GameObject& canvas) {
     toast.backgroundTransform = box.GetComponentRef<RectTransform>();
     toast.messageTransform = message.GetComponentRef<RectTransform>();
     box.SetActive(true); // created now: it registers and hides its box
+    // Every notice tells of a reward (money, a collected quest, a boost).
+    PlayWhenShown(box, art::kRewardClip, 0.7f);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
 #include "scene/sprite_builders.hpp"
+#include "scene/widget_builders.hpp"
 #include "shooter/ball.hpp"
 #include "shooter/player.hpp"
 
@@ -91,6 +92,9 @@ Scene::Template BallTemplate() {
         component.trail = MakeTrail(ball, "Trail", kTrailColor, 1.6f);
         component.trailBooster = MakeTrail(ball, "BoostTrail", kBoostTrailColor, 1.9f);
         component.music = ball.GetComponentRef<AudioSource>();
+        // A pooled ball is shown again at each shot: the shot sounds then. After the hit sound,
+        // which the ball plays by the first source it finds.
+        PlayWhenShown(ball, art::kShotClip, 0.35f);
     };
 }
 

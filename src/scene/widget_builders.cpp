@@ -1,5 +1,6 @@
 #include "scene/widget_builders.hpp"
 
+#include "engine/audio/audio_source.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -76,6 +77,13 @@ UiText& AddCatalogueText(GameObject& object, TextSource source, float fontSize, 
         setText.Apply();
     }
     return text;
+}
+
+void PlayWhenShown(GameObject& object, std::string_view clip, float volume) {
+    auto& sound = object.AddComponent<AudioSource>();
+    sound.clip = std::string(clip);
+    sound.volume = volume;
+    sound.playOnEnable = true;
 }
 
 } // namespace hailstone

@@ -50,4 +50,7 @@ struct TextSource {
 UiText& AddCatalogueText(GameObject& object, TextSource source, float fontSize, Color color,
                          TextAlignment alignment = TextAlignment::Center);
 
+// A sound of `clip` at `volume` each time `object` is shown (and when it is made shown).
+void PlayWhenShown(GameObject& object, std::string_view clip, float volume = 1.0f);
+
 } // namespace hailstone

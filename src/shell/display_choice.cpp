@@ -67,6 +67,9 @@ void DisplayChoice::Next() {
     case Setting::ReducedEffects:
         display.SetReducedEffects(scene.preferences, !display.reducedEffects);
         break;
+    case Setting::Music:
+        display.SetMusicOn(scene.preferences, !display.musicOn);
+        break;
     }
     Refresh();
 }
@@ -94,6 +97,8 @@ std::string DisplayChoice::ValueText() const {
         return FillIn(Label("settings.frameCap.value"), {std::to_string(display.frameCap)});
     case Setting::ReducedEffects:
         return Label(display.reducedEffects ? "settings.on" : "settings.off");
+    case Setting::Music:
+        return Label(display.musicOn ? "settings.on" : "settings.off");
     }
     return {};
 }
@@ -112,10 +117,17 @@ void VolumeControl::OnCreate() {
     bar->minValue = 0.0f;
     bar->maxValue = 100.0f;
     bar->wholeNumbers = true;
-    bar->SetValueWithoutNotify(static_cast<float>(GetScene().display.volumePercent));
     Scene& scene = GetScene();
-    bar->AddChangeHandler([&scene](float value) {
-        scene.display.SetVolumePercent(scene.preferences, static_cast<int32_t>(std::lround(value)));
+    const bool music = of == Of::Music;
+    bar->SetValueWithoutNotify(
+        static_cast<float>(music ? scene.display.musicVolumePercent : scene.display.volumePercent));
+    bar->AddChangeHandler([&scene, music](float value) {
+        const auto percent = static_cast<int32_t>(std::lround(value));
+        if (music) {
+            scene.display.SetMusicVolumePercent(scene.preferences, percent);
+        } else {
+            scene.display.SetVolumePercent(scene.preferences, percent);
+        }
     });
 }
 

@@ -15,7 +15,7 @@ class Scene;
 
 class DisplayChoice : public Component {
 public:
-    enum class Setting { NumberFormat, FrameCap, ReducedEffects };
+    enum class Setting { NumberFormat, FrameCap, ReducedEffects, Music };
 
     // Scene settings: which setting the button steps, and the text that shows its value.
     Setting setting = Setting::NumberFormat;
@@ -32,11 +32,14 @@ public:
     void Refresh();
 };
 
-// The volume slider, 0 to 100 percent: the slider starts at the stored volume and stores each
-// change.
+// A volume slider, 0 to 100 percent, of the sounds or of the music: the slider starts at the
+// stored volume and stores each change.
 class VolumeControl : public Component {
 public:
+    enum class Of { Sounds, Music };
+
     Ref<Slider> slider;
+    Of of = Of::Sounds; // scene setting: which volume the slider sets
 
     void OnCreate() override;
 };

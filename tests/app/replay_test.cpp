@@ -237,9 +237,10 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // upgrade presses and the back key. A change of the rules that changes where it ends changes this
 // value; then set it (and the file's end line) to the new hash in the same commit, saying why.
 // The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
-// clicks now land on the new layout. The boost badges and the quest reward mark are objects of
-// the end state too (the play, and the money it ends with, are the same).
-constexpr std::string_view kGoldenSessionHash = "c74f2533904c4aa0";
+// clicks now land on the new layout. The boost badges, the quest reward mark and the music row
+// of the settings are objects of the end state too (the play, and the money it ends with, are
+// the same).
+constexpr std::string_view kGoldenSessionHash = "7a42e0b35656092b";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

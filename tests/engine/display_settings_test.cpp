@@ -46,7 +46,10 @@ TEST(DisplaySettingsTest, StoredValuesOutOfRangeOrOfTheWrongTypeAreNotUsed) {
     store.SetInt(display_keys::kVolume.key, -7);
     store.SetString(display_keys::kNumberFormat.key, "scientific");
     store.SetInt(display_keys::kReducedEffects.key, 1);
+    store.SetInt(display_keys::kMusicVolume.key, 900);
     const DisplaySettings settings = DisplaySettings::Load(store);
+    EXPECT_EQ(settings.musicVolumePercent, 100);
+    EXPECT_TRUE(settings.musicOn) << "absent: the music plays";
     EXPECT_EQ(settings.frameCap, 300);
     EXPECT_EQ(settings.volumePercent, 0);
     EXPECT_EQ(settings.numberFormat, 0);
@@ -66,6 +69,9 @@ TEST(DisplaySettingsTest, SettersClampIntoTheRange) {
     EXPECT_EQ(settings.volumePercent, 100);
     EXPECT_EQ(store.GetInt(display_keys::kVolume.key), 100);
     EXPECT_EQ(settings.frameCap, 30);
+    settings.SetMusicVolumePercent(store, -3);
+    EXPECT_EQ(store.GetInt(display_keys::kMusicVolume.key), 0);
+    EXPECT_FLOAT_EQ(settings.MusicVolumeFactor(), 0.0f);
 }
 
 TEST(DisplaySettingsTest, TheFrameCapHoldsTheTargetDown) {

@@ -447,6 +447,21 @@ TEST_F(PreferencesFileTest, IntegersBeyond32BitsAreHeldAtTheNearestAndLogged) {
         << logged;
 }
 
+TEST_F(PreferencesFileTest, ATextPastTheLongestIsReadAsAbsentAndLogged) {
+    {
+        Preferences store = Preferences::OpenFile(StorePath());
+        store.SetString("LONGEST", std::string(Preferences::kLongestText, 'l'));
+        store.SetString("TOO_LONG", std::string(Preferences::kLongestText + 1, 't'));
+    }
+    ::testing::internal::CaptureStderr();
+    const Preferences store = Preferences::OpenFile(StorePath());
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetString("LONGEST").size(), Preferences::kLongestText);
+    EXPECT_FALSE(store.HasKey("TOO_LONG"));
+    EXPECT_NE(logged.find("\"TOO_LONG\" holds a text of 65537 bytes"), std::string::npos) << logged;
+    EXPECT_LT(logged.size(), 1024u);
+}
+
 TEST(PreferencesTest, StoresInMemoryAreSeparate) {
     Preferences first = Preferences::OpenInMemory();
     Preferences second;

@@ -75,11 +75,21 @@ protected:
         return used;
     }
 
-    std::set<std::string> ClipsUsed() const {
+    std::set<std::string> ClipsUsed() {
         std::set<std::string> used;
         for (const Ref<AudioSource>& sound : scene.FindAll<AudioSource>(true)) {
             used.insert(sound->clip);
         }
+        // Clips cloned with their objects (balls, explosions) and the buttons' press.
+        const Player& cannon = *scene.FindAll<Player>(true).at(0);
+        GameObject& ball = scene.Instantiate(cannon.ballPrefab);
+        for (const AudioSource* sound : ball.GetComponents<AudioSource>()) {
+            used.insert(sound->clip);
+        }
+        const GameManager& director = *scene.FindAll<GameManager>(true).at(0);
+        GameObject& explosion = scene.Instantiate(director.explosionPrefab.at(0));
+        used.insert(explosion.GetComponent<AudioSource>()->clip);
+        used.insert(scene.ui.clickClip);
         return used;
     }
 
@@ -106,7 +116,9 @@ TEST_F(SceneNamesTest, EveryClipTheSceneNamesIsOneTheFrontEndPlays) {
     const std::set<std::string> played(SoundPlayer::kClipNames.begin(),
                                        SoundPlayer::kClipNames.end());
     const std::set<std::string> used = ClipsUsed();
-    EXPECT_EQ(used.size(), 2u) << "the ball's hit and the laser's beam";
+    // The hit, the laser, the shot, a block breaking, a level-up, a game over, a reward, a
+    // button and a boost.
+    EXPECT_EQ(used.size(), 9u);
     EXPECT_THAT(used, IsSubsetOf(played));
 }
 

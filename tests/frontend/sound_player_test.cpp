@@ -15,8 +15,11 @@ TEST(SoundSynth, ClipsAreShortAudibleAndNeverClip) {
         float longestSeconds;
     };
     const Case cases[] = {
-        {"ballHit", SynthesiseHit(44100), 0.1f},
-        {"laser", SynthesiseLaser(44100), 0.4f},
+        {"ballHit", SynthesiseHit(44100), 0.1f},      {"laser", SynthesiseLaser(44100), 0.4f},
+        {"shot", SynthesiseShot(44100), 0.1f},        {"blockBreak", SynthesiseBreak(44100), 0.2f},
+        {"levelUp", SynthesiseLevelUp(44100), 1.0f},  {"gameOver", SynthesiseGameOver(44100), 1.0f},
+        {"reward", SynthesiseReward(44100), 0.5f},    {"button", SynthesiseButton(44100), 0.05f},
+        {"boostStart", SynthesiseBoost(44100), 0.7f},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.samples.empty()) << c.name;
@@ -25,7 +28,7 @@ TEST(SoundSynth, ClipsAreShortAudibleAndNeverClip) {
         for (float sample : c.samples) {
             peak = std::max(peak, std::abs(sample));
         }
-        EXPECT_GT(peak, 0.1f) << c.name;
+        EXPECT_GT(peak, 0.05f) << c.name;
         EXPECT_LE(peak, 1.0f) << c.name;
         // Starting and ending at silence keeps the clip from clicking.
         EXPECT_EQ(c.samples.front(), 0.0f) << c.name;

@@ -16,6 +16,7 @@
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "shell/display_choice.hpp"
+#include "shell/language_choice.hpp"
 #include "shell/toast.hpp"
 #include "support/temp_folder.hpp"
 
@@ -341,6 +342,28 @@ TEST_F(OffersTest, TheChosenNumberFormReachesTheOfferItsToastAndTheQuestRewards)
     Offers().ShowRewardedGetMoney();
     Frame();
     EXPECT_EQ(Toasts(), std::vector<std::string>{"1.00e4 collected"});
+}
+
+// The local form speaks the language: picking another language in the settings shows the fixed
+// amounts and the offer in its units at once.
+TEST_F(OffersTest, ALanguagePickedInTheSettingsShowsTheLocalUnitsOfThatLanguage) {
+    const auto choose = [&](Language language) {
+        for (const Ref<LanguageChoice>& row : scene.FindAll<LanguageChoice>(true)) {
+            for (std::size_t i = 0; i < row->choices.size(); ++i) {
+                if (row->choices[i].language == language) {
+                    row->Choose(i);
+                }
+            }
+        }
+    };
+    choose(Language::Korean);
+    scene.display.SetNumberFormat(scene.preferences, static_cast<int32_t>(NumberFormat::Local));
+    ShowNumbersAgain(scene);
+    EXPECT_EQ(AnyObject("Quest8RewardAmount").GetComponent<UiText>()->text, "12.0만");
+    choose(Language::Japanese);
+    EXPECT_EQ(AnyObject("Quest8RewardAmount").GetComponent<UiText>()->text, "12.0万");
+    EXPECT_EQ(Offers().adMoneyText->text,
+              FormatNumber(ADs::CurrentMoneyOffer(), NumberFormat::Local, LocalUnits::Japanese));
 }
 
 TEST_F(OffersTest, TheDoublingAfterALevelUpPaysTheBonusOfTheLevelBeforeAndToastsTwice) {

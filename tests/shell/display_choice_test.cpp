@@ -68,6 +68,13 @@ TEST_F(DisplayChoiceTest, FrameCapAndEffectsStepAndAreStored) {
     EXPECT_EQ(Presses(effects, 1), (std::vector<std::string>{"ON"}));
     EXPECT_TRUE(scene_.display.reducedEffects);
     EXPECT_EQ(scene_.preferences.GetInt(display_keys::kReducedEffects.key), 1);
+    // The music is on until switched off, and remembered.
+    DisplayChoice& music = Choice(DisplayChoice::Setting::Music);
+    EXPECT_EQ(music.valueText->text, "ON");
+    EXPECT_EQ(Presses(music, 1), (std::vector<std::string>{"OFF"}));
+    EXPECT_FALSE(scene_.display.musicOn);
+    EXPECT_EQ(scene_.preferences.GetInt(display_keys::kMusic.key), 0);
+    EXPECT_FALSE(DisplaySettings::Load(scene_.preferences).musicOn);
 }
 
 TEST_F(DisplayChoiceTest, TheStatisticsScreenShowsTheTotalsInTheChosenForm) {

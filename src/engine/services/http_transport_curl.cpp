@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -388,13 +389,21 @@ HttpExchange HttpClient::Start(std::string_view url) const {
     transfer->curl = curl;
     transfer->waitForAnswer = mode == HttpMode::WaitForAnswer;
     HttpExchange::Transfer& running = *transfer;
-    running.thread = std::thread([&running, target = std::get<CheckedUrl>(checked),
-                                  limits = limits] { running.Run(target, limits); });
+    try {
+        running.thread = std::thread([&running, target = std::get<CheckedUrl>(checked),
+                                      limits = limits] { running.Run(target, limits); });
+    } catch (const std::system_error& error) {
+        return HttpExchange(std::string("no thread for the request: ") + error.what());
+    }
     return HttpExchange(std::move(transfer));
 }
 
 void HttpClient::PrepareInBackground() {
-    std::thread([] { Curl(); }).detach();
+    try {
+        std::thread([] { Curl(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the library opens where it is first asked for.
+    }
 }
 
 } // namespace hailstone

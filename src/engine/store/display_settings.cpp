@@ -59,6 +59,8 @@ DisplaySettings DisplaySettings::Load(const Preferences& store) {
     settings.reducedEffects = ReadSetting(store, display_keys::kReducedEffects) != 0;
     settings.volumePercent = ReadSetting(store, display_keys::kVolume);
     settings.numberFormat = ReadSetting(store, display_keys::kNumberFormat);
+    settings.musicOn = ReadSetting(store, display_keys::kMusic) != 0;
+    settings.musicVolumePercent = ReadSetting(store, display_keys::kMusicVolume);
     return settings;
 }
 
@@ -78,6 +80,16 @@ void DisplaySettings::SetVolumePercent(Preferences& store, int32_t percent) {
 
 void DisplaySettings::SetNumberFormat(Preferences& store, int32_t format) {
     Store(store, display_keys::kNumberFormat, format, numberFormat);
+}
+
+void DisplaySettings::SetMusicOn(Preferences& store, bool on) {
+    int32_t stored = 0;
+    Store(store, display_keys::kMusic, on ? 1 : 0, stored);
+    musicOn = stored != 0;
+}
+
+void DisplaySettings::SetMusicVolumePercent(Preferences& store, int32_t percent) {
+    Store(store, display_keys::kMusicVolume, percent, musicVolumePercent);
 }
 
 int32_t DisplaySettings::CappedFrameRate(int32_t target) const {

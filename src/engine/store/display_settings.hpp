@@ -28,6 +28,10 @@ inline constexpr IntSetting kReducedEffects{"REDUCED_EFFECTS", 0, 1, 0};
 inline constexpr IntSetting kVolume{"VOLUME", 0, 100, 100};
 // 0 short (suffix) form, 1 scientific, 2 local units (Korean and Japanese only).
 inline constexpr IntSetting kNumberFormat{"NUMBER_FORMAT", 0, 2, 0};
+// 1: the music plays (under the sound switch, which mutes it with everything else).
+inline constexpr IntSetting kMusic{"MUSIC", 0, 1, 1};
+// Percent of the music's synthesised loudness, apart from the other sounds' volume.
+inline constexpr IntSetting kMusicVolume{"MUSIC_VOLUME", 0, 100, 50};
 } // namespace display_keys
 
 // The frame caps the settings offer, lowest first.
@@ -47,6 +51,8 @@ struct DisplaySettings {
     bool reducedEffects = false;
     int32_t volumePercent = display_keys::kVolume.fallback;
     int32_t numberFormat = display_keys::kNumberFormat.fallback;
+    bool musicOn = display_keys::kMusic.fallback != 0;
+    int32_t musicVolumePercent = display_keys::kMusicVolume.fallback;
 
     // Reads every setting from `store` (see ReadSetting).
     static DisplaySettings Load(const Preferences& store);
@@ -56,12 +62,16 @@ struct DisplaySettings {
     void SetReducedEffects(Preferences& store, bool reduced);
     void SetVolumePercent(Preferences& store, int32_t percent);
     void SetNumberFormat(Preferences& store, int32_t format);
+    void SetMusicOn(Preferences& store, bool on);
+    void SetMusicVolumePercent(Preferences& store, int32_t percent);
 
     // The frame rate to pace to: the scene's target, held under the cap (a target of 0 or less,
     // "as fast as possible", becomes the cap).
     int32_t CappedFrameRate(int32_t target) const;
     // The factor every sound's volume is multiplied by, 0 to 1.
     float VolumeFactor() const { return static_cast<float>(volumePercent) / 100.0f; }
+    // The music's volume, 0 to 1.
+    float MusicVolumeFactor() const { return static_cast<float>(musicVolumePercent) / 100.0f; }
 };
 
 } // namespace hailstone

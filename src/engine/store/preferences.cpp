@@ -345,6 +345,14 @@ std::vector<PreferenceEntry> ReadRows(sqlite3* db, const KeyFilter& keeps) {
         std::string key = ColumnText(raw, 0);
         const int type = sqlite3_column_type(raw, 1);
         if (type == SQLITE_TEXT) {
+            const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(raw, 1));
+            if (bytes > Preferences::kLongestText) {
+                Log::Error("preferences: \"" + Log::Excerpt(key) + "\" holds a text of " +
+                           std::to_string(bytes) + " bytes, more than the " +
+                           std::to_string(Preferences::kLongestText) +
+                           " a stored text may have; read as absent");
+                continue;
+            }
             rows.push_back({std::move(key), ColumnText(raw, 1)});
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include "engine/store/preference_writer.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,10 @@ struct SnapshotReading {
 // callers treat a write as unable to fail.
 class Preferences {
 public:
+    // A stored text longer than this (only an outside tool can have stored one) is read as absent,
+    // with a log line: nothing the game keeps comes near it.
+    static constexpr std::size_t kLongestText = 64 * 1024;
+
     // Opens or creates the store in `path` (its folder must exist). A file that is not a readable
     // store (not a database, damaged, or a database of another shape) is renamed beside itself
     // with ".unreadable-<UTC time>" appended, kept, reported through Log::Error, and a fresh store

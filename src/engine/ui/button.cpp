@@ -12,6 +12,10 @@ void Button::Click() {
     if (!interactable || !enabled) {
         return;
     }
+    Scene& scene = GetScene();
+    if (!scene.ui.clickClip.empty()) {
+        scene.audio.Play(scene.ui.clickClip, scene.ui.clickVolume);
+    }
     // Walked by index over a copy of each handler: a handler may add handlers or clear them.
     for (std::size_t i = 0; i < clickHandlers_.size(); ++i) {
         auto handler = clickHandlers_[i];

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hailstone {
@@ -24,6 +25,9 @@ public:
     // 0: the canvas keeps the reference width (its height follows the screen's shape);
     // 1: it keeps the reference height; between: a blend.
     float matchWidthOrHeight = 0.0f;
+    // The sound every button press plays (the name of a clip of the front end); empty: none.
+    std::string clickClip;
+    float clickVolume = 1.0f;
 
     // Pixels per canvas unit.
     float CanvasScale() const;
