@@ -162,7 +162,8 @@ struct DensestField : BenchGame {
             Frame();
         }
     }
-    // A player who bought the top ball count, fire rate and ball speed, past the tutorial.
+    // A player who bought the top ball count, fire rate and ball speed, past the tutorial and the
+    // first session's lessons.
     static void StoreTopPlayer(const std::filesystem::path& folder) {
         Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
         store.SetInt(saved_keys::kMaxBallNum, saved_ranges::kMaxBallNumTopLevel);
@@ -170,6 +171,7 @@ struct DensestField : BenchGame {
         store.SetInt(saved_keys::kBallSpeed, saved_ranges::kBallSpeedTopLevel);
         store.SetInt(saved_keys::kCurrentLevel, kLevel);
         store.SetInt(saved_keys::kFirstLaunch, 1);
+        store.SetInt(saved_keys::kGuideLearned, saved_ranges::kAllLessonsLearned);
     }
 
     // Plays frames until `reached` holds; a game that never gets there fails the benchmark.
@@ -181,12 +183,20 @@ struct DensestField : BenchGame {
                 throw std::runtime_error("the densest field was never reached");
             }
             scene->Frame(kFrameSeconds);
+            scene->audio.DropPlayRequests();
         }
     }
 
     // One frame at 60 frames a second, then the shots that keep the field full.
     void Frame() {
         scene->Frame(kFrameSeconds);
+        AfterFrame();
+    }
+
+    // What the runner does between frames: lets the sounds asked for go (as the headless runner
+    // does; kept, they would fill the queue and each new one would shift it) and fires again.
+    void AfterFrame() {
+        scene->audio.DropPlayRequests();
         RefillBalls();
     }
 
@@ -448,7 +458,7 @@ void BM_DensestField(benchmark::State& state) {
             sweeps += lasers[i]->inUsage && !sweeping[i];
             sweeping[i] = lasers[i]->inUsage;
         }
-        field.RefillBalls();
+        field.AfterFrame();
     }
     const Run reference = TimeBare(bare, stepsOfFrame);
     const Run sensors = TimeBare(bareWithSensors, stepsOfFrame);
