@@ -281,7 +281,7 @@ struct HttpExchange::Transfer {
             const std::lock_guard lock(mutex);
             multi = handles.Multi();
         }
-        const HttpAnswer answer = Perform(handles, receiving);
+        HttpAnswer answer = Perform(handles, receiving);
         const std::lock_guard lock(mutex);
         multi = nullptr;
         return answer;
