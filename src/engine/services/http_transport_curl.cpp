@@ -281,7 +281,7 @@ struct HttpExchange::Transfer {
             const std::lock_guard lock(mutex);
             multi = handles.Multi();
         }
-        const HttpAnswer performed = Perform(handles, receiving);
+        HttpAnswer performed = Perform(handles, receiving);
         const std::lock_guard lock(mutex);
         multi = nullptr;
         return performed;
