@@ -30,8 +30,8 @@ export PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig" PKG_CONFIG_PATH=
 emcmake cmake -S . -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$deps" -DCMAKE_FIND_ROOT_PATH="$deps" \
     -DCMAKE_CXX_FLAGS="-fexceptions -isystem $PWD/web/compat" \
-    -DHAILSTONE_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DHAILSTONE_WEB_FONTS="$PWD/$fonts" >/dev/null
-cmake --build "$work/cmake" --target hailstone_web -j "$(nproc)"
+    -DHAILSTONE_BUILD_BENCH=OFF -DHAILSTONE_WEB_SUITES=ON -DHAILSTONE_WEB_FONTS="$PWD/$fonts" >/dev/null
+cmake --build "$work/cmake" --target hailstone_web ${HAILSTONE_WEB_TARGETS:-} -j "$(nproc)"
 
 for file in hailstone.js hailstone.wasm hailstone.data; do
     cp "$work/cmake/web/$file" "$site/"

@@ -52,6 +52,15 @@ export function serve({root, port = 0, host = "127.0.0.1", clock = {offsetSecond
                 response.writeHead(404, {...headers, "Content-Type": "text/plain"}).end("not found\n");
                 return;
             }
+            // The service worker fetches every file once more at install: the browser asks
+            // whether it changed, and a 304 spares the second download.
+            const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+            headers["Last-Modified"] = modified.toUTCString();
+            const since = Date.parse(request.headers["if-modified-since"] || "");
+            if (!Number.isNaN(since) && since >= modified.getTime()) {
+                response.writeHead(304, headers).end();
+                return;
+            }
             const extension = path.extname(file);
             headers["Content-Type"] = TYPES[extension] || "application/octet-stream";
             if (name.endsWith("/sw.js")) headers["Service-Worker-Allowed"] = "./";

@@ -13,6 +13,7 @@
 #include "engine/store/preferences.hpp"
 #include "foundation/language_mgr.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -104,6 +105,16 @@ int RunReplayCommand(const hailstone::CommandLine& line) {
 
 int Play(hailstone::CommandLine line) {
 #ifdef HAILSTONE_HAS_FRONTEND
+    if (const auto screens = hailstone::CheckedScreens();
+        !line.screen.empty() &&
+        std::find(screens.begin(), screens.end(), line.screen) == screens.end()) {
+        std::cerr << "hailstone: --screen needs one of:";
+        for (const std::string& name : screens) {
+            std::cerr << " \"" << name << "\"";
+        }
+        std::cerr << "\n";
+        return 2;
+    }
     if (hailstone::DisplayAvailable()) {
         hailstone::Scene scene;
         const auto seed =

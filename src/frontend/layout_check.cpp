@@ -1,6 +1,8 @@
 #include "frontend/layout_check.hpp"
 
+#include "engine/graphics/camera.hpp"
 #include "engine/graphics/shape_names.hpp"
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/line_breaks.hpp"
@@ -18,6 +20,9 @@ namespace {
 constexpr float kReferenceEm = 16.0f;
 constexpr float kReferenceScale = 0.5f;
 constexpr float kSmallestEm = 11.0f;
+// A label of at most this many characters ("ブースター", "일시정지 중", "Try again") reads as
+// one line.
+constexpr std::size_t kShortLabel = 9;
 // Rounding of a pixel either way is no fault.
 constexpr float kSlack = 1.0f;
 
@@ -113,6 +118,7 @@ public:
         Collect();
         HideCovered();
         CheckTexts();
+        CheckFieldTexts();
         CheckControls();
         CheckPanels();
         return problems_;
@@ -270,6 +276,12 @@ private:
                        box != nullptr && !Holds(box->rect, text.drawn)) {
                 Report(object, quoted + " overflows its box " + box->object->name);
             }
+            const std::u32string whole = DecodeUtf8(text.text->text);
+            if (text.lines.size() > 1 && whole.size() <= kShortLabel &&
+                whole.find(U'\n') == std::u32string::npos) {
+                Report(object, quoted + " is a short label broken over " +
+                                   std::to_string(text.lines.size()) + " lines");
+            }
             if (text.lines.size() > 1) {
                 for (std::size_t i = 0; i < text.lines.size(); ++i) {
                     const std::u32string& line = text.lines[i];
@@ -326,6 +338,34 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // The texts in the field (a block's hit points, a penalty) are read as well: their line
+    // height on the screen, at the object's size now.
+    void CheckFieldTexts() {
+        const Camera& camera = scene_.camera;
+        if (camera.size <= 0) {
+            return;
+        }
+        const float pixelsPerUnit = screen_.size.y / (2.0f * camera.size);
+        scene_.ForEachObject([&](GameObject& object) {
+            if (!object.ActiveInHierarchy()) {
+                return;
+            }
+            const auto* text = object.GetComponent<WorldText>();
+            if (text == nullptr || !text->enabled || text->text.empty() || text->color.a <= 0.05f) {
+                return;
+            }
+            const float em =
+                text->fontSize * std::abs(object.WorldScale().y) * pixelsPerUnit / kLineHeightPerEm;
+            if (em + 0.05f < rules_.smallestEmPixels) {
+                std::ostringstream what;
+                what.precision(3);
+                what << Quoted(text->text) << " in the field is drawn at " << em
+                     << " px, below the floor of " << rules_.smallestEmPixels << " px";
+                Report(object, what.str());
+            }
+        });
     }
 
     bool UnderFullScreen(std::size_t index) const {

@@ -12,6 +12,7 @@
 #include "frontend/layout_check.hpp"
 #include "frontend/sponsor_break.hpp"
 #include "frontend/sponsor_break_painter.hpp"
+#include "offers/ads.hpp"
 #include "playfield/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/layout.hpp"
@@ -26,6 +27,7 @@ namespace hailstone {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::string_view kLongGame = "a long game's field";
 // The loading screen has handed over by then.
 constexpr float kAwakeAfter = 3.2f;
 
@@ -99,6 +101,9 @@ const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens(
     static const std::vector<std::pair<std::string, std::function<void(Scene&)>>> screens{
         {"first launch", [](Scene&) {}},
         {"field with upgrades", [](Scene& scene) { Click(scene, "Tab0"); }},
+        // The longest texts a long game brings: money in the trillions, blocks of a high level
+        // with suffixed hit points, upgrades far along.
+        {std::string(kLongGame), [](Scene& scene) { Click(scene, "Tab0"); }},
         {"field with quests", [](Scene& scene) { Click(scene, "Tab1"); }},
         {"quests scrolled to the end",
          [](Scene& scene) {
@@ -140,7 +145,13 @@ const std::vector<std::pair<std::string, std::function<void(Scene&)>>>& Screens(
              OpenExitDialog(scene);
          }},
         {"offline panel", ShowOfflinePanel},
-        {"sponsor break", [](Scene&) {}},
+        // The window shows it; the check looks at its layout alone.
+        {"sponsor break",
+         [](Scene&) {
+             if (ADs* offers = ADs::_instance.Get()) {
+                 offers->BuyMoneyByAd();
+             }
+         }},
     };
     return screens;
 }
@@ -191,6 +202,18 @@ std::vector<LayoutProblem> CheckScreen(FontSet& fonts, const std::string& screen
     scene.random.Seed(7);
     if (screen != "first launch") {
         scene.preferences.SetInt(saved_keys::kFirstLaunch, 1);
+    }
+    if (screen == kLongGame) {
+        Preferences& store = scene.preferences;
+        store.SetString(saved_keys::kMoney, "987654321098765");
+        store.SetInt(saved_keys::kCurrentLevel, 40);
+        for (std::string_view key : {saved_keys::kBallDamage, saved_keys::kTapDamage}) {
+            store.SetInt(key, 2500);
+        }
+        store.SetInt(saved_keys::kMaxBallNum, 44);
+        store.SetInt(saved_keys::kBallSpeed, 14);
+        store.SetInt(saved_keys::kOffline, 14);
+        store.SetInt(saved_keys::kFireRate, 20);
     }
     const auto before = LanguageMgr::commandLineLanguage;
     LanguageMgr::commandLineLanguage = language;

@@ -14,13 +14,6 @@ bool IsHangul(char32_t c) {
            (c >= 0xD7B0 && c <= 0xD7FF);
 }
 
-// Katakana, with its prolonged sound mark and small letters: a run of it is one word
-// ("ブースター", "レベル"), broken only where it meets other characters.
-bool IsKatakana(char32_t c) {
-    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) ||
-           (c >= 0xFF66 && c <= 0xFF9D);
-}
-
 // The small kana and the prolonged sound mark, which the standard classes let start a line.
 bool IsSmallKanaOrProlonged(char32_t c) {
     switch (c) {

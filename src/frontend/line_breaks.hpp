@@ -12,4 +12,12 @@ namespace hailstone {
 // word stays whole; no line starts with closing punctuation, 。、！ or a small kana or ー.
 std::vector<bool> LineStarts(std::u32string_view text);
 
+// Katakana, with its prolonged sound mark and small letters: a run of it is one word
+// ("ブースター", "レベル"), broken only where it meets other characters. For both builds of
+// LineStarts.
+inline bool IsKatakana(char32_t c) {
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0xFF66 && c <= 0xFF9D);
+}
+
 } // namespace hailstone

@@ -1,8 +1,8 @@
 // Line breaking for a build without libunibreak (a page whose archive did not serve its source):
 // the rules the game's texts need, by character kind. A line may start after blanks, and before
 // or after a Han character or kana; Korean breaks only between words, as with the full rules; no
-// line starts with closing punctuation, 。、！ or a small kana or ー, and one always starts after
-// a line feed.
+// line starts with closing punctuation, 。、！ or a small kana or ー, a katakana word stays whole,
+// and one always starts after a line feed.
 #include "frontend/line_breaks.hpp"
 
 #include <string_view>
@@ -47,7 +47,9 @@ std::vector<bool> LineStarts(std::u32string_view text) {
             starts[i] = true;
             continue;
         }
-        if (IsBlank(here) || NeverStartsALine(here) || NeverEndsALine(before)) {
+        // A katakana word ("ブースター") stays whole, as with the full rules.
+        if (IsBlank(here) || NeverStartsALine(here) || NeverEndsALine(before) ||
+            (IsKatakana(before) && IsKatakana(here))) {
             continue;
         }
         starts[i] = IsBlank(before) || IsIdeographic(before) || IsIdeographic(here);

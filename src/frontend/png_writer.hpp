@@ -1,11 +1,10 @@
-// Writes RGBA pixels as a PNG file with zlib alone, for screenshots.
+// Writes RGBA pixels as a PNG file with SDL2_image, for screenshots.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
-#include <vector>
 
 namespace hailstone {
 
@@ -14,11 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The PNG bytes of a width x height image, rows top to bottom, four bytes R, G, B, A per pixel.
-// Throws PngError when the pixel count does not match the size.
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba);
-
-// Encodes and writes the file, replacing it; throws PngError naming the path when it cannot.
+// Writes a width x height image, rows top to bottom, four bytes R, G, B, A per pixel, replacing
+// the file. Throws PngError when the pixel count does not match the size, or naming the path
+// when the file cannot be written.
 void WritePng(const std::filesystem::path& path, int width, int height,
               std::span<const uint8_t> rgba);
 

@@ -644,6 +644,17 @@ PageGame* page = nullptr;
 EM_JS(void, hailstone_page_copy_saves, (), {
     if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
 });
+// The milliseconds each frame's work took (input, the scene, drawing), the last few hundred, and
+// the page's time of the first frame drawn: for the page's benchmark.
+// Frames that committed to the store are listed apart, for what a commit without a writer's
+// thread costs.
+EM_JS(void, hailstone_page_frame_took, (double milliseconds, int committed), {
+    if (!Module.hailstoneFirstFrameAt) Module.hailstoneFirstFrameAt = performance.now();
+    const name = committed ? "hailstoneCommitFrameMs" : "hailstoneFrameMs";
+    const times = Module[name] || (Module[name] = []);
+    times.push(milliseconds);
+    if (times.length > 3600) times.splice(0, times.length - 3600);
+});
 EM_JS(void, hailstone_page_ended, (int status), {
     if (Module.hailstoneEnded) Module.hailstoneEnded(status);
 });
@@ -658,7 +669,12 @@ void CopySavesWhenCommitted() {
 }
 
 void PageFrame(void*) {
-    if (const std::optional<int> done = page->session.Frame()) {
+    const double start = emscripten_get_now();
+    const std::int64_t commitsBefore = page->scene.preferences.Commits();
+    const std::optional<int> done = page->session.Frame();
+    hailstone_page_frame_took(emscripten_get_now() - start,
+                              page->scene.preferences.Commits() != commitsBefore ? 1 : 0);
+    if (done) {
         emscripten_cancel_main_loop();
         page->scene.preferences.Flush();
         CopySavesWhenCommitted();

@@ -210,7 +210,7 @@ void WorldPainter::DrawText(const WorldText& text, const WorldView& view) {
         return;
     }
     const float emPixels = lineHeight / kLineHeightPerEm;
-    const TextImage& image = texts_->Get(text.text, emPixels, LineAlignment::Center, 0);
+    const TextImage& image = texts_->Get(text.text, emPixels, LineAlignment::Center, 0, text.bold);
     if (image.texture == nullptr) {
         return;
     }

@@ -69,7 +69,7 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
     AddImage(cell, kCell);
     const float h = size.y;
     constexpr float kPad = 4.0f;
-    constexpr float kButtonWidth = 210.0f;
+    constexpr float kButtonWidth = 200.0f;
     const float line = (h - 2 * kPad) / 2;
     const float textWidth = size.x - kButtonWidth - 3 * kPad;
     const Ref<UiText> title =
@@ -98,12 +98,16 @@ UpgradeCell MakeUpgradeCell(Scene& scene, GameObject& panel, const UpgradeTrack&
                       kSmallFont, kInk, TextAlignment::Left);
     made.value = Text(scene, name + "Value", cell, {kPad, kPad}, {textWidth, line}, "", kSmallFont,
                       Color::White(), TextAlignment::Left);
+    made.value->bold = false; // narrower: "14262 → 14263" fits a cell
 
     // The level label lies below the value label's object, where the wallet looks for it; it is
     // drawn in the button's upper line, after the button so that it lies on top.
     GameObject& levelHolder = CornerWidget(scene, name + "LevelHolder", made.value->Object(),
                                            {size.x - kButtonWidth - kPad, line}, {inner, line});
-    Text(scene, name + "Level", levelHolder, {0.0f, 0.0f}, {inner, line}, "", kSmallFont, kInk);
+    // Regular and a little smaller than the rest, so "レベル2500" fits the button still.
+    Text(scene, name + "Level", levelHolder, {0.0f, 0.0f}, {inner, line}, "", kSmallFont - 2.0f,
+         kInk)
+        ->bold = false;
     return made;
 }
 

@@ -62,11 +62,12 @@ constexpr Color kPanelInside{0.07f, 0.08f, 0.12f, 1.0f};
 constexpr Color kLightRed{1.0f, 0.6f, 0.55f, 1.0f};
 
 // The number is drawn in hundredths of the block, so the whole-number font sizes read well:
-// a single digit fills half the block, "1.23K" still fits across it.
+// a single digit fills half the block, and "12.3K", in the regular weight, fits across it still
+// at 11 px to the em on a 360 x 640 phone.
 constexpr float kNumberScale = 0.01f;
-constexpr int32_t kFontOneDigit = 52;
-constexpr int32_t kFontTwoDigits = 44;
-constexpr int32_t kFontLong = 30;
+constexpr int32_t kFontOneDigit = 56;
+constexpr int32_t kFontTwoDigits = 48;
+constexpr int32_t kFontLong = 38;
 
 GameObject& Child(GameObject& parent, const std::string& name, Vec2 localPosition = {},
                   Vec2 localScale = {1.0f, 1.0f}) {
@@ -105,6 +106,7 @@ Template BlockTemplate(BlockLook look) {
         text.fontSize = static_cast<float>(kFontOneDigit);
         text.color = look.color;
         text.sortingOrder = kNumberOrder;
+        text.bold = false;
 
         auto& block = object.AddComponent<Block>();
         block.font1 = kFontOneDigit;

@@ -331,7 +331,7 @@ void FirstSessionGuide::Highlight() {
     // It shines: a slow pulse in game time.
     if (auto* image = shown->GetComponent<UiImage>()) {
         const auto t = static_cast<float>(GetScene().time.time);
-        image->color.a = 0.3f + 0.2f * std::sin(t * 5.0f);
+        image->color.a = 0.35f + 0.25f * std::sin(t * 5.0f);
     }
 }
 

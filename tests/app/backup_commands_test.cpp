@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 
@@ -129,7 +130,7 @@ TEST_F(BackupCommandsTest, ALinkInTheBackupsFolderIsNeitherListedNorFollowed) {
     std::filesystem::rename(backups / copy, elsewhere / "moved.sqlite");
     std::filesystem::create_symlink(elsewhere / "outside.sqlite3", backups / copy);
     EXPECT_TRUE(ListBackups(folder_.Path(), kDailyBackup).empty());
-    EXPECT_THROW(Preferences::ReadSnapshot(backups / copy, {.followLinks = false}),
+    EXPECT_THROW(Preferences::ReadSnapshot(backups / copy, {.keeps = {}, .followLinks = false}),
                  std::runtime_error);
     EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
 }
@@ -161,9 +162,16 @@ TEST_F(BackupCommandsTest, AHugeValueUnderAnUnknownKeyIsNeitherLoadedNorBackedUp
                   .find("left 1 keys the game does not keep unread in the store (the first: "
                         "\"SOME_TOOLS_BLOB\")"),
               std::string::npos);
-    EXPECT_EQ(Preferences::ReadSnapshot(PreferencesFilePath(folder_.Path())).size(),
-              Preferences::ReadSnapshot(PreferencesFilePath(folder_.Path()), kGameSnapshot).size() +
-                  1);
+    // The store itself still holds it as the tool left it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PreferencesFilePath(folder_.Path()).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* length = nullptr;
+    sqlite3_prepare_v2(db, "SELECT length(value) FROM preferences WHERE key = 'SOME_TOOLS_BLOB'",
+                       -1, &length, nullptr);
+    EXPECT_EQ(sqlite3_step(length), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(length, 0), 32 * 1024 * 1024);
+    sqlite3_finalize(length);
+    sqlite3_close(db);
 }
 
 TEST_F(BackupCommandsTest, NoRestoreWhileAGamePlaysFromTheFolder) {

@@ -58,6 +58,18 @@ TEST(CommandLine, AdsChoosesHowEveryVideoEndsInAHeadlessRun) {
               std::string::npos);
 }
 
+TEST(CommandLine, CheckLayoutStandsAloneAndScreenNamesAScreenForTheWindow) {
+    EXPECT_EQ(Parse({"--check-layout"}).commandLine->command, Command::CheckLayout);
+    EXPECT_NE(Parse({"--check-layout", "--headless"}).error.find("--check-layout"),
+              std::string::npos);
+    EXPECT_NE(Parse({"--check-layout", "save", "backups"}).error.find("no command"),
+              std::string::npos);
+    ParseResult shot = Parse({"--screen", "game over", "--screenshot", "a.png"});
+    ASSERT_TRUE(shot.commandLine);
+    EXPECT_EQ(shot.commandLine->command, Command::Play);
+    EXPECT_EQ(shot.commandLine->screen, "game over");
+}
+
 TEST(CommandLine, DataDirWorksBeforeAndAfterTheSaveCommand) {
     for (const auto& arguments :
          {std::vector<std::string>{"--data-dir", "d", "save", "export", "out.json"},

@@ -232,8 +232,9 @@ TEST(OutsideFolders, AStoreInAFolderThatCannotBeWrittenExports) {
     EXPECT_FALSE(std::filesystem::exists(PreferencesFilePath(data).string() + "-shm"));
 }
 
-// An outside tool stored a 10 MB time server and a 3 MB blob where the money goes: each is
-// logged as a short line naming its size, and the log keeps the run's start line.
+// An outside tool stored a 60 kB time server, a 10 MB login time and a 3 MB blob where the money
+// goes: each is logged as a short line naming its size (the store reads no text past 64 KiB at
+// all), and the log keeps the run's start line.
 TEST(OutsideValues, HugeStoredValuesAreLoggedCutWithTheirLength) {
     const TempFolder folder;
     const std::filesystem::path data = folder / "data";
@@ -241,7 +242,8 @@ TEST(OutsideValues, HugeStoredValuesAreLoggedCutWithTheirLength) {
     {
         Preferences store = Preferences::OpenFile(PreferencesFilePath(data));
         store.SetInt("FIRST_LAUNCH", 1);
-        store.SetString("TIME_SERVER", "https://" + std::string(10 * 1024 * 1024, 'a') + "/");
+        store.SetString("TIME_SERVER", "https://" + std::string(60000, 'a') + "/");
+        store.SetString("OLD_LOGIN_TIME", std::string(10 * 1024 * 1024, 'a'));
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(PreferencesFilePath(data).c_str(), &db), SQLITE_OK);
@@ -259,7 +261,11 @@ TEST(OutsideValues, HugeStoredValuesAreLoggedCutWithTheirLength) {
     EXPECT_LT(log.size(), 8192u);
     EXPECT_EQ(log.find(std::string(Log::kLongestValue + 1, 'a')), std::string::npos);
     EXPECT_NE(log.find("\"MONEY\" holds a blob of 3145728 bytes"), std::string::npos) << log;
-    EXPECT_NE(log.find("... (10485769 bytes)"), std::string::npos) << log;
+    EXPECT_NE(log.find("TIME_SERVER \"https://aaa"), std::string::npos) << log;
+    EXPECT_NE(log.find("... (60009 bytes)\" is refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"OLD_LOGIN_TIME\" holds a text of 10485760 bytes, more than the 65536"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find(" started (game,"), std::string::npos) << log;
 }
 

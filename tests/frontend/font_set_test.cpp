@@ -1,5 +1,6 @@
 #include "foundation/catalogue_rows.hpp"
 #include "foundation/labels.hpp"
+#include "frontend/font_lookup.hpp"
 #include "frontend/font_set.hpp"
 #include "frontend/text_markup.hpp"
 
@@ -142,20 +143,37 @@ TEST(FontSetFiles, AMissingOrBrokenFontIsFoundAtOnceAndNamesItsPackage) {
     const std::filesystem::path broken =
         std::filesystem::path(::testing::TempDir()) / "NotAFont.ttf";
     std::ofstream(broken) << "this is no font";
+    // An empty path is a font fontconfig did not find.
     for (const std::filesystem::path& path :
-         {std::filesystem::path("/nonexistent/DroidSansFallback.ttf"), broken}) {
+         {std::filesystem::path("/nonexistent/wqy-microhei.ttc"), broken,
+          std::filesystem::path()}) {
         FontFiles files = FontFiles::Installed();
-        files.cjk = {path, "fonts-droid-fallback"};
+        files.cjk = {path, "fonts-wqy-microhei"};
         try {
             FontSet fonts(files);
             FAIL() << path << " must not be taken for a font";
         } catch (const FontMissing& error) {
             const std::string message = error.what();
             EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-            EXPECT_NE(message.find("fonts-droid-fallback"), std::string::npos) << message;
+            EXPECT_NE(message.find("fonts-wqy-microhei"), std::string::npos) << message;
         }
     }
     std::filesystem::remove(broken);
+}
+
+TEST(FontLookup, FindsTheFamilyAskedForAndOnlyAFaceWithEveryCharacterAskedFor) {
+    const std::optional<FoundFont> regular = FindFont({"DejaVu Sans", false, U"A1"});
+    const std::optional<FoundFont> bold = FindFont({"DejaVu Sans", true, U"A1"});
+    ASSERT_TRUE(regular && bold);
+    EXPECT_EQ(regular->path.filename(), "DejaVuSans.ttf");
+    EXPECT_EQ(bold->path.filename(), "DejaVuSans-Bold.ttf");
+    // Hangul and kana together: the face found has both (DroidSansFallbackFull has no Hangul).
+    const std::optional<FoundFont> cjk = FindFont({"", false, U"레벨あア報"});
+    ASSERT_TRUE(cjk);
+    EXPECT_NE(cjk->path.filename(), "DroidSansFallbackFull.ttf");
+    // No installed font has a private-use character, nor is a family nobody made.
+    EXPECT_FALSE(FindFont({"", false, U"\U0010FFFD"}));
+    EXPECT_FALSE(FindFont({"No Such Family Anywhere", false, U"A"}));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "frontend/game_viewport.hpp"
 #include "frontend/input_feeder.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,21 @@ SDL_Event Window(Uint8 what) {
     event.type = SDL_WINDOWEVENT;
     event.window.event = what;
     return event;
+}
+
+TEST(InputFeeder, AWideWindowGivesTheGameAPortraitMiddleAndItsOwnPoints) {
+    const Vec2 window{1280, 720}; // the game: 405 x 720 from x = 437
+    InputFeeder feeder;
+    Input input;
+    feeder.FeedScreenSize(input, window);
+    EXPECT_EQ(input.ScreenSize(), (Vec2{405, 720}));
+    feeder.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 437 + 100, 700), input, window);
+    EXPECT_EQ(input.PointerPosition(), (Vec2{100, 20}));
+    // A tall or 9:16 window is the game's whole.
+    for (const Vec2 whole : {Vec2{540, 960}, Vec2{1080, 2340}, Vec2{360, 640}}) {
+        EXPECT_EQ(GameViewport::For(whole).size, whole);
+        EXPECT_EQ(GameViewport::For(whole).origin, (Vec2{0, 0}));
+    }
 }
 
 TEST(InputFeeder, TheMouseIsThePrimaryPointerWithYCountedFromTheBottom) {

@@ -1,3 +1,4 @@
+#include "engine/graphics/world_text.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/widgets.hpp"
 #include "frontend/font_set.hpp"
@@ -82,7 +83,8 @@ TEST(LayoutCheckTest, FindsEachKindOfFaultAndNamesItsWidget) {
     GameObject& box = CornerWidget(scene, "Box", *small.canvas, {40, 1000}, {1000, 600});
     AddImage(box, {0.1f, 0.1f, 0.1f, 0.9f}); // see-through
     Text(scene, "Tiny", box, {20, 500}, {900, 60}, "Reward", 24.0f);
-    Text(scene, "Squeezed", box, {20, 400}, {120, 60}, "A very long caption", 42.0f);
+    Text(scene, "Squeezed", box, {20, 400}, {120, 60}, "Unbreakable", 42.0f);
+    Text(scene, "Broken", box, {600, 300}, {80, 120}, "Go on", 42.0f);
     Text(scene, "Widow", box, {20, 200}, {420, 160}, "タッチで狙って発射、または", 42.0f);
     Text(scene, "Over", box, {20, 500}, {900, 60}, "Reward", 42.0f);
     ButtonWithCaption(scene, "First", *small.canvas, {40, 400}, {300, 100}, "Yes", {1, 1, 1, 1},
@@ -92,6 +94,7 @@ TEST(LayoutCheckTest, FindsEachKindOfFaultAndNamesItsWidget) {
     const auto problems = small.Check(Rect{{0, 300}, {1080, 600}});
     EXPECT_TRUE(Names(problems, "Box/Tiny", "below the floor")) << problems.size();
     EXPECT_TRUE(Names(problems, "Box/Squeezed", "shrunk"));
+    EXPECT_TRUE(Names(problems, "Box/Broken", "short label broken over 2 lines"));
     EXPECT_TRUE(Names(problems, "Box", "see-through"));
     EXPECT_TRUE(Names(problems, "Box/Tiny", "drawn over \"Reward\" (Over)"));
     // A line is never left holding the last character alone.
@@ -107,6 +110,19 @@ TEST(LayoutCheckTest, AButtonDrawnOverAnOpenDialogIsFound) {
     ButtonWithCaption(small.scene, "Gear", *small.canvas, {900, 1700}, {120, 120}, "", {1, 1, 1, 1},
                       [] {});
     EXPECT_TRUE(Names(small.Check(), "Gear", "lies over the open Dialog"));
+}
+
+TEST(LayoutCheckTest, ANumberInTheFieldIsHeldToTheFloorToo) {
+    SmallScene small;
+    small.scene.camera.size = 5.0f; // 96 pixels a unit at 540 x 960
+    GameObject& block = small.scene.CreateObject("Block");
+    block.SetLocalScale({0.5f, 0.5f});
+    auto& number = block.AddComponent<WorldText>();
+    number.text = "12.3K";
+    number.fontSize = 0.3f; // 14.4 pixels a line: 12.3 to the em
+    EXPECT_TRUE(Names(small.Check(), "Block", "in the field is drawn at 12.3 px"));
+    number.fontSize = 0.45f;
+    EXPECT_TRUE(small.Check().empty());
 }
 
 TEST(LayoutCheckTest, AWidgetUnderAnOpaqueCoverIsNotLookedAt) {

@@ -1,8 +1,10 @@
-// Reads back the PNG files the front end writes (8-bit RGBA, unfiltered rows), checking every
-// chunk's checksum, so tests can look at screenshot pixels.
+// Reads back the PNG files the front end writes (8-bit RGBA, any of the five row filters, no
+// interlace), checking every chunk's checksum, so tests can look at screenshot pixels. A reader of
+// its own, so a round trip does not take the writer's word for what it wrote.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,13 +75,40 @@ inline Image DecodePng(const std::vector<uint8_t>& bytes) {
         rawSize != raw.size()) {
         throw std::runtime_error("image data does not inflate to the image size");
     }
-    image.rgba.reserve(rowBytes * image.height);
+    image.rgba.resize(rowBytes * image.height);
     for (int y = 0; y < image.height; ++y) {
-        const uint8_t* row = raw.data() + y * (rowBytes + 1);
-        if (row[0] != 0) {
-            throw std::runtime_error("row filter other than none");
+        const uint8_t* row = raw.data() + static_cast<std::size_t>(y) * (rowBytes + 1);
+        uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+        const uint8_t* above = y > 0 ? out - rowBytes : nullptr;
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= 4 ? out[i - 4] : 0;         // the same byte of the pixel to the left
+            const int b = above != nullptr ? above[i] : 0; // ... of the pixel above
+            const int c = i >= 4 && above != nullptr ? above[i - 4] : 0; // ... above and left
+            int predicted = 0;
+            switch (row[0]) {
+            case 0:
+                predicted = 0;
+                break;
+            case 1:
+                predicted = a;
+                break;
+            case 2:
+                predicted = b;
+                break;
+            case 3:
+                predicted = (a + b) / 2;
+                break;
+            case 4: {
+                const int p = a + b - c;
+                const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+                break;
+            }
+            default:
+                throw std::runtime_error("unknown row filter");
+            }
+            out[i] = static_cast<uint8_t>(row[1 + i] + predicted);
         }
-        image.rgba.insert(image.rgba.end(), row + 1, row + 1 + rowBytes);
     }
     return image;
 }

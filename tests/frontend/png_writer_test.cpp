@@ -27,8 +27,10 @@ TEST(PngWriter, WrittenFileReadsBackPixelForPixel) {
 
 TEST(PngWriter, RefusesAPixelCountThatDoesNotMatchTheSize) {
     const std::vector<uint8_t> pixels(4 * 5);
-    EXPECT_THROW(EncodePng(2, 3, pixels), PngError);
-    EXPECT_THROW(EncodePng(0, 0, {}), PngError);
+    const auto path = std::filesystem::path(::testing::TempDir()) / "png_writer_refused.png";
+    EXPECT_THROW(WritePng(path, 2, 3, pixels), PngError);
+    EXPECT_THROW(WritePng(path, 0, 0, {}), PngError);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(PngWriter, AnUnwritablePathIsAnErrorNamingIt) {

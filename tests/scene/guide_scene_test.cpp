@@ -212,7 +212,7 @@ TEST_F(GuideSceneTest, TheGameOverPanelSaysWhyAndWhatHelps) {
     game.PlayFor(kFrame);
     ASSERT_TRUE(game.scene.FindObject("GameOverPanel"));
     EXPECT_EQ(game.scene.FindObject("GameOverReason")->GetComponent<UiText>()->text,
-              "Blocks reached the bottom and emptied the bar. You go on from 5 / 100.");
+              "Blocks reached the bottom and emptied the bar. You go on from 5\u00a0/\u00a0100.");
     EXPECT_EQ(game.scene.FindObject("GameOverHelp")->GetComponent<UiText>()->text,
               "Tap the blocks near the bottom first, and buy the upgrade that shines gold.");
 }

@@ -2,7 +2,7 @@
 // progress survives a reload and a tab closed at once, the save exports and imports, a second
 // tab is refused, and offline earnings are paid by the page's own server's clock.
 import assert from "node:assert/strict";
-import {after, before, test} from "node:test";
+import {after, afterEach, before, test} from "node:test";
 import {colourAt, launch, openGame, saved, savedWhen, startSite, watchRequests} from "./page_helpers.mjs";
 
 // Where the game's controls are at 390 x 844 CSS pixels (the tab row and the buy buttons of tap damage and fire rate).
@@ -28,6 +28,11 @@ after(async () => {
     assert.deepEqual(outside, [], "the page asked for something outside this machine");
 });
 
+// A test that failed half-way still lets go of its pages, and so of the save's lock.
+afterEach(async () => {
+    for (const page of browser.context.pages()) await page.close();
+});
+
 function money(save) {
     return BigInt(save.MONEY || "0");
 }
@@ -44,6 +49,19 @@ test("the page loads, the game plays and earns, and a tap switches the tabs", as
     assert.ok(cyan(await colourAt(page, QUESTS_TAB.x, QUESTS_TAB.y)), "the quests tab is chosen after a tap");
     await page.touchscreen.tap(UPGRADES_TAB.x, UPGRADES_TAB.y);
     await page.waitForTimeout(500);
+    await page.close();
+});
+
+test("the back gesture asks whether to quit, and its yes saves and says the tab may be closed", async () => {
+    const YES = {x: 124, y: 479};
+    const page = await openGame(browser.context, site.url);
+    await page.waitForTimeout(3000);
+    await page.goBack();
+    await page.waitForTimeout(500);
+    // Only the dialog's Yes ends the game: the notice proves the gesture opened it.
+    await page.touchscreen.tap(YES.x, YES.y);
+    await page.waitForFunction(() => !document.getElementById("cover").hidden, null, {timeout: 10000});
+    assert.match(await page.textContent("#cover-text"), /saved.*close this tab/);
     await page.close();
 });
 
@@ -102,4 +120,24 @@ test("an import is checked as natively, and offline earnings are paid by the ser
     assert.ok(paid.STAT_SECONDS_AWAY >= 3600, JSON.stringify(paid));
     assert.notEqual(paid.OLD_LOGIN_TIME, away, "the time of the payment is kept");
     await page.close();
+});
+
+test("after the first visit the page starts without a network, from the service worker's keep", async () => {
+    const page = await openGame(browser.context, site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000}).catch(
+        () => page.reload());
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+    await browser.context.setOffline(true);
+    try {
+        await page.reload();
+        await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+        assert.equal(typeof (await saved(page)), "object", "the save is there offline too");
+        // The clock's request never comes from the keep: offline, it fails (and pays nothing).
+        const clock = await page.evaluate(() => fetch(location.href, {method: "HEAD", cache: "no-store"})
+            .then(() => "answered", () => "failed"));
+        assert.equal(clock, "failed");
+    } finally {
+        await browser.context.setOffline(false);
+    }
 });

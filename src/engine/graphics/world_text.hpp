@@ -17,6 +17,8 @@ public:
     Color color;
     TextAlignment alignment = TextAlignment::Center;
     int sortingOrder = 0;
+    // Regular is narrower: a long number still fits its block at a size that reads.
+    bool bold = true;
 };
 
 } // namespace hailstone

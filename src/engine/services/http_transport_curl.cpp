@@ -281,10 +281,10 @@ struct HttpExchange::Transfer {
             const std::lock_guard lock(mutex);
             multi = handles.Multi();
         }
-        const HttpAnswer answer = Perform(handles, receiving);
+        const HttpAnswer concluded = Perform(handles, receiving);
         const std::lock_guard lock(mutex);
         multi = nullptr;
-        return answer;
+        return concluded;
     }
 
     HttpAnswer Perform(const CurlHandles& handles, const Receiving& receiving) {
