@@ -46,6 +46,10 @@ fi
 key="box2d-$version"_"g++-$(g++ -dumpfullversion)"_"$(echo "$FLAGS" | sha1sum | cut -c1-8)"
 out=$CACHE_ROOT/$key
 package=$out/lib/cmake/box2d
+# Builds running side by side (several worktrees, CI) wait for the first to finish this one.
+mkdir -p "$CACHE_ROOT"
+exec 9>"$CACHE_ROOT/$key.lock"
+flock 9
 if [ ! -f "$out/done" ]; then
     echo "building Box2D $version from its Debian source into $out (once)" >&2
     rm -rf "$out"
