@@ -16,6 +16,7 @@ template <std::integral T, std::floating_point F>
 constexpr T TruncateSaturated(F value) noexcept {
     // Both ends of T are powers of two (or one less), so they are exact as F and the comparisons
     // below decide without rounding.
+    // NOLINTNEXTLINE(bugprone-integer-division): half of the largest, rounded up, on purpose
     constexpr F kAboveLargest = static_cast<F>(std::numeric_limits<T>::max() / 2 + 1) * F(2);
     constexpr F kSmallest = static_cast<F>(std::numeric_limits<T>::min());
     if (!(value == value)) {

@@ -63,7 +63,7 @@ Rect Scaled(const Rect& rect, float scale) {
 std::string PathOf(const GameObject& object) {
     std::string path = object.name;
     for (const GameObject* up = object.Parent().Get(); up != nullptr; up = up->Parent().Get()) {
-        path = up->name + "/" + path;
+        path.insert(0, "/").insert(0, up->name);
     }
     return path;
 }
@@ -207,6 +207,7 @@ private:
         const Vec2 size2 = natural * fit;
         const int index = static_cast<int>(text.alignment);
         const float column = static_cast<float>(index % 3) / 2.0f;
+        // NOLINTNEXTLINE(bugprone-integer-division): the whole row of the 3 x 3 grid
         const float row = 1.0f - static_cast<float>(index / 3) / 2.0f;
         const Vec2 anchor = box.min + box.size.Scaled({column, row});
         drawn.drawn = {{anchor.x - size2.x * column, anchor.y - size2.y * row}, size2};
