@@ -47,11 +47,20 @@ add_source_entries() {
     apt-get update -qq
 }
 
+# One fetch or build of the cache at a time: another worktree may be filling the same one. Held
+# until the script ends.
+lock_cache() {
+    mkdir -p "$CACHE_ROOT"
+    exec 9>"$CACHE_ROOT/lock"
+    flock 9
+}
+
 fetch() {
     if ! apt-cache showsrc zlib 2>/dev/null | grep -q '^Version:'; then add_source_entries; fi
     local key
     key=$(cache_key)
     [ -f "$CACHE_ROOT/$key/done" ] && return 0
+    lock_cache
     mkdir -p "$SOURCE_DIR"
     for source in "${SOURCES[@]}"; do
         fetch_one "$source"
@@ -94,6 +103,8 @@ build() {
     local key out jobs
     key=$(cache_key)
     out=$CACHE_ROOT/$key
+    if [ -f "$out/done" ]; then echo "$out"; return 0; fi
+    lock_cache
     if [ -f "$out/done" ]; then echo "$out"; return 0; fi
     jobs=$(nproc)
     local work=$out/work
