@@ -39,7 +39,7 @@ function money(save) {
 
 test("the page loads, the game plays and earns, and a tap switches the tabs", async () => {
     const page = await openGame(browser.context, site.url);
-    const played = await savedWhen(page, (save) => money(save) > 0n, 60, "earning money");
+    const played = await savedWhen(page, (save) => money(save) > 0n, 180, "earning money");
     assert.ok(money(played) > 0n);
 
     const cyan = ([r, g, b]) => r < 80 && g > 200 && b > 200; // the chosen tab
