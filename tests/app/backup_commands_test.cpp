@@ -130,7 +130,7 @@ TEST_F(BackupCommandsTest, ALinkInTheBackupsFolderIsNeitherListedNorFollowed) {
     std::filesystem::rename(backups / copy, elsewhere / "moved.sqlite");
     std::filesystem::create_symlink(elsewhere / "outside.sqlite3", backups / copy);
     EXPECT_TRUE(ListBackups(folder_.Path(), kDailyBackup).empty());
-    EXPECT_THROW(Preferences::ReadSnapshot(backups / copy, {.followLinks = false}),
+    EXPECT_THROW(Preferences::ReadSnapshot(backups / copy, {.keeps = {}, .followLinks = false}),
                  std::runtime_error);
     EXPECT_EQ(Store().GetInt("CURRENT_LEVEL"), 7);
 }

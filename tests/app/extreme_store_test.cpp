@@ -147,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"MONEY", std::string("1000")},
                                  {"CURRENT_LEVEL", 100000},
                                  {"BALLDAMAGE", saved_ranges::kUncappedTopLevel}}}),
-    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreCase>& tested) {
+        return std::string(tested.param.name);
+    });
 
 } // namespace
 } // namespace hailstone

@@ -14,6 +14,7 @@
 #include "support/temp_folder.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -37,7 +38,7 @@ struct Game {
     }
 
     void PlayFor(float seconds, const std::function<void()>& eachFrame = {}) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) {
             scene.Frame(kFrame);
             if (eachFrame) {
                 eachFrame();

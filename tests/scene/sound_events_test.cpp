@@ -14,6 +14,7 @@
 #include "support/widget_click.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ protected:
     }
 
     void PlayFor(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) {
             scene.Frame(kFrame);
         }
     }

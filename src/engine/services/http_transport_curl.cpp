@@ -281,10 +281,10 @@ struct HttpExchange::Transfer {
             const std::lock_guard lock(mutex);
             multi = handles.Multi();
         }
-        HttpAnswer answer = Perform(handles, receiving);
+        HttpAnswer performed = Perform(handles, receiving);
         const std::lock_guard lock(mutex);
         multi = nullptr;
-        return answer;
+        return performed;
     }
 
     HttpAnswer Perform(const CurlHandles& handles, const Receiving& receiving) {
