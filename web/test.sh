@@ -22,6 +22,7 @@ unable+=:DebugLog.AHugeMessageBecomesOneShortLineOnStderrAndInTheFile
 unable+=:PreferencesFileTest.AnUnreadableFileIsKeptAsideAndAFreshStoreStarts
 unable+=:PreferencesFileTest.ARefusedWriteIsReportedStillReadsBackAndIsCommittedLater
 unable+=:PreferencesFileTest.IntegersBeyond32BitsAreHeldAtTheNearestAndLogged
+unable+=:PreferencesFileTest.ATextPastTheLongestIsReadAsAbsentAndLogged
 unable+=:PreferencesFileTest.TheWriteAheadLogMovesAsideWithItsFile
 for suite in web_test_engine web_test_game; do
     echo "== $suite under node (32-bit WebAssembly)"
