@@ -61,9 +61,13 @@ Rect Scaled(const Rect& rect, float scale) {
 }
 
 std::string PathOf(const GameObject& object) {
-    std::string path = object.name;
-    for (const GameObject* up = object.Parent().Get(); up != nullptr; up = up->Parent().Get()) {
-        path.insert(0, "/").insert(0, up->name);
+    std::vector<const std::string*> names;
+    for (const GameObject* up = &object; up != nullptr; up = up->Parent().Get()) {
+        names.push_back(&up->name);
+    }
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        path += (path.empty() ? "" : "/") + **name;
     }
     return path;
 }
@@ -207,8 +211,8 @@ private:
         const Vec2 size2 = natural * fit;
         const int index = static_cast<int>(text.alignment);
         const float column = static_cast<float>(index % 3) / 2.0f;
-        // NOLINTNEXTLINE(bugprone-integer-division): the whole row of the 3 x 3 grid
-        const float row = 1.0f - static_cast<float>(index / 3) / 2.0f;
+        const int rowIndex = index / 3; // 0 top, 1 middle, 2 bottom
+        const float row = 1.0f - static_cast<float>(rowIndex) / 2.0f;
         const Vec2 anchor = box.min + box.size.Scaled({column, row});
         drawn.drawn = {{anchor.x - size2.x * column, anchor.y - size2.y * row}, size2};
         drawn.lines = measure.lines;

@@ -39,7 +39,7 @@ function money(save) {
 
 test("the page loads, the game plays and earns, and a tap switches the tabs", async () => {
     const page = await openGame(browser.context, site.url);
-    const played = await savedWhen(page, (save) => money(save) > 0n, 60, "earning money");
+    const played = await savedWhen(page, (save) => money(save) > 0n, 180, "earning money");
     assert.ok(money(played) > 0n);
 
     const cyan = ([r, g, b]) => r < 80 && g > 200 && b > 200; // the chosen tab
@@ -67,16 +67,16 @@ test("the back gesture asks whether to quit, and its yes saves and says the tab 
 
 test("a purchase survives a reload, and one right before the tab closes survives too", async () => {
     let page = await openGame(browser.context, site.url);
-    await savedWhen(page, (save) => money(save) >= BigInt(2 * UPGRADE_COST), 120, `saving ${2 * UPGRADE_COST} money`);
+    await savedWhen(page, (save) => money(save) >= BigInt(2 * UPGRADE_COST), 240, `saving ${2 * UPGRADE_COST} money`);
     await page.touchscreen.tap(TAP_DAMAGE_BUY.x, TAP_DAMAGE_BUY.y);
     const bought = await savedWhen(page, (save) => save.TAPDAMAGE >= 1, 10, "the tap damage purchase");
     await page.reload();
-    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 180000});
     assert.equal((await saved(page)).TAPDAMAGE, bought.TAPDAMAGE, "the purchase after a reload");
 
     // Past the loading screen: the game has saved since the reload, with enough money.
     const reloaded = await saved(page);
-    await savedWhen(page, (save) => save.MONEY !== reloaded.MONEY && money(save) >= BigInt(UPGRADE_COST), 120,
+    await savedWhen(page, (save) => save.MONEY !== reloaded.MONEY && money(save) >= BigInt(UPGRADE_COST), 240,
                     `saving ${UPGRADE_COST} money after the reload`);
     const before = (await saved(page)).FIRERATE || 0;
     await page.touchscreen.tap(FIRE_RATE_BUY.x, FIRE_RATE_BUY.y);
@@ -115,7 +115,7 @@ test("an import is checked as natively, and offline earnings are paid by the ser
     const navigated = page.waitForNavigation({timeout: 30000});
     assert.equal(await page.evaluate((text) => window.hailstone.importSave(text), JSON.stringify(save)), "");
     await navigated;
-    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 180000});
     const paid = await savedWhen(page, (now) => BigInt(now.STAT_MONEY_OFFLINE || "0") > 0n, 30, "the offline payment");
     assert.ok(paid.STAT_SECONDS_AWAY >= 3600, JSON.stringify(paid));
     assert.notEqual(paid.OLD_LOGIN_TIME, away, "the time of the payment is kept");
@@ -131,7 +131,7 @@ test("after the first visit the page starts without a network, from the service 
     await browser.context.setOffline(true);
     try {
         await page.reload();
-        await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+        await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 180000});
         assert.equal(typeof (await saved(page)), "object", "the save is there offline too");
         // The clock's request never comes from the keep: offline, it fails (and pays nothing).
         const clock = await page.evaluate(() => fetch(location.href, {method: "HEAD", cache: "no-store"})

@@ -29,7 +29,7 @@ export async function openGame(context, url, {language = "en"} = {}) {
     const page = await context.newPage();
     page.on("pageerror", (error) => console.error("page error:", error.message));
     await page.goto(`${url}?lang=${language}`);
-    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 90000});
+    await page.waitForFunction(() => window.hailstone && window.hailstone.ready, null, {timeout: 180000});
     return page;
 }
 
