@@ -35,7 +35,6 @@ using layout::kUpgradePanelHeight;
 using namespace panel_colors;
 
 // The catalogue rows this part shows.
-constexpr int kBlockSpeedRow = 3;
 constexpr int kLevelUpRow = 23;
 constexpr int kBonusRewardRow = 24;
 constexpr int kCollectRow = 25;

@@ -110,13 +110,13 @@ Outcome RunGame(const std::vector<std::string>& arguments, const std::filesystem
 
 // What a path that is not a regular file may be, made in `folder`.
 std::filesystem::path MakeFifo(const TempFolder& folder) {
-    const std::filesystem::path path = folder / "pipe";
+    std::filesystem::path path = folder / "pipe";
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
     return path;
 }
 
 std::filesystem::path MakeSocket(const TempFolder& folder) {
-    const std::filesystem::path path = folder / "socket";
+    std::filesystem::path path = folder / "socket";
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

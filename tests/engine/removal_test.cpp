@@ -210,7 +210,7 @@ TEST(Handles, TellThatTheirTargetIsGone) {
     for (const auto& entry : list) {
         EXPECT_FALSE(entry);
     }
-    EXPECT_THROW(handle->name, std::logic_error);
+    EXPECT_THROW(static_cast<void>(handle->name), std::logic_error);
     EXPECT_THROW(*asComponent, std::logic_error);
     EXPECT_THROW(scene.CreateObject("child", handle), std::invalid_argument);
 }
@@ -219,7 +219,7 @@ TEST(Handles, EmptyHandleIsFalseAndConvertsToBaseType) {
     Scene scene;
     Ref<Marker> empty;
     EXPECT_FALSE(empty);
-    EXPECT_THROW(empty->value, std::logic_error);
+    EXPECT_THROW(static_cast<void>(empty->value), std::logic_error);
     GameObject& object = scene.CreateObject("object");
     Marker& marker = object.AddComponent<Marker>();
     const Ref<Marker> typed = marker.RefTo<Marker>();
