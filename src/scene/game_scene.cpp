@@ -17,7 +17,12 @@
 #include "scene/shooter_scene.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/camera_scaler.hpp"
+#include "shell/first_session_guide.hpp"
 #include "shell/loading_screen.hpp"
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hailstone {
 
@@ -38,6 +43,26 @@ void MakeLoadingScreen(Scene& scene, GameObject& canvas, GameObject& game) {
     text.text = "HAILSTONE";
     text.fontSize = 130.0f;
     text.color = Color::White();
+}
+
+// The first-session hint waits behind the covers built after it (all asleep yet, so found among
+// every object rather than the active ones).
+void WaitBehindCovers(Scene& scene) {
+    FirstSessionGuide* guide = nullptr;
+    std::vector<Ref<GameObject>> covers;
+    scene.ForEachObject([&](GameObject& object) {
+        if (auto* found = object.GetComponent<FirstSessionGuide>()) {
+            guide = found;
+        }
+        for (std::string_view cover : {"ExitDialog", "StatisticsScreen", "OfflineIncomePanel"}) {
+            if (object.name == cover) {
+                covers.push_back(object.SelfRef());
+            }
+        }
+    });
+    if (guide != nullptr) {
+        guide->waitsBehind = std::move(covers);
+    }
 }
 
 } // namespace
@@ -73,6 +98,7 @@ void BuildGameScene(Scene& scene) {
     if (Ref<GameObject> topBar = scene.FindObject("TopBar")) {
         BuildBoostBadges(scene, *topBar);
     }
+    WaitBehindCovers(scene);
     // Last on the canvas, so it covers every other widget.
     MakeLoadingScreen(scene, canvas, game);
 }

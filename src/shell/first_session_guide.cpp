@@ -170,19 +170,18 @@ void FirstSessionGuide::Show(std::optional<Lesson> lesson) {
 
 namespace {
 
+bool AnyShown(const std::vector<Ref<GameObject>>& covers) {
+    return std::any_of(covers.begin(), covers.end(), [](const Ref<GameObject>& cover) {
+        const GameObject* shown = cover.Get();
+        return shown != nullptr && shown->ActiveInHierarchy();
+    });
+}
+
 // The level-up and game-over panels take every press while play goes on behind them: a hint would
 // be drawn over a panel it cannot be followed through.
 bool PanelShown() {
     const LevelBar* bar = LevelBar::_instance.Get();
-    if (bar == nullptr) {
-        return false;
-    }
-    for (const Ref<GameObject>& panel : {bar->upgradePanel, bar->gameOverPanel}) {
-        if (const GameObject* shown = panel.Get(); shown != nullptr && shown->ActiveInHierarchy()) {
-            return true;
-        }
-    }
-    return false;
+    return bar != nullptr && AnyShown({bar->upgradePanel, bar->gameOverPanel});
 }
 
 } // namespace
@@ -191,7 +190,7 @@ void FirstSessionGuide::OnFrame() {
     Scene& scene = GetScene();
     const GameManager* director = GameManager::_instance.Get();
     const bool held = director == nullptr || director->firstLaunch || director->isPaused ||
-                      scene.time.timeScale <= 0.0f || PanelShown();
+                      scene.time.timeScale <= 0.0f || PanelShown() || AnyShown(waitsBehind);
     if (held) {
         // Waits, out of sight, while the first-launch message, a panel or the settings are up.
         for (const Ref<GameObject>& part : {card, highlight}) {

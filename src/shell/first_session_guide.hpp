@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace hailstone {
 
@@ -35,6 +36,9 @@ public:
     Ref<GameObject> card;
     Ref<LanguaageSettext> cardText;
     Ref<GameObject> highlight;
+    // Covers the hint waits behind while one is open (the exit dialog, the offline panel, ...):
+    // play may go on under them, but a hint over them could not be followed.
+    std::vector<Ref<GameObject>> waitsBehind;
     float bottomWorldY = 0.0f;  // the card stays above this height of the field (the cannon)
     float fieldTopInset = 0.0f; // and this far below the canvas top (the top bar)
 

@@ -239,8 +239,8 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
 // clicks now land on the new layout. The boost badges, the quest reward mark and the music row
 // of the settings are objects of the end state too (the play, and the money it ends with, are
-// the same).
-constexpr std::string_view kGoldenSessionHash = "7a42e0b35656092b";
+// the same). The guide card hides behind the exit dialog the session opens.
+constexpr std::string_view kGoldenSessionHash = "79753447fa116cf0";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

@@ -114,6 +114,25 @@ TEST_F(GuideSceneTest, TeachesOneLessonAtATimeUntilDoneAndRemembersIt) {
     EXPECT_NE(again.Guide().Showing(), Lesson::Tap);
 }
 
+// The exit dialog and the game-over panel leave play running behind them; the hint waits, out of
+// sight, instead of lying over their buttons, and comes back when they close.
+TEST_F(GuideSceneTest, TheCardWaitsBehindTheExitDialogAndTheGameOverPanel) {
+    Game game(folder);
+    game.PlayFor(3.0f + 9.5f);
+    ASSERT_TRUE(game.CardShown());
+    game.scene.input.PressBack();
+    game.PlayFor(0.5f);
+    ASSERT_TRUE(game.scene.FindObject("ExitDialog"));
+    EXPECT_FALSE(game.CardShown()) << "not over the exit dialog";
+    game.scene.input.PressBack();
+    game.PlayFor(0.5f);
+    EXPECT_TRUE(game.CardShown()) << "back once the dialog closes";
+
+    LevelBar::_instance->OnGameOver();
+    game.PlayFor(0.5f);
+    EXPECT_FALSE(game.CardShown()) << "not over the game-over panel";
+}
+
 TEST_F(GuideSceneTest, ALessonNotDoneMakesWayForTheNextAndTheBottomIsExplainedInTime) {
     Game game(folder);
     // The player never aims nor taps: both lessons wait for the next session, and the warning
