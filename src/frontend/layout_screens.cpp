@@ -8,6 +8,7 @@
 #include "foundation/language_mgr.hpp"
 #include "foundation/saved_keys.hpp"
 #include "foundation/shown.hpp"
+#include "foundation/system_language.hpp"
 #include "frontend/game_viewport.hpp"
 #include "frontend/layout_check.hpp"
 #include "frontend/sponsor_break.hpp"
@@ -30,18 +31,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::string_view kLongGame = "a long game's field";
 // The loading screen has handed over by then.
 constexpr float kAwakeAfter = 3.2f;
-
-const char* CodeOf(Language language) {
-    switch (language) {
-    case Language::Korean:
-        return "ko";
-    case Language::Japanese:
-        return "ja";
-    case Language::English:
-        break;
-    }
-    return "en";
-}
 
 void RunFor(Scene& scene, float seconds) {
     for (float t = 0; t < seconds; t += kFrame) {
@@ -263,8 +252,8 @@ int CheckLayout(FontSet& fonts, const LayoutCheckOptions& options, std::ostream&
                 const auto found =
                     CheckScreen(fonts, screen, language,
                                 {static_cast<float>(size.width), static_cast<float>(size.height)});
-                out << (found.empty() ? "ok   " : "FAIL ") << screen << ", " << CodeOf(language)
-                    << ", " << size.width << " x " << size.height;
+                out << (found.empty() ? "ok   " : "FAIL ") << screen << ", "
+                    << LanguageCode(language) << ", " << size.width << " x " << size.height;
                 if (!found.empty()) {
                     out << ": " << found.size() << " problem" << (found.size() > 1 ? "s" : "");
                 }

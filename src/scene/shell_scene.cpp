@@ -297,15 +297,22 @@ void AddDisplayChoiceRow(Scene& scene, SettingsRows& rows, const std::string& na
                  {rows.ControlsWidth(), kDisplayRowHeight - 20.0f}, setting);
 }
 
-// The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
-void AddVolumeRow(Scene& scene, SettingsRows& rows) {
-    GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
-    GameObject& bar =
-        CornerWidget(scene, "VolumeSlider", controls, {0.0f, (kDisplayRowHeight - 36.0f) / 2},
-                     {rows.ControlsWidth(), 36.0f});
+// A gold slider across a display row's controls from `left`, `width` wide, centred in its height.
+Slider& RowSlider(Scene& scene, GameObject& controls, const std::string& name, float left,
+                  float width) {
+    constexpr float kHeight = 36.0f;
+    GameObject& bar = CornerWidget(scene, name, controls, {left, (kDisplayRowHeight - kHeight) / 2},
+                                   {width, kHeight});
     auto& slider = bar.AddComponent<Slider>();
     slider.fillColor = kGold;
     slider.backgroundColor = kCalmButton;
+    return slider;
+}
+
+// The sound volume, 0 to 100 %; the sound switch above mutes apart from it.
+void AddVolumeRow(Scene& scene, SettingsRows& rows) {
+    GameObject& controls = rows.Row("VolumeRow", {-1, "settings.volume"}, kDisplayRowHeight);
+    Slider& slider = RowSlider(scene, controls, "VolumeSlider", 0.0f, rows.ControlsWidth());
     controls.AddComponent<VolumeControl>().slider = slider.RefTo<Slider>();
 }
 
@@ -316,12 +323,8 @@ void AddMusicRow(Scene& scene, SettingsRows& rows) {
     ChoiceButton(scene, "MusicRow", controls, {0.0f, 10.0f},
                  {switchWidth, kDisplayRowHeight - 20.0f}, DisplayChoice::Setting::Music);
     constexpr float kGap = 24.0f;
-    GameObject& bar = CornerWidget(scene, "MusicVolumeSlider", controls,
-                                   {switchWidth + kGap, (kDisplayRowHeight - 36.0f) / 2},
-                                   {rows.ControlsWidth() - switchWidth - kGap, 36.0f});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.fillColor = kGold;
-    slider.backgroundColor = kCalmButton;
+    Slider& slider = RowSlider(scene, controls, "MusicVolumeSlider", switchWidth + kGap,
+                               rows.ControlsWidth() - switchWidth - kGap);
     auto& volume = controls.AddComponent<VolumeControl>();
     volume.slider = slider.RefTo<Slider>();
     volume.of = VolumeControl::Of::Music;
@@ -331,12 +334,7 @@ void AddMusicRow(Scene& scene, SettingsRows& rows) {
 void AddBlockSpeedRow(Scene& scene, SettingsRows& rows) {
     constexpr int kBlockSpeedRow = 3;
     GameObject& controls = rows.Row("BlockSpeedRow", {kBlockSpeedRow}, kDisplayRowHeight);
-    GameObject& bar =
-        CornerWidget(scene, "BlockSpeedSlider", controls, {0.0f, (kDisplayRowHeight - 36.0f) / 2},
-                     {rows.ControlsWidth(), 36.0f});
-    auto& slider = bar.AddComponent<Slider>();
-    slider.fillColor = kGold;
-    slider.backgroundColor = kCalmButton;
+    Slider& slider = RowSlider(scene, controls, "BlockSpeedSlider", 0.0f, rows.ControlsWidth());
     // Starts where the wallet's 0.25 units per second lies on the 0.2 .. 0.6 range.
     slider.SetValueWithoutNotify(0.125f);
     const Ref<Slider> s = slider.RefTo<Slider>();
