@@ -107,6 +107,11 @@ int main(int argc, char** argv) {
     const auto seed =
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     window.prepareScene = [seed] {
+        // The settings panel's save-file buttons: the page's download and file picker.
+        scene.playerFiles = {
+            .offerExport = [] { EM_ASM(window.hailstone.downloadExport();); },
+            .pickImport = [] { EM_ASM(window.hailstone.chooseImport();); },
+        };
         hailstone::LoadGame(scene, *folder, seed);
         hailstone::UseTimeServer(scene, pageAddress, false);
         playing = &scene;

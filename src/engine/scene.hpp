@@ -15,6 +15,7 @@
 #include "engine/services/ad_service.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/http_client.hpp"
+#include "engine/services/player_files.hpp"
 #include "engine/services/scripted_ad_service.hpp"
 #include "engine/store/display_settings.hpp"
 #include "engine/store/preferences.hpp"
@@ -84,6 +85,9 @@ public:
     Analytics analytics;
     // Off until the app allows requests, so a scene built in a test asks no server.
     HttpClient http;
+    // Save files handed to the player and taken back; set before the scene is built, or the
+    // settings offer none.
+    PlayerFiles playerFiles;
     // The frame rate the front end should aim for.
     int targetFrameRate = 60;
     // When set, every frame adds the time of each of its phases here; the caller owns it.

@@ -207,6 +207,8 @@ std::vector<LayoutProblem> CheckScreen(FontSet& fonts, const std::string& screen
     const auto before = LanguageMgr::commandLineLanguage;
     LanguageMgr::commandLineLanguage = language;
     scene.input.SetScreenSize(viewport.size);
+    // The settings panel as the page has it, with its save-file row, the fuller of the two.
+    scene.playerFiles = {.offerExport = [] {}, .pickImport = [] {}};
     BuildGameScene(scene);
     RunFor(scene, kAwakeAfter);
     Open(scene, screen);

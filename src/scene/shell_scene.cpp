@@ -385,6 +385,22 @@ GameObject& BuildStatisticsScreen(Scene& scene, GameObject& canvas) {
     return overlay;
 }
 
+// Export and import of the saved progress as files, where the platform offers them (a page).
+void AddSaveFileRow(Scene& scene, SettingsRows& rows) {
+    if (!scene.playerFiles.Available()) {
+        return;
+    }
+    GameObject& controls = rows.Row("SaveFileRow", {-1, "settings.saveFile"}, kDisplayRowHeight);
+    constexpr float kGap = 24.0f;
+    const float width = (rows.ControlsWidth() - kGap) / 2;
+    const Vec2 size{width, kDisplayRowHeight - 20.0f};
+    const PlayerFiles files = scene.playerFiles;
+    CaptionedButton(scene, "ExportSaveButton", controls, {0.0f, 10.0f}, size,
+                    {-1, "settings.exportSave"}, kCalmButton, files.offerExport);
+    CaptionedButton(scene, "ImportSaveButton", controls, {width + kGap, 10.0f}, size,
+                    {-1, "settings.importSave"}, kCalmButton, files.pickImport);
+}
+
 // The rows of the settings panel, top to bottom. A new setting is one more call here.
 void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
                        Ref<GameObject> statistics) {
@@ -403,6 +419,7 @@ void BuildSettingsRows(Scene& scene, SettingsRows& rows, SoundManager& sound,
     AddVolumeRow(scene, rows);
     AddMusicRow(scene, rows);
     AddBlockSpeedRow(scene, rows);
+    AddSaveFileRow(scene, rows);
     rows.ButtonRow(
         "StatisticsButton", {-1, "settings.statistics"},
         [statistics] {
@@ -434,7 +451,7 @@ void BuildSettings(Scene& scene, GameObject& game, GameObject& canvas, SoundMana
     AddImage(gearIcon, Color::White(), art::kSettingsIcon).raycastTarget = false;
 
     // Room for a dozen rows; what the rows leave unused is taken off at the end.
-    constexpr Vec2 kBoxSize{960.0f, 1640.0f};
+    constexpr Vec2 kBoxSize{960.0f, 1760.0f};
     constexpr float kCloseArea = 180.0f;
     auto [overlay, box] = Dialog(scene, canvas, std::string(scene_names::kSettingsPanel), kBoxSize);
     // Opened from the panel, so it covers the panel.

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace hailstone {
 namespace {
@@ -33,7 +34,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Game {
     Scene scene;
 
-    explicit Game(const TempFolder& folder) {
+    explicit Game(const TempFolder& folder, PlayerFiles files = {}) {
+        scene.playerFiles = std::move(files);
         scene.preferences = Preferences::OpenFile(folder.Path() / "prefs.db");
         scene.random.Seed(5);
         scene.preferences.SetInt(saved_keys::kFirstLaunch, 1); // no tutorial
@@ -106,6 +108,26 @@ TEST_F(ShellSceneTest, TheSettingsPanelPausesPlayWhileItIsOpen) {
     game.Click("SettingsCloseButton");
     EXPECT_FALSE(game.Shown(scene_names::kSettingsPanel));
     EXPECT_FALSE(GameManager::_instance->isPaused);
+}
+
+// Where the platform hands save files to the player (a page), the settings offer the export
+// and the import as buttons; elsewhere the save commands do it and the row is not there.
+TEST_F(ShellSceneTest, TheSettingsOfferSaveFilesWhereThePlatformHandsThemOver) {
+    {
+        Game plain(folder);
+        plain.Click("SettingsButton");
+        EXPECT_FALSE(plain.Shown("SaveFileRow"));
+    }
+    int exports = 0;
+    int imports = 0;
+    Game page(folder, {.offerExport = [&] { ++exports; }, .pickImport = [&] { ++imports; }});
+    page.Click("SettingsButton");
+    ASSERT_TRUE(page.Shown("SaveFileRow"));
+    EXPECT_EQ(page.TextOf("ExportSaveButtonCaption"), "EXPORT");
+    page.Click("ExportSaveButton");
+    EXPECT_EQ(exports, 1);
+    page.Click("ImportSaveButton");
+    EXPECT_EQ(imports, 1);
 }
 
 TEST_F(ShellSceneTest, TheSoundSwitchIsRememberedAcrossRestarts) {
