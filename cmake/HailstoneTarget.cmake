@@ -26,18 +26,27 @@ function(hailstone_target_settings target)
     endif()
 endfunction()
 
+# Sets `out` to the .cpp files under the FOLDERS of `root`, less the files EXCLUDE names
+# (relative to `root`).
+function(hailstone_glob_sources out root)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE" ${ARGN})
+    set(sources)
+    foreach(folder IN LISTS ARG_FOLDERS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/${folder}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${root}/${excluded})
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # Collects the sources of some folders of src/ into one static library. Folders grow file by file,
 # so the sources are globbed; EXCLUDE names files (relative to src/) that belong to another target.
 function(hailstone_folder_library target)
     cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LIBRARIES" ${ARGN})
-    set(sources)
-    foreach(folder IN LISTS ARG_FOLDERS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
-        list(APPEND sources ${found})
-    endforeach()
-    foreach(excluded IN LISTS ARG_EXCLUDE)
-        list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${excluded})
-    endforeach()
+    hailstone_glob_sources(sources ${PROJECT_SOURCE_DIR}/src FOLDERS ${ARG_FOLDERS}
+        EXCLUDE ${ARG_EXCLUDE})
     if(NOT sources)
         # A folder that has no code yet still gives a library, so the targets that link it build.
         set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)

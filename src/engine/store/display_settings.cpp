@@ -20,6 +20,13 @@ void Store(Preferences& store, const IntSetting& setting, int32_t value, int32_t
     store.SetInt(setting.key, field);
 }
 
+// A switch kept as 0 or 1.
+void StoreSwitch(Preferences& store, const IntSetting& setting, bool on, bool& field) {
+    int32_t stored = 0;
+    Store(store, setting, on ? 1 : 0, stored);
+    field = stored != 0;
+}
+
 } // namespace
 
 int32_t ReadSetting(const Preferences& store, const IntSetting& setting) {
@@ -69,9 +76,7 @@ void DisplaySettings::SetFrameCap(Preferences& store, int32_t framesPerSecond) {
 }
 
 void DisplaySettings::SetReducedEffects(Preferences& store, bool reduced) {
-    int32_t stored = 0;
-    Store(store, display_keys::kReducedEffects, reduced ? 1 : 0, stored);
-    reducedEffects = stored != 0;
+    StoreSwitch(store, display_keys::kReducedEffects, reduced, reducedEffects);
 }
 
 void DisplaySettings::SetVolumePercent(Preferences& store, int32_t percent) {
@@ -83,9 +88,7 @@ void DisplaySettings::SetNumberFormat(Preferences& store, int32_t format) {
 }
 
 void DisplaySettings::SetMusicOn(Preferences& store, bool on) {
-    int32_t stored = 0;
-    Store(store, display_keys::kMusic, on ? 1 : 0, stored);
-    musicOn = stored != 0;
+    StoreSwitch(store, display_keys::kMusic, on, musicOn);
 }
 
 void DisplaySettings::SetMusicVolumePercent(Preferences& store, int32_t percent) {
