@@ -13,9 +13,12 @@
 // into a fresh world with the same gravity and settings. The game's frames are timed first, each
 // recording how many fixed steps it ran; the copy then (after ten untimed steps that let it find
 // its contacts) takes exactly those steps frame by frame, with the same step and solver
-// iterations, and a ball of it that reaches the bottom zone is sent back from the fire point as
-// the cannon does. Both sides start from the same bodies and take the same steps, so the ratio
-// says what the game and the engine add to Box2D.
+// iterations. A ball of it that reaches the bottom zone leaves the world (its body disabled, as
+// the game pools a ball that drops) in the step's timed part, and is fired again from the fire
+// point after the frame (enabled there with the cannon's speed, as the runner refills the cannon
+// between frames). Both sides start from the same bodies, take the same steps and take their
+// balls out of the broad phase and put them back alike, so the ratio says what the game and the
+// engine add to Box2D.
 #include "bench_game.hpp"
 #include "economy/statistics.hpp"
 #include "engine/core/component.hpp"
@@ -322,7 +325,7 @@ b2Vec2 ToBox2D(Vec2 v) {
     return {v.x, v.y};
 }
 
-// Steps the copy as the scene steps its world, and sends back the balls the bottom zone took.
+// Steps the copy as the scene steps its world, and cycles its balls as the game pools them.
 struct BareField {
     SolidPairsOnly solidPairsOnly;
     std::unique_ptr<b2World> world;
@@ -350,14 +353,24 @@ struct BareField {
                     PhysicsWorld::kPositionIterations);
     }
 
-    // Sends the balls the bottom zone took back from the fire point, as the cannon fires them.
-    void SendBackBalls() {
+    // Takes the balls the bottom zone reached out of the world, as the game pools them.
+    void DropBalls() {
         for (const BareBall& ball : balls) {
             if (ball.body->IsEnabled() &&
                 ball.body->GetPosition().y - ball.radius <= layout::kBottomZoneY) {
+                ball.body->SetEnabled(false);
+            }
+        }
+    }
+
+    // Fires the dropped balls again from the fire point, as the runner does between frames.
+    void RefireBalls() {
+        for (const BareBall& ball : balls) {
+            if (!ball.body->IsEnabled()) {
                 const Vec2 direction = ShotDirection(shots++);
                 ball.body->SetTransform(firePoint, 0.0f);
                 ball.body->SetLinearVelocity({direction.x * ballSpeed, direction.y * ballSpeed});
+                ball.body->SetEnabled(true);
             }
         }
     }
@@ -401,7 +414,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // What one side took over the timed frames.
 struct Run {
     std::vector<double> frameSeconds;
-    double contacts = 0.0; // Box2D's contacts, summed over the frames
+    double contacts = 0.0;      // Box2D's contacts, summed over the frames
+    double ballsInFlight = 0.0; // the copy's enabled balls at the end of each frame, summed
 };
 
 // The bare copy through the game's frames: in each, the steps the scene took in it. Only the
@@ -409,7 +423,8 @@ struct Run {
 Run TimeBare(BareField& bare, const std::vector<int>& stepsOfFrame) {
     for (int i = 0; i < kBareWarmUpSteps; ++i) {
         bare.Step();
-        bare.SendBackBalls();
+        bare.DropBalls();
+        bare.RefireBalls();
     }
     Run run;
     for (const int steps : stepsOfFrame) {
@@ -417,11 +432,13 @@ Run TimeBare(BareField& bare, const std::vector<int>& stepsOfFrame) {
         for (int i = 0; i < steps; ++i) {
             const auto start = std::chrono::steady_clock::now();
             bare.Step();
+            bare.DropBalls();
             seconds += SecondsSince(start);
-            bare.SendBackBalls();
         }
         run.frameSeconds.push_back(seconds);
         run.contacts += bare.world->GetContactCount();
+        run.ballsInFlight += bare.BallsInFlight();
+        bare.RefireBalls();
     }
     return run;
 }
@@ -474,7 +491,7 @@ void BM_DensestField(benchmark::State& state) {
     state.counters["sensors_us"] = Sum(sensors.frameSeconds) / frames * 1e6;
     state.counters["balls"] = ballsInFlight / frames;
     state.counters["refired_per_s"] = (field.shots - shotsBefore) / (frames * kFrameSeconds);
-    state.counters["bare_balls"] = bare.BallsInFlight();
+    state.counters["bare_balls"] = reference.ballsInFlight / frames;
     state.counters["blocks"] = static_cast<double>(GameManager::_instance->blocks.size());
     state.counters["lasers"] = static_cast<double>(lasers.size());
     state.counters["sweeps"] = sweeps;

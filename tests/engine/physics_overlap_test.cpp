@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                     At(3.0f, 0.0f), true},
         OverlapCase{"CircleCentreOutsideReachingIn", Square(), At(0, 0), Circle(0.1f),
                     At(kShrunk + 0.05f, 0.2f), At(kShrunk + 0.05f, 0.2f), true},
+        // Within a hair of reach of an edge (a radius of 0.099 once shrunk), either side: the
+        // distance routine decides, not the quick answer for plain cases.
+        OverlapCase{"CircleJustInReachOfAnEdge", Square(), At(0, 0), Circle(0.1f),
+                    At(kShrunk + 0.099f, 0.2f), At(kShrunk + 0.099f, 0.2f), true},
+        OverlapCase{"CircleJustOutOfReachOfAnEdge", Square(), At(0, 0), Circle(0.1f),
+                    At(kShrunk + 0.0991f, 0.2f), At(kShrunk + 0.0991f, 0.2f), false},
         // Inside the diamond's bounds but far from its edge: the centre is not inside the box.
         OverlapCase{"CircleInADiamondsBoundsOnly", Square(), At(0, 0, b2Rot(b2_pi / 4)),
                     Circle(0.05f), At(0.6f, 0.6f), At(0.6f, 0.6f), false}),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace hailstone {
 
@@ -149,6 +150,52 @@ bool CentreInsideBox(const OverlapShape& box, const Extents& extents, const Over
     return false;
 }
 
+// How far the distance routine's answer lies from the exact distance at most, with room to spare:
+// its rounding is a few units in the last place of coordinates of a few units.
+constexpr float kCertainly = 1e-4f;
+
+// The answer of the distance test below for a circle (or its sweep) and a box with its edges along
+// the world's axes, where the distance between them is plainly on one side of `reach`: the
+// distance from either end of the sweep to the box is never less than the sweep's, that from the
+// sweep's bounds never more. Empty where the distance is that close to `reach`; the routine
+// decides.
+std::optional<bool> CircleMeetsBox(const Extents& box, const OverlapShape& circle, float reach) {
+    float nearest = INFINITY; // squared, from an end of the sweep
+    float lowX = circle.points[0].x;
+    float highX = lowX;
+    float lowY = circle.points[0].y;
+    float highY = lowY;
+    for (int i = 0; i < circle.count; ++i) {
+        const b2Vec2 point = circle.points[i];
+        const float dx = std::max({box.lowX - point.x, point.x - box.highX, 0.0f});
+        const float dy = std::max({box.lowY - point.y, point.y - box.highY, 0.0f});
+        nearest = std::min(nearest, dx * dx + dy * dy);
+        lowX = std::min(lowX, point.x);
+        highX = std::max(highX, point.x);
+        lowY = std::min(lowY, point.y);
+        highY = std::max(highY, point.y);
+    }
+    const float within = reach - kCertainly;
+    if (within > 0.0f && nearest < within * within) {
+        return true;
+    }
+    const float gapX = std::max({box.lowX - highX, lowX - box.highX, 0.0f});
+    const float gapY = std::max({box.lowY - highY, lowY - box.highY, 0.0f});
+    const float beyond = reach + kCertainly;
+    if (gapX * gapX + gapY * gapY > beyond * beyond) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool IsCircle(const OverlapShape& shape) {
+    return shape.count <= 2 && shape.radius > 0.0f;
+}
+
+bool IsBoxAlongTheAxes(const OverlapShape& shape) {
+    return shape.count == 4 && shape.radius == 0.0f && AlongTheAxes(shape);
+}
+
 } // namespace
 
 bool Overlap(const OverlapShape& a, const OverlapShape& b) {
@@ -167,6 +214,21 @@ bool Overlap(const OverlapShape& a, const OverlapShape& b) {
     if (CentreInsideBox(a, ea, b) || CentreInsideBox(b, eb, a)) {
         return true;
     }
+    // Shapes that merely touch are kept apart by the shrinking above; what is left here is the
+    // distance routine's own rounding.
+    constexpr float kRounding = 1e-5f;
+    const float reach = a.radius + b.radius + kRounding;
+    // A circle beside a box that is not turned, plainly in reach or out of it (a ball crossing a
+    // thin beam, or passing a laser block's edge): the answer without the routine.
+    if (IsBoxAlongTheAxes(a) && IsCircle(b)) {
+        if (const std::optional<bool> certain = CircleMeetsBox(ea, b, reach)) {
+            return *certain;
+        }
+    } else if (IsBoxAlongTheAxes(b) && IsCircle(a)) {
+        if (const std::optional<bool> certain = CircleMeetsBox(eb, a, reach)) {
+            return *certain;
+        }
+    }
     b2DistanceInput input;
     input.proxyA.Set(a.points, a.count, 0.0f);
     input.proxyB.Set(b.points, b.count, 0.0f);
@@ -177,10 +239,7 @@ bool Overlap(const OverlapShape& a, const OverlapShape& b) {
     cache.count = 0;
     b2DistanceOutput output;
     b2Distance(&output, &cache, &input);
-    // Shapes that merely touch are kept apart by the shrinking above; what is left here is the
-    // distance routine's own rounding.
-    constexpr float kRounding = 1e-5f;
-    return output.distance <= a.radius + b.radius + kRounding;
+    return output.distance <= reach;
 }
 
 } // namespace hailstone

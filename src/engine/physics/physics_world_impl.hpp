@@ -175,7 +175,8 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         std::uint64_t handle = 0;
         const b2Fixture* fixture = nullptr;
         std::uint64_t epoch = 0;
-        b2AABB reach; // what the tree was asked for
+        b2AABB reach;  // what the tree was asked for
+        b2AABB bounds; // the trigger's own at the last pass, to see how fast it moves or grows
         std::vector<TreeFixture> fixtures;
     };
     std::vector<NearTrigger> nearTriggers; // beside triggerSlots

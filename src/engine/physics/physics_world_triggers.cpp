@@ -53,6 +53,21 @@ b2AABB Grown(const b2AABB& box, float by) {
     return grown;
 }
 
+// How many steps ahead a list's reach runs for a trigger that moves or grows (a beam sweeps out a
+// unit and a half a step): as far as the change of its last step, so many times over, in the
+// directions it moved or grew in. Box2D's broad phase looks as far ahead for the bodies it moves.
+constexpr float kStepsAhead = 4.0f;
+
+// The reach of a list made for a trigger now at `bounds` and at `last` at the previous pass.
+b2AABB ReachFor(const b2AABB& bounds, const b2AABB& last) {
+    b2AABB reach = Grown(bounds, kReach);
+    reach.lowerBound.x += kStepsAhead * std::min(bounds.lowerBound.x - last.lowerBound.x, 0.0f);
+    reach.lowerBound.y += kStepsAhead * std::min(bounds.lowerBound.y - last.lowerBound.y, 0.0f);
+    reach.upperBound.x += kStepsAhead * std::max(bounds.upperBound.x - last.upperBound.x, 0.0f);
+    reach.upperBound.y += kStepsAhead * std::max(bounds.upperBound.y - last.upperBound.y, 0.0f);
+    return reach;
+}
+
 // The broad-phase proxy of a fixture with one child: its bounds are the proxy's first member.
 const b2FixtureProxy* ProxyOf(const b2Fixture& fixture) {
     return static_cast<const b2FixtureProxy*>(static_cast<const void*>(&fixture.GetAABB(0)));
@@ -265,12 +280,16 @@ void PhysicsWorld::Impl::FindTriggerOverlaps() {
             broadPhase.Query(&query, bounds);
             continue;
         }
-        if (near.epoch != nearEpoch || near.handle != query.triggerHandle ||
-            near.fixture != trigger.fixture || !near.reach.Contains(Grown(bounds, kServed))) {
+        const bool sameTrigger =
+            near.handle == query.triggerHandle && near.fixture == trigger.fixture;
+        const b2AABB last = sameTrigger ? near.bounds : bounds;
+        near.bounds = bounds;
+        if (near.epoch != nearEpoch || !sameTrigger ||
+            !near.reach.Contains(Grown(bounds, kServed))) {
             near.handle = query.triggerHandle;
             near.fixture = trigger.fixture;
             near.epoch = nearEpoch;
-            near.reach = Grown(bounds, kReach);
+            near.reach = ReachFor(bounds, last);
             near.fixtures.clear();
             query.listed = &near.fixtures;
             broadPhase.Query(&query, near.reach);
