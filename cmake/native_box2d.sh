@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Box2D from Debian's own source package (the version libbox2d-dev ships, Debian's patches
-# applied, no change of ours) as a static library, once, into a cache outside the source tree
-# named after the source version, the compiler and the flags. Prints the folder holding its CMake
-# package (for -Dbox2d_DIR), or nothing where the source cannot be had: the build then uses
-# Debian's shared library, with the same results.
+# applied) with our patches in cmake/box2d-patches/ (each says what it changes and why it leaves
+# every result as it was) as a static library, once, into a cache outside the source tree named
+# after the source version, the compiler, the flags and the patches. Prints the folder holding its
+# CMake package (for -Dbox2d_DIR), or nothing where the source cannot be had or a patch does not
+# apply: the build then uses Debian's shared library, with the same results.
 #
 # Why: the game calls Box2D hundreds of thousands of times a minute across the shared library's
 # PLT; linked statically and compiled with -O3 the same code costs some 5 % fewer instructions
@@ -43,7 +44,8 @@ if [ "$(basename "$src")" != "box2d-$upstream" ]; then
     exit 0
 fi
 
-key="box2d-$version"_"g++-$(g++ -dumpfullversion)"_"$(echo "$FLAGS" | sha1sum | cut -c1-8)"
+PATCHES=(cmake/box2d-patches/*.patch)
+key="box2d-$version"_"g++-$(g++ -dumpfullversion)"_"$(cat <(echo "$FLAGS") "${PATCHES[@]}" | sha1sum | cut -c1-8)"
 out=$CACHE_ROOT/$key
 package=$out/lib/cmake/box2d
 # Builds running side by side (several worktrees, CI) wait for the first to finish this one.
@@ -55,7 +57,16 @@ if [ ! -f "$out/done" ]; then
     rm -rf "$out"
     mkdir -p "$out"
     log=$out/build.log
-    if ! { cmake -S "$src" -B "$out/work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # The shared source folder stays as Debian made it: the patches go onto a copy.
+    cp -r "$src" "$out/source"
+    for patch in "${PATCHES[@]}"; do
+        if ! patch -d "$out/source" -p1 --quiet <"$patch" >>"$log" 2>&1; then
+            tail -20 "$log" >&2
+            echo "note: $patch does not apply to $(basename "$src"); using Debian's shared library" >&2
+            exit 0
+        fi
+    done
+    if ! { cmake -S "$out/source" -B "$out/work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE="$FLAGS" -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBOX2D_BUILD_UNIT_TESTS=OFF \
         -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF -DCMAKE_INSTALL_PREFIX="$out" &&
@@ -64,7 +75,7 @@ if [ ! -f "$out/done" ]; then
         echo "note: Box2D did not build from its source; using Debian's shared library" >&2
         exit 0
     fi
-    rm -rf "$out/work"
+    rm -rf "$out/work" "$out/source"
     touch "$out/done"
 fi
 if [ -f "$package/box2dConfig.cmake" ]; then echo "$package"; fi

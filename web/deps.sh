@@ -20,12 +20,17 @@ done
 
 candidate_version() { apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
 
-# The cache key: the emscripten version and every library's source version.
+# Our patches to Box2D, the same the native build applies (cmake/box2d-patches/: each says what
+# it changes and why every result stays as it was).
+BOX2D_PATCHES=("$(cd "$(dirname "$0")/.." && pwd)"/cmake/box2d-patches/*.patch)
+
+# The cache key: the emscripten version, every library's source version and Box2D's patches.
 cache_key() {
     local key
     key="emscripten-$(dpkg-query -W -f='${Version}' emscripten)"
     key+="_nlohmann-json3-dev-$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
     for source in "${SOURCES[@]}"; do key+="_${source}-$(candidate_version "$source")"; done
+    key+="_box2d-patches-$(cat "${BOX2D_PATCHES[@]}" | sha1sum | cut -c1-16)"
     echo "$key" | sha1sum | cut -c1-16
 }
 
@@ -144,7 +149,13 @@ build() {
             { tail -30 "$work/$name.log" >&2; return 1; }
         cmake --install "$work/$name" >>"$work/$name.log" 2>&1
     }
-    cmake_build box2d "$(source_folder box2d 'box2d-')" -DBOX2D_BUILD_UNIT_TESTS=OFF \
+    # Box2D with our patches, on a copy: the fetched source stays as Debian made it.
+    cp -r "$(source_folder box2d 'box2d-')" "$work/box2d-source"
+    local patch
+    for patch in "${BOX2D_PATCHES[@]}"; do
+        patch -d "$work/box2d-source" -p1 --quiet <"$patch"
+    done
+    cmake_build box2d "$work/box2d-source" -DBOX2D_BUILD_UNIT_TESTS=OFF \
         -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
     cmake_build freetype "$(source_folder freetype 'freetype-')" -DFT_REQUIRE_ZLIB=ON \
         -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \

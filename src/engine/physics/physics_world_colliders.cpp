@@ -54,6 +54,14 @@ void SetShape(b2CircleShape& circle, const ShapeGeometry& geometry) {
     circle.m_radius = geometry.radius;
 }
 
+// Box2D keeps a fixture's broad-phase proxies to itself and refreshes their bounds only by
+// placing the whole body, which recomputes every fixture on it: a block group carries a hundred.
+// A type derived from the fixture may name the members.
+struct FixtureProxies : b2Fixture {
+    static constexpr b2FixtureProxy* b2Fixture::*kProxies = &FixtureProxies::m_proxies;
+    static constexpr int32 b2Fixture::*kProxyCount = &FixtureProxies::m_proxyCount;
+};
+
 // Changing the shape in place keeps the fixture's contacts, so a ball resting on a block
 // whose size pulses does not begin a new collision at every change.
 void Reshape(b2Fixture& fixture, const ShapeGeometry& geometry) {
@@ -62,6 +70,14 @@ void Reshape(b2Fixture& fixture, const ShapeGeometry& geometry) {
     } else {
         SetShape(*static_cast<b2PolygonShape*>(fixture.GetShape()), geometry);
     }
+#if defined(B2_FIXTURE_PROXY_LAST_AABB)
+    // Our Box2D keeps each proxy's last bounds to reuse them (cmake/box2d-patches): they were
+    // the old shape's.
+    b2FixtureProxy* proxies = fixture.*FixtureProxies::kProxies;
+    for (int32 i = 0; i < fixture.*FixtureProxies::kProxyCount; ++i) {
+        proxies[i].lastValid = false;
+    }
+#endif
 }
 
 } // namespace
@@ -307,18 +323,6 @@ void PhysicsWorld::Impl::SyncColliders() {
     syncingColliders.clear();
     RefreshChangedBounds();
 }
-
-namespace {
-
-// Box2D keeps a fixture's broad-phase proxies to itself and refreshes their bounds only by
-// placing the whole body, which recomputes every fixture on it: a block group carries a hundred.
-// A type derived from the fixture may name the members.
-struct FixtureProxies : b2Fixture {
-    static constexpr b2FixtureProxy* b2Fixture::*kProxies = &FixtureProxies::m_proxies;
-    static constexpr int32 b2Fixture::*kProxyCount = &FixtureProxies::m_proxyCount;
-};
-
-} // namespace
 
 void PhysicsWorld::Impl::BoundsChanged(const ColliderRecord& record, b2Body& body) {
     const std::uint64_t bodyHandle = HandleOf(body);
