@@ -1,5 +1,6 @@
 #include "physics_test_support.hpp"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -160,6 +161,37 @@ TEST_F(PhysicsColliders, ABodyAddedAboveABlockMovedThereCarriesIt) {
     Frames(2);
     EXPECT_EQ(scene.physics.BodyCount(), 1u); // the group's
     EXPECT_EQ(scene.physics.QueryPoint({0.0f, 3.0f}).Get(), &block);
+}
+
+// A block grown on a group that moves at every step: the fixture's bounds in the broad phase cover
+// its new box where the step began as well as where it ended, not the old box at the start (the
+// bounds Box2D worked out for the old box there must not be reused).
+TEST_F(PhysicsColliders, ABlockGrownOnAMovingGroupIsBoundedWhereTheStepBegan) {
+    scene.physics.SetGravity({0.0f, 0.0f});
+    GameObject& group = scene.CreateObject("Group");
+    group.AddComponent<RigidBody>().type = BodyType::Kinematic;
+    group.AddComponent<testing_support::Stepper>(
+        testing_support::Stepper::When::FixedStep, [](GameObject& moved) {
+            moved.SetPosition(moved.Position() + Vec2{0.0f, -0.1f});
+        });
+    GameObject& block = Box("Block", {}, {0.5f, 0.5f}, BodyType::Static, false, &group);
+    Frames(3);
+    const b2Body* body = scene.physics.Box2DWorld().GetBodyList();
+    while (body != nullptr && body->GetType() != b2_kinematicBody) {
+        body = body->GetNext();
+    }
+    ASSERT_NE(body, nullptr);
+    const b2Vec2 start = body->GetPosition(); // where the next step begins
+
+    block.GetComponent<BoxCollider>()->SetSize({2.0f, 2.0f});
+    Frames(1);
+
+    ASSERT_LT(body->GetPosition().y, start.y);
+    const b2AABB& bounds = body->GetFixtureList()->GetAABB(0);
+    EXPECT_LE(bounds.lowerBound.x, start.x - 1.0f);
+    EXPECT_GE(bounds.upperBound.x, start.x + 1.0f);
+    EXPECT_GE(bounds.upperBound.y, start.y + 1.0f);
+    EXPECT_LE(bounds.lowerBound.y, body->GetPosition().y - 1.0f);
 }
 
 // Several fixtures of one group changed in the same step, in another order than they were made,
