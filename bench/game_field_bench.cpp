@@ -144,8 +144,8 @@ struct DensestField : BenchGame {
 
     // With `lessonsLearned` false, the first session's guide shows its lessons over the field.
     explicit DensestField(bool lessonsLearned = true)
-        : BenchGame(kSeed, [lessonsLearned](const std::filesystem::path& folder) {
-              StoreTopPlayer(folder, lessonsLearned);
+        : BenchGame(kSeed, [lessonsLearned](const std::filesystem::path& gameFolder) {
+              StoreTopPlayer(gameFolder, lessonsLearned);
           }) {
         steps = &scene->CreateObject("StepCounter").AddComponent<StepCounter>();
 
