@@ -25,9 +25,13 @@ endfunction()
 function(hailstone_target_settings target)
     if(HAILSTONE_LTO)
         target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
-        # GCC optimises at link whenever it meets its own form, unless told not to.
-        target_link_options(${target} PRIVATE
-            $<IF:$<BOOL:$<TARGET_PROPERTY:HAILSTONE_LINK_TIME_OPTIMISED>>,-flto=auto,-fno-lto>)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC optimises at link whenever it meets its own form (in our objects or in Box2D's, which
+        # cmake/native_box2d.sh builds so), unless told not to.
+        set(asked $<BOOL:$<TARGET_PROPERTY:HAILSTONE_LINK_TIME_OPTIMISED>>)
+        set(optimised $<AND:$<BOOL:${HAILSTONE_LTO}>,${asked}>)
+        target_link_options(${target} PRIVATE $<IF:${optimised},-flto=auto,-fno-lto>)
     endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
         -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Wold-style-cast -Wcast-qual
