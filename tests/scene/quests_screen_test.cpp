@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
+#include <string>
 
 namespace hailstone {
 namespace {
@@ -86,6 +88,32 @@ TEST_F(QuestsScreenTest, TenQuestsTellTheCatalogueGoalsAndKeepTheSavedIds) {
     }
 }
 
+// The digits of a text, as one number ("Deal 7.500 TAP damage" gives 7500).
+int32_t NumberIn(const std::string& text) {
+    std::string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+// A quest tells its own goal in every language: a player is never sent after the wrong number.
+TEST_F(QuestsScreenTest, EachDescriptionNamesItsQuestsGoalInEveryLanguage) {
+    game.Frames(1);
+    const LanguageMgr& catalogue = *LanguageMgr::current;
+    for (const Ref<Level>& quest : game.Wallet().levels) {
+        const std::string shown = game.TextOf("Quest" + std::to_string(quest->id) + "Description");
+        int32_t row = 13;
+        while (row <= 22 && catalogue.GetEnglish(row) != shown) {
+            ++row;
+        }
+        ASSERT_LE(row, 22) << shown;
+        for (const std::string& text :
+             {catalogue.GetKorean(row), catalogue.GetJapan(row), catalogue.GetEnglish(row)}) {
+            EXPECT_EQ(NumberIn(text), quest->allProgression) << "row " << row << ": " << text;
+        }
+    }
+}
+
 TEST_F(QuestsScreenTest, TheListScrollsToItsLastRowByDragAndWheel) {
     Open();
     auto& view = *game.Object("QuestList").GetComponent<ScrollView>();
@@ -136,6 +164,14 @@ TEST_F(QuestsScreenTest, ARowShowsItsProgressItsRewardAndItsLock) {
     EXPECT_TRUE(game.Shown("Quest7Locked")); // unlocks at level 6
     EXPECT_EQ(game.TextOf("Quest7LockText"), "Unlocks at level 6");
     EXPECT_EQ(game.TextOf("Quest7Progress"), "0 / 3000");
+
+    // The lock follows the player's choice of language at once, and back.
+    LanguageMgr::current->ChooseLanguage(Language::Japanese);
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("Quest7LockText"), "レベル6で解放");
+    LanguageMgr::current->ChooseLanguage(Language::English);
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("Quest7LockText"), "Unlocks at level 6");
 }
 
 TEST_F(QuestsScreenTest, TheRewardButtonAppearsOnAFullBarAndPaysOnce) {
