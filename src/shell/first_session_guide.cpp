@@ -190,18 +190,20 @@ void FirstSessionGuide::Show(std::optional<Lesson> lesson) {
 
 namespace {
 
+bool Shown(const Ref<GameObject>& cover) {
+    const GameObject* shown = cover.Get();
+    return shown != nullptr && shown->ActiveInHierarchy();
+}
+
 bool AnyShown(const std::vector<Ref<GameObject>>& covers) {
-    return std::any_of(covers.begin(), covers.end(), [](const Ref<GameObject>& cover) {
-        const GameObject* shown = cover.Get();
-        return shown != nullptr && shown->ActiveInHierarchy();
-    });
+    return std::any_of(covers.begin(), covers.end(), Shown);
 }
 
 // The level-up and game-over panels take every press while play goes on behind them: a hint would
-// be drawn over a panel it cannot be followed through.
+// be drawn over a panel it cannot be followed through. Asked at every frame, so no list is made.
 bool PanelShown() {
     const LevelBar* bar = LevelBar::_instance.Get();
-    return bar != nullptr && AnyShown({bar->upgradePanel, bar->gameOverPanel});
+    return bar != nullptr && (Shown(bar->upgradePanel) || Shown(bar->gameOverPanel));
 }
 
 } // namespace
@@ -213,8 +215,8 @@ void FirstSessionGuide::OnFrame() {
                       scene.time.timeScale <= 0.0f || PanelShown() || AnyShown(waitsBehind);
     if (held) {
         // Waits, out of sight, while the first-launch message, a panel or the settings are up.
-        for (const Ref<GameObject>& part : {card, highlight}) {
-            if (GameObject* shown = part.Get()) {
+        for (GameObject* shown : {card.Get(), highlight.Get()}) {
+            if (shown != nullptr) {
                 shown->SetActive(false);
             }
         }
