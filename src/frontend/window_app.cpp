@@ -168,6 +168,13 @@ constexpr bool kThreadsAvailable = false;
 constexpr bool kThreadsAvailable = true;
 #endif
 
+// The page times every frame's phases for its benchmark; a window only with a profile.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTimedAlways = true;
+#else
+constexpr bool kTimedAlways = false;
+#endif
+
 // Runs `work` on a thread of its own (at once, where there are no threads) from construction until
 // Finish, which throws again what it threw. Leaving early waits for it too, so nothing outlives
 // what it works on.
@@ -334,6 +341,8 @@ public:
     void Pace();
     // The target frame rate for the next frame.
     int TargetFrameRate() const;
+    // Where the last frame's time went, when frames are timed (a profile, or the page).
+    const FrameTimes& LastFrameTimes() const { return times_; }
 
 private:
     std::optional<int> PumpInput();
@@ -342,8 +351,11 @@ private:
     std::optional<int> Draw();
     std::optional<int> TakeScreenshotWhenDue();
     void OpenSoundOnce();
-    // The CPU time since the last mark, in milliseconds, when the frames are logged.
+    // The time since the last mark, in milliseconds, when the frames are timed: CPU time in a
+    // window, the page's clock in a browser (which has no CPU clock of its own).
     double Lap();
+    bool Timed() const { return frameLog_.has_value() || kTimedAlways; }
+    static double LapClockSeconds();
 
     Scene& scene_;
     const WindowOptions& options_;
@@ -460,7 +472,7 @@ std::optional<int> WindowSession::Frame() {
     }
     times_ = {};
     const std::size_t missesBefore = texts_->Misses();
-    mark_ = frameLog_ ? ThreadCpuSeconds() : 0.0;
+    mark_ = Timed() ? LapClockSeconds() : 0.0;
     RunSponsorBreakOrScene();
     times_.sceneMs = Lap();
     // The exit dialog's "Yes": the same end as the close button, quit frame and all.
@@ -473,8 +485,8 @@ std::optional<int> WindowSession::Frame() {
     if (const std::optional<int> done = Draw()) {
         return done;
     }
+    times_.textMisses = texts_->Misses() - missesBefore;
     if (frameLog_) {
-        times_.textMisses = texts_->Misses() - missesBefore;
         frameLog_->Add(times_);
     }
     OpenSoundOnce();
@@ -612,11 +624,19 @@ void WindowSession::Pace() {
     pacer_.Wait();
 }
 
+double WindowSession::LapClockSeconds() {
+#ifdef __EMSCRIPTEN__
+    return emscripten_get_now() * 1e-3;
+#else
+    return ThreadCpuSeconds();
+#endif
+}
+
 double WindowSession::Lap() {
-    if (!frameLog_) {
+    if (!Timed()) {
         return 0.0;
     }
-    const double now = ThreadCpuSeconds();
+    const double now = LapClockSeconds();
     const double milliseconds = (now - mark_) * 1e3;
     mark_ = now;
     return milliseconds;
@@ -641,47 +661,78 @@ struct PageGame {
 PageGame* page = nullptr;
 
 // clang-format off
-EM_JS(void, hailstone_page_copy_saves, (), {
-    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
+// `atOnce`: now (the page is being hidden, or the game ended); otherwise once the browser is
+// idle after this frame, so that the copy's walk of the files never lengthens a frame.
+EM_JS(void, hailstone_page_copy_saves, (int atOnce), {
+    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves(atOnce !== 0);
 });
-// The milliseconds each frame's work took (input, the scene, drawing), the last few hundred, and
-// the page's time of the first frame drawn: for the page's benchmark.
-// Frames that committed to the store are listed apart, for what a commit without a writer's
-// thread costs.
-EM_JS(void, hailstone_page_frame_took, (double milliseconds, int committed), {
-    if (!Module.hailstoneFirstFrameAt) Module.hailstoneFirstFrameAt = performance.now();
-    const name = committed ? "hailstoneCommitFrameMs" : "hailstoneFrameMs";
-    const times = Module[name] || (Module[name] = []);
-    times.push(milliseconds);
-    if (times.length > 3600) times.splice(0, times.length - 3600);
+// Where each frame's time went, for the page's benchmark: a ring of the last minute's frames,
+// kept in one typed array so that keeping them makes no garbage. The first frame drawn (the
+// loading screen) is marked twice: when its drawing calls end, and when the browser's next
+// animation frame begins, after it has shown that one.
+EM_JS(void, hailstone_page_frame_took, (double startedAt, double inputMs, double sceneMs,
+                                        double drawMs, double presentMs, double copyMs,
+                                        double totalMs, int textMisses, int committed), {
+    if (!Module.hailstoneFirstFrameAt) {
+        Module.hailstoneFirstFrameAt = performance.now();
+        requestAnimationFrame(() => { Module.hailstoneFirstFrameShownAt = performance.now(); });
+    }
+    const log = Module.hailstoneFrames || (Module.hailstoneFrames = {
+        fields: ["startedAt", "inputMs", "sceneMs", "drawMs", "presentMs", "copyMs", "totalMs",
+                 "textMisses", "committed"],
+        length: 3600, next: 0, count: 0, values: new Float64Array(3600 * 9)});
+    const at = log.next * 9;
+    const values = log.values;
+    values[at] = startedAt;
+    values[at + 1] = inputMs;
+    values[at + 2] = sceneMs;
+    values[at + 3] = drawMs;
+    values[at + 4] = presentMs;
+    values[at + 5] = copyMs;
+    values[at + 6] = totalMs;
+    values[at + 7] = textMisses;
+    values[at + 8] = committed;
+    log.next = (log.next + 1) % log.length;
+    log.count = Math.min(log.count + 1, log.length);
 });
 EM_JS(void, hailstone_page_ended, (int status), {
     if (Module.hailstoneEnded) Module.hailstoneEnded(status);
 });
 // clang-format on
 
-void CopySavesWhenCommitted() {
+enum class CopyWhen { AfterTheFrame, AtOnce };
+
+void CopySavesWhenCommitted(CopyWhen when) {
     const std::int64_t commits = page->scene.preferences.Commits();
     if (commits != page->copiedCommits) {
         page->copiedCommits = commits;
-        hailstone_page_copy_saves();
+        hailstone_page_copy_saves(when == CopyWhen::AtOnce ? 1 : 0);
     }
 }
 
+// The frame's own work, all of it: input, the scene, the drawing calls, and asking for the save's
+// copy to the browser's storage after a frame that committed (the copy itself runs when the
+// browser is idle).
 void PageFrame(void*) {
     const double start = emscripten_get_now();
     const std::int64_t commitsBefore = page->scene.preferences.Commits();
     const std::optional<int> done = page->session.Frame();
-    hailstone_page_frame_took(emscripten_get_now() - start,
-                              page->scene.preferences.Commits() != commitsBefore ? 1 : 0);
+    const double framed = emscripten_get_now();
     if (done) {
         emscripten_cancel_main_loop();
         page->scene.preferences.Flush();
-        CopySavesWhenCommitted();
+        CopySavesWhenCommitted(CopyWhen::AtOnce);
         hailstone_page_ended(*done);
         return;
     }
-    CopySavesWhenCommitted();
+    const bool committed = page->scene.preferences.Commits() != commitsBefore;
+    CopySavesWhenCommitted(CopyWhen::AfterTheFrame);
+    const double end = emscripten_get_now();
+    const FrameTimes& times = page->session.LastFrameTimes();
+    const double phases = times.sceneMs + times.drawMs + times.presentMs;
+    hailstone_page_frame_took(start, std::max(0.0, framed - start - phases), times.sceneMs,
+                              times.drawMs, times.presentMs, end - framed, end - start,
+                              static_cast<int>(times.textMisses), committed ? 1 : 0);
     // The browser draws at the display's rate (60 a second on a phone); a lower target skips
     // animation frames.
     const int target = page->session.TargetFrameRate();
@@ -705,7 +756,7 @@ EMSCRIPTEN_KEEPALIVE void hailstone_page_hidden(int hidden) {
     }
     page->scene.SendApplicationPause(hidden != 0);
     page->scene.preferences.Flush();
-    CopySavesWhenCommitted();
+    CopySavesWhenCommitted(CopyWhen::AtOnce);
 }
 
 // The browser's back gesture: the back key, as on a phone.

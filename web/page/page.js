@@ -1,5 +1,5 @@
 // The page around the game: holds the save for this tab alone (Web Locks), keeps the save folder
-// in IndexedDB and copies it there after every frame that committed, saves when the page is
+// in IndexedDB and copies it there after every frame that committed (when the browser is idle), saves when the page is
 // hidden, passes the language and the page's own address (the clock the offline earnings trust),
 // and offers window.hailstone.exportSave() and importSave(text).
 "use strict";
@@ -69,6 +69,25 @@
             }
         });
     }
+    // After a frame that committed: once the browser is idle (at most half a second later), so
+    // that the copy's walk of the save folder never lengthens a frame.
+    let idleCopy = 0;
+    function copySavesSoon() {
+        if (idleCopy) return;
+        const copy = () => {
+            idleCopy = 0;
+            copySaves();
+        };
+        idleCopy = window.requestIdleCallback ? requestIdleCallback(copy, {timeout: 500}) : setTimeout(copy, 0);
+    }
+    // A page being hidden may be closed at once: a copy still waiting for idle time starts now.
+    function copyWaitingNow() {
+        if (!idleCopy) return;
+        if (window.cancelIdleCallback) cancelIdleCallback(idleCopy);
+        else clearTimeout(idleCopy);
+        idleCopy = 0;
+        copySaves();
+    }
     function whenCopied() {
         return new Promise((resolve) => {
             waiting.push(resolve);
@@ -113,7 +132,7 @@
             Module.callMain(Module.arguments);
             window.hailstone.ready = true;
         },
-        hailstoneCopySaves: copySaves,
+        hailstoneCopySaves: (atOnce) => (atOnce ? copySaves() : copySavesSoon()),
         hailstoneNotice: showNotice,
         hailstoneEnded: function () {
             whenCopied().then(() => showCover(texts.saved));
@@ -124,9 +143,14 @@
     // Saves as on an application pause whenever the page is hidden, and copies at once: a
     // hidden page may be closed without another word.
     document.addEventListener("visibilitychange", () => {
-        call("hailstone_page_hidden", document.visibilityState === "hidden" ? 1 : 0);
+        const hidden = document.visibilityState === "hidden";
+        call("hailstone_page_hidden", hidden ? 1 : 0);
+        if (hidden) copyWaitingNow();
     });
-    window.addEventListener("pagehide", () => call("hailstone_page_hidden", 1));
+    window.addEventListener("pagehide", () => {
+        call("hailstone_page_hidden", 1);
+        copyWaitingNow();
+    });
 
     // The back gesture opens the game's exit dialog, as the back key on a phone: one history
     // entry of our own is always there to go back from.
@@ -174,6 +198,11 @@
             setTimeout(() => URL.revokeObjectURL(link.href), 1000);
         },
         whenCopied: whenCopied,
+        // What the field holds ({balls, blocks, timeScale}), for benchmarks; null before the start.
+        field: function () {
+            const text = window.hailstone.ready ? UTF8ToString(call("hailstone_field")) : "";
+            return text ? JSON.parse(text) : null;
+        },
     };
 
     function start() {
