@@ -168,6 +168,15 @@ constexpr bool kThreadsAvailable = false;
 constexpr bool kThreadsAvailable = true;
 #endif
 
+// In a browser every draw call goes through WebGL's checks and the browser's command buffer, so
+// the page draws its pictures from one shared texture, in far fewer calls; a desktop's OpenGL
+// draws each from its own.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPicturesShareOneTexture = true;
+#else
+constexpr bool kPicturesShareOneTexture = false;
+#endif
+
 // The page times every frame's phases for its benchmark; a window only with a profile.
 #ifdef __EMSCRIPTEN__
 constexpr bool kTimedAlways = true;
@@ -451,9 +460,10 @@ std::optional<int> WindowSession::Open() {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     preparation.Finish();
 
-    pictures_.emplace(renderer_.get());
+    pictures_.emplace(renderer_.get(), kPicturesShareOneTexture);
     texts_.emplace(renderer_.get(), *fonts_);
     quads_.emplace(renderer_.get());
+    quads_->DrawLinesWith(pictures_->Get(shapes::kSquare));
     world_.emplace(*quads_, *pictures_, *texts_);
     widgets_.emplace(*quads_, *pictures_, *texts_);
     feeder_.SetRecording(static_cast<bool>(options_.recordFrame));

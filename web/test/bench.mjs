@@ -2,11 +2,13 @@
 // of a frame (input, the scene, the drawing calls, and the start of the save's copy to the
 // browser's storage after a frame that committed), median and 99th percentile, with where the
 // slowest frames' time went; at 540 x 960 and at a phone's 390 x 844 with device pixel ratio 3.
-//   node web/test/bench.mjs [SECONDS] [--save FILE.json] [--fresh]
+//   node web/test/bench.mjs [SECONDS] [--save FILE.json] [--fresh] [--site DIR]...
 // The full field: a late-game save imported through window.hailstone.importSave before timing. By
 // default it is made by the native build (build/release, ./dev build): six hours of the built-in
 // player, seed 7, exported as `hailstone save export` writes it (level 69, the top ball count).
-// --save FILE imports another export; --fresh times a fresh game's first minute instead.
+// --save FILE imports another export; --fresh times a fresh game's first minute instead. Each
+// --site DIR times another build of the page (a copy of build/web) in turn with the others, for
+// a comparison on a machine whose load moves.
 // Every request stays on this machine: the page comes from a loopback server.
 import {execFileSync} from "node:child_process";
 import fs from "node:fs";
@@ -23,6 +25,8 @@ const option = (name) => {
 };
 const fresh = args.includes("--fresh") && args.splice(args.indexOf("--fresh"), 1).length > 0;
 const saveFile = option("--save");
+const sites = [];
+for (let site = option("--site"); site !== undefined; site = option("--site")) sites.push(site);
 const seconds = Number(args[0] || 20);
 
 // Six hours of the native game's built-in player, exported.
@@ -117,13 +121,13 @@ function report(label, firstFrame, result) {
     }
 }
 
-const site = await startSite();
+const servers = await Promise.all((sites.length ? sites : [SITE]).map(async (root) => ({root, site: await startSite(root)})));
 const browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args: CHROMIUM_FLAGS});
 const save = fresh ? null : saveFile ? fs.readFileSync(saveFile, "utf8") : lateGameSave();
 console.log(`load average ${os.loadavg().map((x) => x.toFixed(1)).join(", ")}; ` +
             (fresh ? "a fresh game" : `the field of ${saveFile || "a six-hour save (seed 7, level 69)"}`));
 
-for (const [width, height, scale] of [[540, 960, 1], [390, 844, 3]]) {
+for (const [width, height, scale] of [[540, 960, 1], [390, 844, 3]]) for (const {root, site} of servers) {
     const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: scale, hasTouch: true});
     const page = await context.newPage();
     page.on("pageerror", (error) => console.error("page error:", error.message));
@@ -139,8 +143,9 @@ for (const [width, height, scale] of [[540, 960, 1], [390, 844, 3]]) {
     }
     // Past the loading screen, and the cannon's balls out on the field.
     await page.waitForTimeout(save ? 10000 : 5000);
-    report(`${width} x ${height} at ${scale}x`, firstFrame, await play(page, seconds));
+    const label = `${width} x ${height} at ${scale}x` + (servers.length > 1 ? ` (${root})` : "");
+    report(label, firstFrame, await play(page, seconds));
     await context.close();
 }
 await browser.close();
-site.server.close();
+for (const {site} of servers) site.server.close();
