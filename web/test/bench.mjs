@@ -107,6 +107,10 @@ function report(label, firstFrame, result) {
     console.log(`  ${result.rate.toFixed(1)} frames a second (${dropped} of ${result.gaps.length} animation frames ` +
                 `came late); the game's work per frame ${ms(percentile(totals, 0.5))} ms median, ${ms(p99)} ms ` +
                 `at the 99th percentile, ${ms(totals[totals.length - 1])} ms worst (${totals.length} frames)`);
+    const committing = result.frames.filter((f) => f.committed);
+    console.log(`  frames that committed to the store (SQLite inside the frame, no writer thread): ` +
+                `${committing.length}, ${ms(mean(committing, "totalMs"))} ms on average, of which scene ` +
+                `${ms(mean(committing, "sceneMs"))} ms`);
     const drawn = (made) => result.frames.filter((f) => (f.textMisses > 0) === made);
     console.log(`  drawing calls, mean: ${ms(mean(drawn(false), "drawMs"))} ms in the ${drawn(false).length} frames that ` +
                 `rendered no text anew, ${ms(mean(drawn(true), "drawMs"))} ms in the ${drawn(true).length} that did ` +
