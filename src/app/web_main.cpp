@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     try {
         ApplyPendingImport();
         folder = hailstone::OpenGameFolder(kSaveFolder);
+        EM_ASM(performance.mark("hailstone-folder-open"););
     } catch (const std::exception& failure) {
         hailstone_page_notice(failure.what());
         return 1;
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
         hailstone::LoadGame(scene, *folder, seed);
         hailstone::UseTimeServer(scene, pageAddress, false);
         playing = &scene;
+        EM_ASM(performance.mark("hailstone-scene-built"););
     };
     return hailstone::RunWindow(scene, window);
 }

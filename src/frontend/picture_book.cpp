@@ -31,7 +31,7 @@ bool EveryPixelOpaque(const SDL_Surface& surface) {
 constexpr int kLargestShared = 128;
 constexpr int kBorder = 2;
 constexpr int kCell = kLargestShared + 2 * kBorder;
-constexpr int kSharedWidth = 2048;
+constexpr int kSharedWidth = 1024;
 constexpr int kSharedHeight = 1024;
 constexpr int kCellsAcross = kSharedWidth / kCell;
 constexpr int kSharedCells = kCellsAcross * (kSharedHeight / kCell);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -175,6 +176,13 @@ constexpr bool kThreadsAvailable = true;
 constexpr bool kPicturesShareOneTexture = true;
 #else
 constexpr bool kPicturesShareOneTexture = false;
+#endif
+
+// The browser shows what a frame drew once the call for the frame has returned.
+#ifdef __EMSCRIPTEN__
+constexpr bool kShownAfterTheFrameReturns = true;
+#else
+constexpr bool kShownAfterTheFrameReturns = false;
 #endif
 
 // The page times every frame's phases for its benchmark; a window only with a profile.
@@ -387,6 +395,7 @@ private:
     std::optional<SponsorBreakInstall> install_;
     std::optional<FrameLog> frameLog_;
 
+    std::uint64_t framesRun_ = 0;
     bool inBreak_ = false;
     double loopSeconds_ = 0; // real time, also while the game gets no frames
     float sinceLastFrame_ = 0;
@@ -499,7 +508,12 @@ std::optional<int> WindowSession::Frame() {
     if (frameLog_) {
         frameLog_->Add(times_);
     }
-    OpenSoundOnce();
+    // A window has shown the frame by now; a browser shows it only once the frame's call has
+    // returned, so there the sound opens in the frame after the first.
+    if (!kShownAfterTheFrameReturns || framesRun_ > 0) {
+        OpenSoundOnce();
+    }
+    ++framesRun_;
     return std::nullopt;
 }
 
@@ -685,6 +699,7 @@ EM_JS(void, hailstone_page_frame_took, (double startedAt, double inputMs, double
                                         double totalMs, int textMisses, int committed), {
     if (!Module.hailstoneFirstFrameAt) {
         Module.hailstoneFirstFrameAt = performance.now();
+        performance.mark("hailstone-first-frame-drawn");
         requestAnimationFrame(() => { Module.hailstoneFirstFrameShownAt = performance.now(); });
     }
     const log = Module.hailstoneFrames || (Module.hailstoneFrames = {
@@ -788,6 +803,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (const std::optional<int> failed = page->session.Open()) {
         return *failed;
     }
+    EM_ASM(performance.mark("hailstone-window-open"););
     emscripten_set_main_loop_arg(PageFrame, nullptr, 0, false);
     return 0;
 }

@@ -112,6 +112,7 @@
         },
         locateFile: (path) => path,
         preRun: [function () {
+            performance.mark("hailstone-loaded"); // the program and its files are in
             ENV.LANG = language + ".UTF-8";
             FS.mkdir("/save");
             window.hailstoneStorage = typeof indexedDB !== "undefined";
@@ -122,11 +123,13 @@
             FS.mount(IDBFS, {}, "/save");
             addRunDependency("hailstone-save");
             FS.syncfs(true, (error) => {
+                performance.mark("hailstone-save-read");
                 if (error) console.error("hailstone: reading the save from IndexedDB failed", error);
                 removeRunDependency("hailstone-save");
             });
         }],
         onRuntimeInitialized: function () {
+            performance.mark("hailstone-main");
             cover.hidden = true;
             canvas.focus();
             Module.callMain(Module.arguments);
@@ -205,7 +208,9 @@
         },
     };
 
+    // Marks of the start (performance.getEntriesByType("mark")), for the start-up benchmark.
     function start() {
+        performance.mark("hailstone-lock-held");
         const script = document.createElement("script");
         script.src = "hailstone.js";
         document.body.appendChild(script);

@@ -82,11 +82,13 @@ async function page(browser, url) {
     };
     await tab.goto(url + "?lang=en");
     const cold = await shown();
+    const marks = await tab.evaluate(() => Object.fromEntries(performance.getEntriesByType("mark")
+        .map((mark) => [mark.name.replace("hailstone-", ""), mark.startTime])));
     await tab.waitForTimeout(1500); // the service worker has kept the files
     await tab.reload();
     const warm = await shown();
     await context.close();
-    return {cold, warm};
+    return {cold, warm, marks};
 }
 
 const median = (values) => {
@@ -101,6 +103,7 @@ const folder = fs.mkdtempSync(path.join(os.tmpdir(), "hailstone-startup-"));
 const site = await startSite();
 const browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args: CHROMIUM_FLAGS});
 const figures = {bare: [], native: [], cold: [], warm: []};
+const steps = {};
 try {
     console.log(`load average ${os.loadavg().map((x) => x.toFixed(1)).join(", ")}; ${rounds} rounds`);
     for (let round = 0; round < rounds; round += 1) {
@@ -108,9 +111,10 @@ try {
         const turns = [async () => figures.bare.push(await bareWindow(display.env)),
                        async () => figures.native.push(await nativeGame(display.env, folder)),
                        async () => {
-                           const {cold, warm} = await page(browser, site.url);
+                           const {cold, warm, marks} = await page(browser, site.url);
                            figures.cold.push(cold);
                            figures.warm.push(warm);
+                           for (const [name, at] of Object.entries(marks)) (steps[name] = steps[name] || []).push(at);
                        }];
         if (round % 2) turns.reverse();
         for (const turn of turns) await turn();
@@ -120,6 +124,10 @@ try {
     console.log(`  page, first visit (fresh profile):     ${spread(figures.cold)}`);
     console.log(`  page, reloaded (cached files):         ${spread(figures.warm)}`);
     console.log(`  bare SDL2 window and renderer:         ${spread(figures.bare)}`);
+    console.log("  the page's first visit, medians from the navigation's start: " +
+                Object.entries(steps).sort((a, b) => median(a[1]) - median(b[1]))
+                    .map(([name, at]) => `${name} ${median(at).toFixed(0)} ms`).join(", ") +
+                `, first frame shown ${median(figures.cold).toFixed(0)} ms`);
     console.log(`  page against the native window: ${(median(figures.cold) / median(figures.native)).toFixed(2)}x first visit, ` +
                 `${(median(figures.warm) / median(figures.native)).toFixed(2)}x reloaded; load average now ` +
                 `${os.loadavg()[0].toFixed(1)}`);
