@@ -1,7 +1,38 @@
+# Link-time optimisation of the native Release build with GCC: the game's frame crosses many small
+# files (a component asks the scene, the scene the physics world, the world its records), and
+# across files nothing is inlined. Every object carries both its compiled code and the compiler's
+# own form ("fat"), so only the programs that ask for it (hailstone_link_time_optimised) pay for
+# the optimisation at link; the test programs link the compiled code as before.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT EMSCRIPTEN
+   AND NOT HAILSTONE_SANITIZE)
+    set(HAILSTONE_LTO ON)
+else()
+    set(HAILSTONE_LTO OFF)
+endif()
+
+function(hailstone_link_time_optimised target)
+    set_property(TARGET ${target} PROPERTY HAILSTONE_LINK_TIME_OPTIMISED ON)
+    if(HAILSTONE_LTO AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # Inlining std::string's appends across files, GCC 12 warns of a copy longer than memory
+        # can hold (its bug 105329 again); the warning names library code, never ours.
+        target_link_options(${target} PRIVATE -Wno-stringop-overflow)
+    endif()
+endfunction()
+
 # Settings every Hailstone target shares: warnings set per target (errors with HAILSTONE_WERROR,
 # which `./dev warnings` builds with), and the sanitizers when asked for. Libraries from the system
 # (Box2D, SDL2, GoogleTest, ...) are included as system headers, so only our own code is judged.
 function(hailstone_target_settings target)
+    if(HAILSTONE_LTO)
+        target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC optimises at link whenever it meets its own form (in our objects or in Box2D's, which
+        # cmake/native_box2d.sh builds so), unless told not to.
+        set(asked $<BOOL:$<TARGET_PROPERTY:HAILSTONE_LINK_TIME_OPTIMISED>>)
+        set(optimised $<AND:$<BOOL:${HAILSTONE_LTO}>,${asked}>)
+        target_link_options(${target} PRIVATE $<IF:${optimised},-flto=auto,-fno-lto>)
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
         -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Wold-style-cast -Wcast-qual
         -Wformat-security -Wimplicit-fallthrough -Wextra-semi)

@@ -15,7 +15,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-FLAGS="-O3 -DNDEBUG"
+# Fat objects: the compiled code for the programs linked as usual (the tests), and the compiler's
+# own form for those optimised at link with the game (cmake/HailstoneTarget.cmake), where Box2D's
+# calls between its own files and the game's calls into it are inlined too: some 5 % fewer
+# instructions again, with the same results.
+FLAGS="-O3 -DNDEBUG -flto=auto -ffat-lto-objects"
 SOURCES=${XDG_CACHE_HOME:-$HOME/.cache}/hailstone/web-deps/sources
 CACHE_ROOT=${XDG_CACHE_HOME:-$HOME/.cache}/hailstone/native-box2d
 

@@ -95,14 +95,23 @@ void Level::ShowProgressAndLock() {
     }
     if (!isUnlocked) {
         if (const LanguageMgr* catalogue = LanguageMgr::current.Get()) {
-            const ShownFrom lock{lockText.Get(), levelToUnlock,
-                                 static_cast<std::int64_t>(catalogue->CurrentLanguage())};
-            if (ShowAgain(lockShown_, lock)) {
+            if (ShowAgain(lockShown_, {lockText.Get(), levelToUnlock})) {
                 SetTextIfChanged(lockText, FillIn(catalogue->GetLabel("quests.locked"),
                                                   {std::to_string(levelToUnlock)}));
             }
         }
     }
+}
+
+void Level::OnCreate() {
+    // The lock text is made again when the player picks another language, as every text code
+    // composes; reading the language at every frame to see whether it changed cost more than
+    // anything else the quests screen does.
+    WhenLanguageChanges([self = RefTo<Level>()] {
+        if (self) {
+            self->lockShown_ = {};
+        }
+    });
 }
 
 void Level::OnFrame() {

@@ -57,6 +57,8 @@ public:
     // unlocks it; an unlocked one follows its upgrade level (the two "set" kinds), fills its bar
     // and shows the reward button once the bar is full and the reward not taken.
     void OnFrame() override;
+    // Has the lock text made again, in the new language, whenever the player picks one.
+    void OnCreate() override;
 
     // The reward operations the reward button calls. Each does nothing unless the bar is full and
     // the reward not yet taken; then it pays, shows a notice and marks the quest completed.

@@ -136,6 +136,14 @@ TEST_F(QuestsScreenTest, ARowShowsItsProgressItsRewardAndItsLock) {
     EXPECT_TRUE(game.Shown("Quest7Locked")); // unlocks at level 6
     EXPECT_EQ(game.TextOf("Quest7LockText"), "Unlocks at level 6");
     EXPECT_EQ(game.TextOf("Quest7Progress"), "0 / 3000");
+
+    // The lock follows the player's choice of language at once, and back.
+    LanguageMgr::current->ChooseLanguage(Language::Japanese);
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("Quest7LockText"), "レベル6で解放");
+    LanguageMgr::current->ChooseLanguage(Language::English);
+    game.Frames(1);
+    EXPECT_EQ(game.TextOf("Quest7LockText"), "Unlocks at level 6");
 }
 
 TEST_F(QuestsScreenTest, TheRewardButtonAppearsOnAFullBarAndPaysOnce) {
