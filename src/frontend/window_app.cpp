@@ -685,10 +685,9 @@ struct PageGame {
 PageGame* page = nullptr;
 
 // clang-format off
-// `atOnce`: now (the page is being hidden, or the game ended); otherwise once the browser is
-// idle after this frame, so that the copy's walk of the files never lengthens a frame.
-EM_JS(void, hailstone_page_copy_saves, (int atOnce), {
-    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves(atOnce !== 0);
+// Starts a copy at once: a tab may be reloaded or closed right after the frame that committed.
+EM_JS(void, hailstone_page_copy_saves, (), {
+    if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
 });
 // Where each frame's time went, for the page's benchmark: a ring of the last minute's frames,
 // kept in one typed array so that keeping them makes no garbage. The first frame drawn (the
@@ -725,19 +724,17 @@ EM_JS(void, hailstone_page_ended, (int status), {
 });
 // clang-format on
 
-enum class CopyWhen { AfterTheFrame, AtOnce };
-
-void CopySavesWhenCommitted(CopyWhen when) {
+void CopySavesWhenCommitted() {
     const std::int64_t commits = page->scene.preferences.Commits();
     if (commits != page->copiedCommits) {
         page->copiedCommits = commits;
-        hailstone_page_copy_saves(when == CopyWhen::AtOnce ? 1 : 0);
+        hailstone_page_copy_saves();
     }
 }
 
-// The frame's own work, all of it: input, the scene, the drawing calls, and asking for the save's
-// copy to the browser's storage after a frame that committed (the copy itself runs when the
-// browser is idle).
+// The frame's own work, all of it: input, the scene, the drawing calls, and the start of the
+// save's copy to the browser's storage after a frame that committed (its walk of the files; the
+// browser's storage then writes on its own).
 void PageFrame(void*) {
     const double start = emscripten_get_now();
     const std::int64_t commitsBefore = page->scene.preferences.Commits();
@@ -746,12 +743,12 @@ void PageFrame(void*) {
     if (done) {
         emscripten_cancel_main_loop();
         page->scene.preferences.Flush();
-        CopySavesWhenCommitted(CopyWhen::AtOnce);
+        CopySavesWhenCommitted();
         hailstone_page_ended(*done);
         return;
     }
     const bool committed = page->scene.preferences.Commits() != commitsBefore;
-    CopySavesWhenCommitted(CopyWhen::AfterTheFrame);
+    CopySavesWhenCommitted();
     const double end = emscripten_get_now();
     const FrameTimes& times = page->session.LastFrameTimes();
     const double phases = times.sceneMs + times.drawMs + times.presentMs;
@@ -781,7 +778,7 @@ EMSCRIPTEN_KEEPALIVE void hailstone_page_hidden(int hidden) {
     }
     page->scene.SendApplicationPause(hidden != 0);
     page->scene.preferences.Flush();
-    CopySavesWhenCommitted(CopyWhen::AtOnce);
+    CopySavesWhenCommitted();
 }
 
 // The browser's back gesture: the back key, as on a phone.

@@ -1,5 +1,5 @@
 // The page around the game: holds the save for this tab alone (Web Locks), keeps the save folder
-// in IndexedDB and copies it there after every frame that committed (when the browser is idle), saves when the page is
+// in IndexedDB and copies it there after every frame that committed, saves when the page is
 // hidden, passes the language and the page's own address (the clock the offline earnings trust),
 // and offers window.hailstone.exportSave() and importSave(text).
 "use strict";
@@ -69,25 +69,6 @@
             }
         });
     }
-    // After a frame that committed: once the browser is idle (at most half a second later), so
-    // that the copy's walk of the save folder never lengthens a frame.
-    let idleCopy = 0;
-    function copySavesSoon() {
-        if (idleCopy) return;
-        const copy = () => {
-            idleCopy = 0;
-            copySaves();
-        };
-        idleCopy = window.requestIdleCallback ? requestIdleCallback(copy, {timeout: 500}) : setTimeout(copy, 0);
-    }
-    // A page being hidden may be closed at once: a copy still waiting for idle time starts now.
-    function copyWaitingNow() {
-        if (!idleCopy) return;
-        if (window.cancelIdleCallback) cancelIdleCallback(idleCopy);
-        else clearTimeout(idleCopy);
-        idleCopy = 0;
-        copySaves();
-    }
     function whenCopied() {
         return new Promise((resolve) => {
             waiting.push(resolve);
@@ -135,7 +116,7 @@
             Module.callMain(Module.arguments);
             window.hailstone.ready = true;
         },
-        hailstoneCopySaves: (atOnce) => (atOnce ? copySaves() : copySavesSoon()),
+        hailstoneCopySaves: copySaves,
         hailstoneNotice: showNotice,
         hailstoneEnded: function () {
             whenCopied().then(() => showCover(texts.saved));
@@ -146,14 +127,9 @@
     // Saves as on an application pause whenever the page is hidden, and copies at once: a
     // hidden page may be closed without another word.
     document.addEventListener("visibilitychange", () => {
-        const hidden = document.visibilityState === "hidden";
-        call("hailstone_page_hidden", hidden ? 1 : 0);
-        if (hidden) copyWaitingNow();
+        call("hailstone_page_hidden", document.visibilityState === "hidden" ? 1 : 0);
     });
-    window.addEventListener("pagehide", () => {
-        call("hailstone_page_hidden", 1);
-        copyWaitingNow();
-    });
+    window.addEventListener("pagehide", () => call("hailstone_page_hidden", 1));
 
     // The back gesture opens the game's exit dialog, as the back key on a phone: one history
     // entry of our own is always there to go back from.
