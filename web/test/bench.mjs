@@ -9,7 +9,9 @@
 // --save FILE imports another export; --fresh times a fresh game's first minute instead. Each
 // --site DIR times another build of the page (a copy of build/web) in turn with the others, for
 // a comparison on a machine whose load moves.
-// Every request stays on this machine: the page comes from a loopback server.
+// HAILSTONE_BENCH_FRAMES=1 lists the slowest frames one by one; HAILSTONE_BENCH_DUMP=PREFIX writes
+// every frame timed to PREFIX-<size>.json. Every request stays on this machine: the page comes
+// from a loopback server.
 import {execFileSync} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
