@@ -27,6 +27,7 @@
 #include "playfield/game_manager.hpp"
 #include "playfield/laser.hpp"
 #include "scene/layout.hpp"
+#include "shell/first_session_guide.hpp"
 #include "shooter/player.hpp"
 
 #include <algorithm>
@@ -141,7 +142,11 @@ struct DensestField : BenchGame {
     StepCounter* steps = nullptr;
     int shots = 0;
 
-    DensestField() : BenchGame(kSeed, StoreTopPlayer) {
+    // With `lessonsLearned` false, the first session's guide shows its lessons over the field.
+    explicit DensestField(bool lessonsLearned = true)
+        : BenchGame(kSeed, [lessonsLearned](const std::filesystem::path& gameFolder) {
+              StoreTopPlayer(gameFolder, lessonsLearned);
+          }) {
         steps = &scene->CreateObject("StepCounter").AddComponent<StepCounter>();
 
         // The game wakes after its loading screen; the wave director spawns the first wave in
@@ -162,16 +167,17 @@ struct DensestField : BenchGame {
             Frame();
         }
     }
-    // A player who bought the top ball count, fire rate and ball speed, past the tutorial and the
-    // first session's lessons.
-    static void StoreTopPlayer(const std::filesystem::path& folder) {
+    // A player who bought the top ball count, fire rate and ball speed, past the tutorial and, if
+    // `lessonsLearned`, the first session's lessons.
+    static void StoreTopPlayer(const std::filesystem::path& folder, bool lessonsLearned) {
         Preferences store = Preferences::OpenFile(PreferencesFilePath(folder));
         store.SetInt(saved_keys::kMaxBallNum, saved_ranges::kMaxBallNumTopLevel);
         store.SetInt(saved_keys::kFireRate, saved_ranges::kFireRateTopLevel);
         store.SetInt(saved_keys::kBallSpeed, saved_ranges::kBallSpeedTopLevel);
         store.SetInt(saved_keys::kCurrentLevel, kLevel);
         store.SetInt(saved_keys::kFirstLaunch, 1);
-        store.SetInt(saved_keys::kGuideLearned, saved_ranges::kAllLessonsLearned);
+        store.SetInt(saved_keys::kGuideLearned,
+                     lessonsLearned ? saved_ranges::kAllLessonsLearned : 0);
     }
 
     // Plays frames until `reached` holds; a game that never gets there fails the benchmark.
@@ -488,19 +494,33 @@ void BM_DensestField(benchmark::State& state) {
 
 // The same frames with the scene's profile attached: where a game frame's time goes, per frame.
 // The clock reads of the profile add a little to every phase.
-void BM_DensestField_Phases(benchmark::State& state) {
-    DensestField field;
+void TimePhases(benchmark::State& state, bool lessonsLearned) {
+    DensestField field(lessonsLearned);
+    const FirstSessionGuide& guide = *field.scene->FindSingle<FirstSessionGuide>();
     FrameProfile profile;
     field.scene->profile = &profile;
+    int framesWithALesson = 0;
     for (auto _ : state) {
         field.Frame();
+        framesWithALesson += guide.Showing().has_value() ? 1 : 0;
     }
     field.scene->profile = nullptr;
     const double frames = static_cast<double>(state.iterations());
+    state.counters["lesson_shown"] = framesWithALesson / frames;
     for (std::size_t i = 0; i < kFramePhaseCount; ++i) {
         const auto phase = static_cast<FramePhase>(i);
         state.counters[std::string(FramePhaseName(phase))] = profile[phase] / frames * 1e6;
     }
+}
+
+void BM_DensestField_Phases(benchmark::State& state) {
+    TimePhases(state, true);
+}
+
+// The same with the guide's lessons on the field: its card looks for a place among the blocks in
+// every frame it shows.
+void BM_DensestField_Phases_LessonsShown(benchmark::State& state) {
+    TimePhases(state, false);
 }
 
 BENCHMARK(BM_DensestField)
@@ -509,6 +529,11 @@ BENCHMARK(BM_DensestField)
     ->Iterations(kTimedFrames)
     ->Repetitions(5);
 BENCHMARK(BM_DensestField_Phases)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DensestField_Phases_LessonsShown)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kTimedFrames)
     ->Repetitions(5)

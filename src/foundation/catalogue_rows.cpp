@@ -26,7 +26,9 @@ const std::array<CatalogueRow, kCatalogueRowCount> kCatalogueRows{{
     /* 17 */
     {"레이저로 블록 150개 파괴", "レーザーでブロックを150個破壊", "Destroy 150 blocks with lasers"},
     /* 18 */ {"블록 3000개 파괴", "ブロックを3000個破壊", "Destroy 3000 blocks"},
-    /* 19 */ {"3레벨 달성", "レベル5以上", "Complete 5 LEVELS"},
+    // Row 19's quest counts five level-ups, as its Japanese and English say; the design's Korean
+    // repeated row 13's "3", sending Korean players after the wrong goal.
+    /* 19 */ {"5레벨 달성", "レベル5以上", "Complete 5 LEVELS"},
     /* 20 */ {"보스 15마리 처치", "ボスを15体撃破", "Destroy 15 BOSSES"},
     /* 21 */ {"클릭 데미지 20레벨", "タップダメージ レベル20", "TAP DAMAGE level 20"},
     /* 22 */ {"퍼펙트 웨이브 100회", "パーフェクトウェーブ100回", "Do 100 PERFECT WAVE"},

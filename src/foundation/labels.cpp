@@ -18,7 +18,8 @@ constexpr Label kLabels[] = {
     // The top bar, the upgrade cells and the field. The English captions are the game's own
     // composed texts; the others say the same in their language.
     {"level.caption", "레벨 {0}", "レベル {0}", "LEVEL  {0}"},
-    {"upgrades.level", "{0}레벨", "レベル{0}", "{0} lv"},
+    // Korean reads the level as the top bar does ("레벨 12"), word first.
+    {"upgrades.level", "레벨 {0}", "レベル{0}", "{0} lv"},
     {"upgrades.max", "최대", "最大", "MAX"},
     {"upgrades.ballSpeed", "{0} m/s", "{0} m/s", "{0} m/s"},
     {"upgrades.fireRate", "초당 {0}발", "毎秒{0}発", "{0} /sec"},

@@ -1,5 +1,7 @@
 #include "frontend/line_breaks.hpp"
 
+#include "frontend/line_breaks_japanese.hpp"
+
 #include <linebreak.h>
 #include <mutex>
 #include <string>
@@ -88,7 +90,9 @@ std::vector<bool> LineStarts(std::u32string_view text) {
     }
     std::vector<bool> starts(text.size(), false);
     for (std::size_t i = 1; i < text.size(); ++i) {
-        starts[i] = after[i - 1] == LINEBREAK_ALLOWBREAK || after[i - 1] == LINEBREAK_MUSTBREAK;
+        const bool allowed =
+            after[i - 1] == LINEBREAK_ALLOWBREAK && !japanese_phrases::KeepsTogether(text, i);
+        starts[i] = allowed || after[i - 1] == LINEBREAK_MUSTBREAK;
     }
     return starts;
 }

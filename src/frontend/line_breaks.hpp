@@ -8,8 +8,9 @@
 namespace hailstone {
 
 // One answer per character: whether a line may start at that character (index 0 is always
-// false). Korean breaks only between words, as its players read it ("keep-all"), and a katakana
-// word stays whole; no line starts with closing punctuation, 。、！ or a small kana or ー.
+// false). Korean breaks only between words, as its players read it ("keep-all"); Japanese breaks
+// between phrases ("ブロックを/壊そう"), a katakana word staying whole; no line starts with
+// closing punctuation, 。、！ or a small kana or ー.
 std::vector<bool> LineStarts(std::u32string_view text);
 
 // Katakana, with its prolonged sound mark and small letters: a run of it is one word

@@ -14,16 +14,9 @@ namespace hailstone {
 void BuildGuideScene(Scene& scene, GameObject& game, GameObject& canvas) {
     using namespace layout;
     constexpr Vec2 kCardSize{980.0f, 190.0f};
-    // Opaque and dark with a gold edge, so it reads on every background; it takes no press.
-    GameObject& card =
-        AnchoredWidget(scene, "GuideCard", canvas, {0.5f, 0.0f}, {0.0f, 0.0f}, kCardSize);
+    const auto [card, text] =
+        MakeHintCard(scene, "GuideCard", canvas, {0.5f, 0.0f}, {0.0f, 0.0f}, kCardSize);
     card.GetComponent<RectTransform>()->SetPivot({0.5f, 0.0f});
-    AddImage(card, panel_colors::kGold, shapes::kRounded).raycastTarget = false;
-    GameObject& inside = AnchoredWidget(scene, "GuideCardInside", card, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                        kCardSize - Vec2{8.0f, 8.0f});
-    AddImage(inside, panel_colors::kTabRow, shapes::kRounded).raycastTarget = false;
-    GameObject& text = AnchoredWidget(scene, "GuideCardText", card, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                      kCardSize - Vec2{50.0f, 24.0f});
     AddCatalogueText(text, {-1, "guide.aim"}, 42.0f, Color::White());
     card.SetActive(false);
 

@@ -31,6 +31,20 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
                 caption, std::max(layout::kSmallFont, size.y * 0.42f), Color::Black());
 }
 
+HintCard MakeHintCard(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
+                      Vec2 position, Vec2 size) {
+    constexpr float kEdge = 4.0f;
+    constexpr Vec2 kTextInset{25.0f, 12.0f};
+    GameObject& card = AnchoredWidget(scene, name, parent, anchor, position, size);
+    AddImage(card, panel_colors::kGold, shapes::kRounded).raycastTarget = false;
+    GameObject& inside = AnchoredWidget(scene, name + "Inside", card, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                        size - Vec2{2 * kEdge, 2 * kEdge});
+    AddImage(inside, panel_colors::kTabRow, shapes::kRounded).raycastTarget = false;
+    GameObject& text = AnchoredWidget(scene, name + "Text", card, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                      size - 2 * kTextInset);
+    return {card, text};
+}
+
 void ShowCatalogueRow(const Ref<UiText>& label, int32_t row) {
     if (UiText* text = label.Get()) {
         // Added to an active object it has already run its creation: show the row now.

@@ -47,6 +47,16 @@ Ref<UiText> ButtonWithCaption(Scene& scene, const std::string& name, GameObject&
                               Vec2 size, const std::string& caption, Color color,
                               std::function<void()> onClick);
 
+// A card of hints over the field: opaque and dark with a gold edge, so its text reads on every
+// background and over flying balls; it takes no press. `text` is the widget for its words, inset
+// from the edge.
+struct HintCard {
+    GameObject& card;
+    GameObject& text;
+};
+HintCard MakeHintCard(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor,
+                      Vec2 position, Vec2 size);
+
 // Shows catalogue row `row` in `label`, in the player's language, again after each change of it.
 void ShowCatalogueRow(const Ref<UiText>& label, int32_t row);
 // The same for one of our own labels.

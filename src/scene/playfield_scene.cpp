@@ -23,6 +23,7 @@
 #include "playfield/tap_flash.hpp"
 #include "scene/art_names.hpp"
 #include "scene/layout.hpp"
+#include "scene/panel_builders.hpp"
 #include "scene/sprite_builders.hpp"
 #include "scene/widget_builders.hpp"
 #include "shell/lerpos.hpp"
@@ -347,13 +348,15 @@ void BuildPlayfieldScene(Scene& scene, GameObject& gameRoot, GameObject& canvas)
     zone.SetSize({kFieldWidth + 2.0f * kWallThickness, zoneHeight});
     zone.SetTrigger(true);
 
-    // Tutorial: the catalogue's first-launch hint, over the empty field.
-    GameObject& tutorial = AnchoredWidget(scene, "TutorialMessage", canvas, {0.5f, 0.5f},
-                                          {0.0f, 120.0f}, {960.0f, 520.0f});
+    // Tutorial: the catalogue's first-launch hint, over the empty field, on a card like the
+    // guide's that follows it. Its three lines take six at most (Japanese, on the narrowest
+    // screens).
+    const auto [tutorial, tutorialText] = MakeHintCard(
+        scene, "TutorialMessage", canvas, {0.5f, 0.5f}, {0.0f, 120.0f}, {1000.0f, 340.0f});
     tutorial.SetActive(false);
     constexpr int kTutorialRow = 28;
     // Regular type, so the row's bold word stands out.
-    AddCatalogueText(tutorial, {kTutorialRow}, 44.0f, Color::White()).bold = false;
+    AddCatalogueText(tutorialText, {kTutorialRow}, 44.0f, Color::White()).bold = false;
 
     // The penalty texts appear about 140 to 167 canvas units above the bottom zone's screen
     // height, spread across the middle of the field.

@@ -2,6 +2,7 @@
 
 #include "economy/level_bar.hpp"
 #include "economy/statistics.hpp"
+#include "engine/graphics/camera.hpp"
 #include "engine/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -35,20 +36,41 @@ int32_t Bit(FirstSessionGuide::Lesson lesson) {
     return 1 << static_cast<int>(lesson);
 }
 
-float CanvasY(const Scene& scene, float worldY) {
-    return scene.ui.ScreenToCanvas(scene.camera.WorldToScreen({0.0f, worldY})).y;
-}
+// World heights to canvas heights, as the camera and the canvas turn a point, with the canvas's
+// scale read once for a frame's many blocks rather than once a point.
+class CanvasHeights {
+public:
+    explicit CanvasHeights(const Scene& scene)
+        : camera_(scene.camera), scale_(scene.ui.CanvasScale()) {}
+    float operator()(float worldY) const {
+        return camera_.WorldToScreen({0.0f, worldY}).y / scale_;
+    }
 
-// The live listed blocks' world heights.
-std::vector<float> BlockHeights(const GameManager& director) {
-    std::vector<float> heights;
-    heights.reserve(director.blocks.size());
+private:
+    const Camera& camera_;
+    float scale_;
+};
+
+// The live listed blocks' world heights, into `heights` (kept from frame to frame, so its room
+// is reused).
+void BlockHeights(const GameManager& director, std::vector<float>& heights) {
+    heights.clear();
     for (const Ref<GameObject>& entry : director.blocks) {
         if (const GameObject* block = entry.Get()) {
             heights.push_back(block->Position().y);
         }
     }
-    return heights;
+}
+
+// The height of the lowest live listed block, if any.
+std::optional<float> LowestBlock(const GameManager& director) {
+    std::optional<float> lowest;
+    for (const Ref<GameObject>& entry : director.blocks) {
+        if (const GameObject* block = entry.Get()) {
+            lowest = std::min(lowest.value_or(block->Position().y), block->Position().y);
+        }
+    }
+    return lowest;
 }
 
 struct Track {
@@ -107,10 +129,8 @@ bool FirstSessionGuide::Due(Lesson lesson) const {
     case Lesson::Tap:
         return true;
     case Lesson::Bottom: {
-        const GameManager* director = GameManager::_instance.Get();
-        const std::vector<float> heights = BlockHeights(*director);
-        return !heights.empty() &&
-               *std::min_element(heights.begin(), heights.end()) < bottomWorldY + kNearTheBottom;
+        const std::optional<float> lowest = LowestBlock(*GameManager::_instance);
+        return lowest && *lowest < bottomWorldY + kNearTheBottom;
     }
     case Lesson::Upgrade: {
         Statistics* wallet = Statistics::_instance.Get();
@@ -170,18 +190,20 @@ void FirstSessionGuide::Show(std::optional<Lesson> lesson) {
 
 namespace {
 
+bool Shown(const Ref<GameObject>& cover) {
+    const GameObject* shown = cover.Get();
+    return shown != nullptr && shown->ActiveInHierarchy();
+}
+
 bool AnyShown(const std::vector<Ref<GameObject>>& covers) {
-    return std::any_of(covers.begin(), covers.end(), [](const Ref<GameObject>& cover) {
-        const GameObject* shown = cover.Get();
-        return shown != nullptr && shown->ActiveInHierarchy();
-    });
+    return std::any_of(covers.begin(), covers.end(), Shown);
 }
 
 // The level-up and game-over panels take every press while play goes on behind them: a hint would
-// be drawn over a panel it cannot be followed through.
+// be drawn over a panel it cannot be followed through. Asked at every frame, so no list is made.
 bool PanelShown() {
     const LevelBar* bar = LevelBar::_instance.Get();
-    return bar != nullptr && AnyShown({bar->upgradePanel, bar->gameOverPanel});
+    return bar != nullptr && (Shown(bar->upgradePanel) || Shown(bar->gameOverPanel));
 }
 
 } // namespace
@@ -193,8 +215,8 @@ void FirstSessionGuide::OnFrame() {
                       scene.time.timeScale <= 0.0f || PanelShown() || AnyShown(waitsBehind);
     if (held) {
         // Waits, out of sight, while the first-launch message, a panel or the settings are up.
-        for (const Ref<GameObject>& part : {card, highlight}) {
-            if (GameObject* shown = part.Get()) {
+        for (GameObject* shown : {card.Get(), highlight.Get()}) {
+            if (shown != nullptr) {
                 shown->SetActive(false);
             }
         }
@@ -236,6 +258,32 @@ void FirstSessionGuide::OnFrame() {
     }
 }
 
+bool CardSpans::operator==(const CardSpans& other) const = default;
+
+void CardSpans::Clear() {
+    bottoms.clear();
+    tops.clear();
+}
+
+void CardSpans::Add(float bottom, float top) {
+    bottoms.push_back(bottom);
+    tops.push_back(top);
+}
+
+int CardSpans::Covered(float bottom, float height) const {
+    // A span the card misses begins at or above its top or ends at or under its bottom, never
+    // both (a span is never empty): so those it meets are the ones beginning under its top, less
+    // those ending at or under its bottom.
+    const auto beginUnderTop = std::lower_bound(bottoms.begin(), bottoms.end(), bottom + height);
+    const auto endUnderBottom = std::upper_bound(tops.begin(), tops.end(), bottom);
+    return static_cast<int>((beginUnderTop - bottoms.begin()) - (endUnderBottom - tops.begin()));
+}
+
+bool FirstSessionGuide::Placing::SameAs(const Placing& other) const {
+    return lesson == other.lesson && height == other.height && lowest == other.lowest &&
+           highest == other.highest && others == other.others && talkedAbout == other.talkedAbout;
+}
+
 void FirstSessionGuide::Place() {
     GameObject* shown = card.Get();
     const GameManager* director = GameManager::_instance.Get();
@@ -244,46 +292,56 @@ void FirstSessionGuide::Place() {
     }
     auto* rect = shown->GetComponent<RectTransform>();
     const Scene& scene = GetScene();
-    const float height = rect->SizeDelta().y;
-    const float lowest = CanvasY(scene, bottomWorldY) + kCardMargin;
-    const float highest = scene.ui.CanvasSize().y - fieldTopInset - height - kCardMargin;
+    // Filled in the other of the two records, whose room is kept from frame to frame.
+    Placing& now = nextPlacing_;
+    now.lesson = showing_;
+    now.height = rect->SizeDelta().y;
+    const CanvasHeights canvasY(scene);
+    now.lowest = canvasY(bottomWorldY) + kCardMargin;
+    now.highest = scene.ui.CanvasSize().y - fieldTopInset - now.height - kCardMargin;
     // What the blocks take up, bottom and top, in canvas units; the ones the lesson talks about
     // (the lowest, to tap or to mind) the card must leave free, the others it avoids if it can.
-    const std::vector<float> heights = BlockHeights(*director);
-    const float lowestBlock =
-        heights.empty() ? 0.0f : *std::min_element(heights.begin(), heights.end());
-    struct Span {
-        float bottom;
-        float top;
-        bool talkedAbout;
-    };
-    std::vector<Span> taken;
-    for (const float y : heights) {
+    now.others.Clear();
+    now.talkedAbout.Clear();
+    // From the lowest block up: the canvas height grows with the world height, so the spans come
+    // out sorted too.
+    BlockHeights(*director, heights_);
+    std::sort(heights_.begin(), heights_.end());
+    const float lowestBlock = heights_.empty() ? 0.0f : heights_.front();
+    const bool lowOnesTalkedAbout = showing_ == Lesson::Tap || showing_ == Lesson::Bottom;
+    for (const float y : heights_) {
         const bool low = y < lowestBlock + kBlockHalfHeight * 2.5f;
-        const bool talkedAbout = (showing_ == Lesson::Tap || showing_ == Lesson::Bottom) && low;
-        taken.push_back({CanvasY(scene, y - kBlockHalfHeight) - kCardMargin,
-                         CanvasY(scene, y + kBlockHalfHeight) + kCardMargin, talkedAbout});
+        CardSpans& spans = lowOnesTalkedAbout && low ? now.talkedAbout : now.others;
+        spans.Add(canvasY(y - kBlockHalfHeight) - kCardMargin,
+                  canvasY(y + kBlockHalfHeight) + kCardMargin);
     }
+    // The place is looked for again only when something it depends on changed: in a frame
+    // without a physics step, or while the field stands still, the blocks have not moved.
+    now.bottom = now.SameAs(placing_) ? placing_.bottom : BestBottom(now);
+    std::swap(placing_, nextPlacing_);
+    shown->SetActive(placing_.bottom.has_value());
+    if (placing_.bottom) {
+        rect->SetAnchoredPosition({0.0f, *placing_.bottom});
+    }
+}
+
+std::optional<float> FirstSessionGuide::BestBottom(const Placing& placing) {
+    const float lowest = placing.lowest;
+    const float highest = placing.highest;
     // How many blocks the card would cover with its bottom edge there; none of those it talks
     // about, ever.
     const auto covered = [&](float bottom) -> std::optional<int> {
-        int count = 0;
-        for (const Span& span : taken) {
-            if (span.bottom < bottom + height && bottom < span.top) {
-                if (span.talkedAbout) {
-                    return std::nullopt;
-                }
-                ++count;
-            }
+        if (placing.talkedAbout.Covered(bottom, placing.height) > 0) {
+            return std::nullopt;
         }
-        return count;
+        return placing.others.Covered(bottom, placing.height);
     };
     // Each lesson has its place (by what it points at) and moves from there as little as the
     // blocks need.
     float wanted = lowest + (highest - lowest) * 0.3f;
-    if (showing_ == Lesson::Upgrade) {
+    if (placing.lesson == Lesson::Upgrade) {
         wanted = lowest;
-    } else if (showing_ == Lesson::Bar) {
+    } else if (placing.lesson == Lesson::Bar) {
         wanted = highest;
     }
     std::optional<float> best;
@@ -304,10 +362,7 @@ void FirstSessionGuide::Place() {
             break;
         }
     }
-    shown->SetActive(best.has_value());
-    if (best) {
-        rect->SetAnchoredPosition({0.0f, *best});
-    }
+    return best;
 }
 
 void FirstSessionGuide::Highlight() {

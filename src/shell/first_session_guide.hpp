@@ -22,6 +22,21 @@
 
 namespace hailstone {
 
+// What blocks take up on the canvas where the guide's card may go, each from its bottom to its top
+// (margins included), in order from the lowest, so that how many of them a card would cover is two
+// binary searches.
+struct CardSpans {
+    std::vector<float> bottoms;
+    std::vector<float> tops;
+
+    void Clear();
+    // Spans are added from the lowest up: neither bottom nor top below the last one's.
+    void Add(float bottom, float top);
+    // How many spans meet a card from `bottom` to `bottom + height`.
+    int Covered(float bottom, float height) const;
+    bool operator==(const CardSpans& other) const;
+};
+
 class FirstSessionGuide : public Component {
 public:
     // In the order they are taught; each is one bit of the stored value.
@@ -54,7 +69,21 @@ private:
     bool Due(Lesson lesson) const;
     bool Done(Lesson lesson, float dt);
     void Show(std::optional<Lesson> lesson);
+    // What the card's place depends on, and the place found for it (its bottom edge, if any).
+    struct Placing {
+        std::optional<Lesson> lesson;
+        float height = 0.0f;
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        CardSpans others;
+        CardSpans talkedAbout;
+        std::optional<float> bottom;
+        // The same inputs, so the same place.
+        bool SameAs(const Placing& other) const;
+    };
+
     void Place();
+    static std::optional<float> BestBottom(const Placing& placing);
     void Highlight();
     int32_t UpgradesBought() const;
 
@@ -66,6 +95,9 @@ private:
     float pause_ = 0.0f; // a breath between two lessons
     int32_t tapsWhenShown_ = 0;
     int32_t upgradesWhenShown_ = 0;
+    Placing placing_;
+    Placing nextPlacing_;
+    std::vector<float> heights_; // the blocks' heights, room kept for the next frame
 };
 
 } // namespace hailstone

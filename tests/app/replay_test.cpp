@@ -239,8 +239,9 @@ TEST_F(ReplayTest, ABadFileIsRefusedWithItsLine) {
 // The upgrade panel, top bar and tab panels were laid out anew for phone-sized text: the recorded
 // clicks now land on the new layout. The boost badges, the quest reward mark and the music row
 // of the settings are objects of the end state too (the play, and the money it ends with, are
-// the same). The guide card hides behind the exit dialog the session opens.
-constexpr std::string_view kGoldenSessionHash = "79753447fa116cf0";
+// the same). The guide card hides behind the exit dialog the session opens. The first-launch
+// message has a card of its own (its objects are in the end state; the money is the same).
+constexpr std::string_view kGoldenSessionHash = "3b9152c7d74fa159";
 
 TEST(GoldenReplayTest, TheShippedSessionEndsInItsKnownState) {
     const auto file = std::filesystem::path(__FILE__).parent_path() / "data" / "session.replay";

@@ -45,7 +45,8 @@ TEST_F(LanguageMgrTest, QuotedRowsAreExactInEveryLanguage) {
         {0, "업그레이드", "アップグレード", "UPGRADES"},
         {13, "3레벨 달성", "レベル3以上", "Complete 3 LEVELS"},
         {15, "총 클릭 데미지 7500", "タブダメージ7500", "Deal 7.500 TAP damage"},
-        {19, "3레벨 달성", "レベル5以上", "Complete 5 LEVELS"},
+        // Korean row 19 names its quest's own goal, 5, where the design repeated row 13's 3.
+        {19, "5레벨 달성", "レベル5以上", "Complete 5 LEVELS"},
         {23, "레벨 업!", "レベルアップ！", "LEVEL UP!"},
         {48, "게임을 종료하시겠습니까?", "ゲームを終了しますか？", "Do you want to exit the game?"},
         {54, "오 예!!", "ありがと!", "OH  YEAH!"},

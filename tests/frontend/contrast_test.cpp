@@ -142,6 +142,21 @@ TEST_F(ContrastTest, TheBossTitleStandsOutOnItsStrip) {
     EXPECT_GE(ContrastRatio(title, strip), kLeast);
 }
 
+// The first-launch message and the guide's lessons sit on cards that hide the field, whatever the
+// background, and their words stand out on the card.
+TEST_F(ContrastTest, TheHintCardsHideTheFieldAndTheirWordsStandOut) {
+    for (const std::string card : {"TutorialMessage", "GuideCard"}) {
+        GameObject* inside = Named(scene_, card + "Inside");
+        GameObject* words = Named(scene_, card + "Text");
+        ASSERT_NE(inside, nullptr) << card;
+        ASSERT_NE(words, nullptr) << card;
+        const Color ground = inside->GetComponent<UiImage>()->color;
+        EXPECT_EQ(Named(scene_, card)->GetComponent<UiImage>()->color.a, 1.0f) << card;
+        EXPECT_EQ(ground.a, 1.0f) << card << " lets the field show through";
+        EXPECT_GE(ContrastRatio(words->GetComponent<UiText>()->color, ground), kLeast) << card;
+    }
+}
+
 TEST_F(ContrastTest, BlockNumbersStandOutInsideTheirBlockAtEveryTint) {
     GameManager& director = *GameManager::_instance;
     std::vector<Scene::Template> kinds = director.blocksToSpawn;

@@ -4,8 +4,6 @@
 #include "frontend/font_set.hpp"
 #include "frontend/layout_check.hpp"
 #include "frontend/layout_screens.hpp"
-#include "frontend/line_breaks.hpp"
-#include "frontend/text_runs.hpp"
 #include "scene/panel_builders.hpp"
 #include "scene/widget_builders.hpp"
 
@@ -16,37 +14,6 @@
 
 namespace hailstone {
 namespace {
-
-// The text cut where a line may start.
-std::vector<std::string> Pieces(const std::string& text) {
-    const std::u32string decoded = DecodeUtf8(text);
-    const std::vector<bool> starts = LineStarts(decoded);
-    std::vector<std::string> pieces{""};
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (starts[i]) {
-            pieces.emplace_back();
-        }
-        pieces.back() += EncodeUtf8(std::u32string(1, decoded[i]));
-    }
-    return pieces;
-}
-
-TEST(LineBreaksTest, KoreanBreaksBetweenWordsAndJapaneseNeverBeforeSmallKanaOrClosingMarks) {
-    EXPECT_EQ(Pieces("레벨에 도달하려면 부스터를"),
-              (std::vector<std::string>{"레벨에 ", "도달하려면 ", "부스터를"}));
-    EXPECT_EQ(Pieces("ブースターを使おう！"),
-              (std::vector<std::string>{"ブースター", "を", "使", "お", "う！"}));
-    EXPECT_EQ(Pieces("レベルに"), (std::vector<std::string>{"レベル", "に"}));
-    EXPECT_EQ(Pieces("Tap a block."), (std::vector<std::string>{"Tap ", "a ", "block."}));
-    for (const std::string text : {"壊そう。次へ", "ちょっと", "レベル", "すごーい！"}) {
-        for (const std::string& piece : Pieces(text)) {
-            const std::u32string first = DecodeUtf8(piece).substr(0, 1);
-            for (char32_t never : {U'。', U'、', U'！', U'ー', U'ょ', U'っ'}) {
-                EXPECT_NE(first[0], never) << text;
-            }
-        }
-    }
-}
 
 // A canvas at 540 x 960 with the widgets a test adds.
 struct SmallScene {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
+#include <string>
 
 namespace hailstone {
 namespace {
@@ -83,6 +85,32 @@ TEST_F(QuestsScreenTest, TenQuestsTellTheCatalogueGoalsAndKeepTheSavedIds) {
         EXPECT_EQ(Quest(kept.id).type, kept.type);
         EXPECT_EQ(Quest(kept.id).allProgression, kept.goal);
         EXPECT_EQ(game.TextOf("Quest" + std::to_string(kept.id) + "Description"), kept.description);
+    }
+}
+
+// The digits of a text, as one number ("Deal 7.500 TAP damage" gives 7500).
+int32_t NumberIn(const std::string& text) {
+    std::string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    return digits.empty() ? -1 : std::stoi(digits);
+}
+
+// A quest tells its own goal in every language: a player is never sent after the wrong number.
+TEST_F(QuestsScreenTest, EachDescriptionNamesItsQuestsGoalInEveryLanguage) {
+    game.Frames(1);
+    const LanguageMgr& catalogue = *LanguageMgr::current;
+    for (const Ref<Level>& quest : game.Wallet().levels) {
+        const std::string shown = game.TextOf("Quest" + std::to_string(quest->id) + "Description");
+        int32_t row = 13;
+        while (row <= 22 && catalogue.GetEnglish(row) != shown) {
+            ++row;
+        }
+        ASSERT_LE(row, 22) << shown;
+        for (const std::string& text :
+             {catalogue.GetKorean(row), catalogue.GetJapan(row), catalogue.GetEnglish(row)}) {
+            EXPECT_EQ(NumberIn(text), quest->allProgression) << "row " << row << ": " << text;
+        }
     }
 }
 
