@@ -6,7 +6,9 @@
 #include "engine/core/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/store/data_dir.hpp"
+#include "foundation/tags.hpp"
 #include "frontend/window_app.hpp"
+#include "shooter/player.hpp"
 
 #include <chrono>
 #include <emscripten.h>
@@ -86,6 +88,22 @@ EMSCRIPTEN_KEEPALIVE const char* hailstone_import_save(const char* text, int len
     return answer.c_str();
 }
 
+// What the field holds now, for the page's benchmark: balls in play, blocks, laser blocks and
+// the time scale (0 while a panel stops play), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* hailstone_field() {
+    answer.clear();
+    if (playing == nullptr) {
+        return answer.c_str();
+    }
+    const int balls = hailstone::Player::_instance ? hailstone::Player::_instance->ballsInGame : 0;
+    const std::size_t blocks = playing->FindObjectsWithTag(hailstone::tags::kBlock).size();
+    const std::size_t lasers = playing->FindObjectsWithTag(hailstone::tags::kLaser).size();
+    answer = "{\"balls\":" + std::to_string(balls) + ",\"blocks\":" + std::to_string(blocks) +
+             ",\"laserBlocks\":" + std::to_string(lasers) +
+             ",\"timeScale\":" + std::to_string(playing->time.timeScale) + "}";
+    return answer.c_str();
+}
+
 } // extern "C"
 
 // argv[1]: the page's own address, the clock the offline earnings trust.
@@ -100,6 +118,7 @@ int main(int argc, char** argv) {
     try {
         ApplyPendingImport();
         folder = hailstone::OpenGameFolder(kSaveFolder);
+        EM_ASM(performance.mark("hailstone-folder-open"););
     } catch (const std::exception& failure) {
         hailstone_page_notice(failure.what());
         return 1;
@@ -115,6 +134,7 @@ int main(int argc, char** argv) {
         hailstone::LoadGame(scene, *folder, seed);
         hailstone::UseTimeServer(scene, pageAddress, false);
         playing = &scene;
+        EM_ASM(performance.mark("hailstone-scene-built"););
     };
     return hailstone::RunWindow(scene, window);
 }

@@ -110,7 +110,8 @@ void QuadPainter::Draw(const Picture& picture, const ScreenQuad& quad, Color col
                 const int u1 = texel(u[column + 1], picture.width);
                 const int v0 = texel(1.0f - v[row + 1], picture.height);
                 const int v1 = texel(1.0f - v[row], picture.height);
-                const SDL_Rect from{u0, v0, std::max(1, u1 - u0), std::max(1, v1 - v0)};
+                const SDL_Rect from{picture.left + u0, picture.top + v0, std::max(1, u1 - u0),
+                                    std::max(1, v1 - v0)};
                 SDL_RenderCopy(renderer_, picture.texture, &from, &to);
             }
         }
@@ -120,7 +121,8 @@ void QuadPainter::Draw(const Picture& picture, const ScreenQuad& quad, Color col
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             // Texture rows run top to bottom, the quad's t bottom to top.
-            vertices_.push_back({At(quad, s[column], t[row]), tint, {u[column], 1.0f - v[row]}});
+            vertices_.push_back({At(quad, s[column], t[row]), tint,
+                                 picture.TexturePoint(u[column], 1.0f - v[row])});
         }
     }
     for (int row = 0; row < 3; ++row) {
@@ -153,9 +155,9 @@ void QuadPainter::DrawRadial(const Picture& picture, const ScreenQuad& quad, Col
         const float reach = 0.5f / std::max(std::abs(dx), std::abs(dy));
         const float fs = 0.5f + dx * reach;
         const float ft = 0.5f + dy * reach;
-        return SDL_Vertex{At(quad, fs, ft), tint, {fs, 1.0f - ft}};
+        return SDL_Vertex{At(quad, fs, ft), tint, picture.TexturePoint(fs, 1.0f - ft)};
     };
-    vertices_.push_back({At(quad, 0.5f, 0.5f), tint, {0.5f, 0.5f}});
+    vertices_.push_back({At(quad, 0.5f, 0.5f), tint, picture.TexturePoint(0.5f, 0.5f)});
     for (int i = 0; i <= steps; ++i) {
         vertices_.push_back(rim(fill * static_cast<float>(i) / static_cast<float>(steps)));
     }
@@ -173,11 +175,15 @@ void QuadPainter::DrawLine(Vec2 from, Vec2 to, float width, Color color) {
     const Vec2 side = Vec2{-direction.y, direction.x} * (width / 2.0f);
     const SDL_Color tint = ToSdlColor(color);
     const Vec2 corners[4] = {from - side, to - side, to + side, from + side};
+    // In a shared texture, the middle of a white opaque picture: white times the tint is the tint,
+    // and the line joins the run of pictures around it.
+    const bool shared = solid_ != nullptr && solid_->Shared();
+    const SDL_FPoint middle = shared ? solid_->TexturePoint(0.5f, 0.5f) : SDL_FPoint{0, 0};
     for (const Vec2& corner : corners) {
-        vertices_.push_back({{corner.x, corner.y}, tint, {0, 0}});
+        vertices_.push_back({{corner.x, corner.y}, tint, middle});
     }
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    Submit(nullptr);
+    Submit(shared ? solid_->texture : nullptr);
 }
 
 void QuadPainter::DrawTexture(SDL_Texture* texture, const ScreenQuad& quad, Color color) {

@@ -39,6 +39,10 @@ public:
 
     // A straight line `width` pixels thick with square ends.
     void DrawLine(Vec2 from, Vec2 to, float width, Color color);
+    // Lines are drawn with the middle of `solid` (white and opaque there) when it lies in a
+    // shared texture, so that they join the runs of pictures drawn in one call; otherwise
+    // untextured. Kept by reference.
+    void DrawLinesWith(const Picture& solid) { solid_ = &solid; }
 
     // A texture (text) whose own pixels make a quad; `color` tints it.
     void DrawTexture(SDL_Texture* texture, const ScreenQuad& quad, Color color);
@@ -49,6 +53,7 @@ private:
     void Submit(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    const Picture* solid_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -166,6 +167,29 @@ void DrawFrameTime(QuadPainter& quads, PictureBook& pictures, TextCache& texts, 
 constexpr bool kThreadsAvailable = false;
 #else
 constexpr bool kThreadsAvailable = true;
+#endif
+
+// In a browser every draw call goes through WebGL's checks and the browser's command buffer, so
+// the page draws its pictures from one shared texture, in far fewer calls; a desktop's OpenGL
+// draws each from its own.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPicturesShareOneTexture = true;
+#else
+constexpr bool kPicturesShareOneTexture = false;
+#endif
+
+// The browser shows what a frame drew once the call for the frame has returned.
+#ifdef __EMSCRIPTEN__
+constexpr bool kShownAfterTheFrameReturns = true;
+#else
+constexpr bool kShownAfterTheFrameReturns = false;
+#endif
+
+// The page times every frame's phases for its benchmark; a window only with a profile.
+#ifdef __EMSCRIPTEN__
+constexpr bool kTimedAlways = true;
+#else
+constexpr bool kTimedAlways = false;
 #endif
 
 // Runs `work` on a thread of its own (at once, where there are no threads) from construction until
@@ -334,6 +358,8 @@ public:
     void Pace();
     // The target frame rate for the next frame.
     int TargetFrameRate() const;
+    // Where the last frame's time went, when frames are timed (a profile, or the page).
+    const FrameTimes& LastFrameTimes() const { return times_; }
 
 private:
     std::optional<int> PumpInput();
@@ -342,8 +368,11 @@ private:
     std::optional<int> Draw();
     std::optional<int> TakeScreenshotWhenDue();
     void OpenSoundOnce();
-    // The CPU time since the last mark, in milliseconds, when the frames are logged.
+    // The time since the last mark, in milliseconds, when the frames are timed: CPU time in a
+    // window, the page's clock in a browser (which has no CPU clock of its own).
     double Lap();
+    bool Timed() const { return frameLog_.has_value() || kTimedAlways; }
+    static double LapClockSeconds();
 
     Scene& scene_;
     const WindowOptions& options_;
@@ -366,6 +395,7 @@ private:
     std::optional<SponsorBreakInstall> install_;
     std::optional<FrameLog> frameLog_;
 
+    std::uint64_t framesRun_ = 0;
     bool inBreak_ = false;
     double loopSeconds_ = 0; // real time, also while the game gets no frames
     float sinceLastFrame_ = 0;
@@ -439,9 +469,10 @@ std::optional<int> WindowSession::Open() {
     SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
     preparation.Finish();
 
-    pictures_.emplace(renderer_.get());
+    pictures_.emplace(renderer_.get(), kPicturesShareOneTexture);
     texts_.emplace(renderer_.get(), *fonts_);
     quads_.emplace(renderer_.get());
+    quads_->DrawLinesWith(pictures_->Get(shapes::kSquare));
     world_.emplace(*quads_, *pictures_, *texts_);
     widgets_.emplace(*quads_, *pictures_, *texts_);
     feeder_.SetRecording(static_cast<bool>(options_.recordFrame));
@@ -460,7 +491,7 @@ std::optional<int> WindowSession::Frame() {
     }
     times_ = {};
     const std::size_t missesBefore = texts_->Misses();
-    mark_ = frameLog_ ? ThreadCpuSeconds() : 0.0;
+    mark_ = Timed() ? LapClockSeconds() : 0.0;
     RunSponsorBreakOrScene();
     times_.sceneMs = Lap();
     // The exit dialog's "Yes": the same end as the close button, quit frame and all.
@@ -473,11 +504,16 @@ std::optional<int> WindowSession::Frame() {
     if (const std::optional<int> done = Draw()) {
         return done;
     }
+    times_.textMisses = texts_->Misses() - missesBefore;
     if (frameLog_) {
-        times_.textMisses = texts_->Misses() - missesBefore;
         frameLog_->Add(times_);
     }
-    OpenSoundOnce();
+    // A window has shown the frame by now; a browser shows it only once the frame's call has
+    // returned, so there the sound opens in the frame after the first.
+    if (!kShownAfterTheFrameReturns || framesRun_ > 0) {
+        OpenSoundOnce();
+    }
+    ++framesRun_;
     return std::nullopt;
 }
 
@@ -612,11 +648,19 @@ void WindowSession::Pace() {
     pacer_.Wait();
 }
 
+double WindowSession::LapClockSeconds() {
+#ifdef __EMSCRIPTEN__
+    return emscripten_get_now() * 1e-3;
+#else
+    return ThreadCpuSeconds();
+#endif
+}
+
 double WindowSession::Lap() {
-    if (!frameLog_) {
+    if (!Timed()) {
         return 0.0;
     }
-    const double now = ThreadCpuSeconds();
+    const double now = LapClockSeconds();
     const double milliseconds = (now - mark_) * 1e3;
     mark_ = now;
     return milliseconds;
@@ -641,19 +685,39 @@ struct PageGame {
 PageGame* page = nullptr;
 
 // clang-format off
+// Starts a copy at once: a tab may be reloaded or closed right after the frame that committed.
 EM_JS(void, hailstone_page_copy_saves, (), {
     if (Module.hailstoneCopySaves) Module.hailstoneCopySaves();
 });
-// The milliseconds each frame's work took (input, the scene, drawing), the last few hundred, and
-// the page's time of the first frame drawn: for the page's benchmark.
-// Frames that committed to the store are listed apart, for what a commit without a writer's
-// thread costs.
-EM_JS(void, hailstone_page_frame_took, (double milliseconds, int committed), {
-    if (!Module.hailstoneFirstFrameAt) Module.hailstoneFirstFrameAt = performance.now();
-    const name = committed ? "hailstoneCommitFrameMs" : "hailstoneFrameMs";
-    const times = Module[name] || (Module[name] = []);
-    times.push(milliseconds);
-    if (times.length > 3600) times.splice(0, times.length - 3600);
+// Where each frame's time went, for the page's benchmark: a ring of the last minute's frames,
+// kept in one typed array so that keeping them makes no garbage. The first frame drawn (the
+// loading screen) is marked twice: when its drawing calls end, and when the browser's next
+// animation frame begins, after it has shown that one.
+EM_JS(void, hailstone_page_frame_took, (double startedAt, double inputMs, double sceneMs,
+                                        double drawMs, double presentMs, double copyMs,
+                                        double totalMs, int textMisses, int committed), {
+    if (!Module.hailstoneFirstFrameAt) {
+        Module.hailstoneFirstFrameAt = performance.now();
+        performance.mark("hailstone-first-frame-drawn");
+        requestAnimationFrame(() => { Module.hailstoneFirstFrameShownAt = performance.now(); });
+    }
+    const log = Module.hailstoneFrames || (Module.hailstoneFrames = {
+        fields: ["startedAt", "inputMs", "sceneMs", "drawMs", "presentMs", "copyMs", "totalMs",
+                 "textMisses", "committed"],
+        length: 3600, next: 0, count: 0, values: new Float64Array(3600 * 9)});
+    const at = log.next * 9;
+    const values = log.values;
+    values[at] = startedAt;
+    values[at + 1] = inputMs;
+    values[at + 2] = sceneMs;
+    values[at + 3] = drawMs;
+    values[at + 4] = presentMs;
+    values[at + 5] = copyMs;
+    values[at + 6] = totalMs;
+    values[at + 7] = textMisses;
+    values[at + 8] = committed;
+    log.next = (log.next + 1) % log.length;
+    log.count = Math.min(log.count + 1, log.length);
 });
 EM_JS(void, hailstone_page_ended, (int status), {
     if (Module.hailstoneEnded) Module.hailstoneEnded(status);
@@ -668,12 +732,14 @@ void CopySavesWhenCommitted() {
     }
 }
 
+// The frame's own work, all of it: input, the scene, the drawing calls, and the start of the
+// save's copy to the browser's storage after a frame that committed (its walk of the files; the
+// browser's storage then writes on its own).
 void PageFrame(void*) {
     const double start = emscripten_get_now();
     const std::int64_t commitsBefore = page->scene.preferences.Commits();
     const std::optional<int> done = page->session.Frame();
-    hailstone_page_frame_took(emscripten_get_now() - start,
-                              page->scene.preferences.Commits() != commitsBefore ? 1 : 0);
+    const double framed = emscripten_get_now();
     if (done) {
         emscripten_cancel_main_loop();
         page->scene.preferences.Flush();
@@ -681,7 +747,14 @@ void PageFrame(void*) {
         hailstone_page_ended(*done);
         return;
     }
+    const bool committed = page->scene.preferences.Commits() != commitsBefore;
     CopySavesWhenCommitted();
+    const double end = emscripten_get_now();
+    const FrameTimes& times = page->session.LastFrameTimes();
+    const double phases = times.sceneMs + times.drawMs + times.presentMs;
+    hailstone_page_frame_took(start, std::max(0.0, framed - start - phases), times.sceneMs,
+                              times.drawMs, times.presentMs, end - framed, end - start,
+                              static_cast<int>(times.textMisses), committed ? 1 : 0);
     // The browser draws at the display's rate (60 a second on a phone); a lower target skips
     // animation frames.
     const int target = page->session.TargetFrameRate();
@@ -727,6 +800,7 @@ int RunWindow(Scene& scene, const WindowOptions& options) {
     if (const std::optional<int> failed = page->session.Open()) {
         return *failed;
     }
+    EM_ASM(performance.mark("hailstone-window-open"););
     emscripten_set_main_loop_arg(PageFrame, nullptr, 0, false);
     return 0;
 }

@@ -98,12 +98,12 @@ void WorldPainter::Draw(Scene& scene, Vec2 outputPixels) {
             if (!component.enabled) {
                 continue;
             }
-            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&component)) {
+            if (const auto* sprite = component.As<SpriteRenderer>()) {
                 entries.push_back({sprite->sortingOrder, sequence++, &object, sprite});
                 ownOrder = ownOrder.value_or(sprite->sortingOrder);
-            } else if (const auto* line = dynamic_cast<const LineRenderer*>(&component)) {
+            } else if (const auto* line = component.As<LineRenderer>()) {
                 entries.push_back({line->sortingOrder, sequence++, &object, line});
-            } else if (const auto* text = dynamic_cast<const WorldText*>(&component)) {
+            } else if (const auto* text = component.As<WorldText>()) {
                 entries.push_back({text->sortingOrder, sequence++, &object, text});
                 ownOrder = ownOrder.value_or(text->sortingOrder);
             }

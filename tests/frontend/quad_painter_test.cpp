@@ -2,6 +2,8 @@
 #include "frontend/quad_painter.hpp"
 #include "frontend/text_cache.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -81,6 +83,59 @@ TEST_F(QuadPainterTest, LinesAndTextureTintsLeaveTheRestUntouched) {
     // A tint with no alpha draws nothing.
     painter_->Draw(pictures_->Get("square"), Box(0, 40, 100, 60), {1, 0, 0, 0});
     EXPECT_EQ(Red(50, 50), 0);
+}
+
+// What a page draws from one shared texture must look as each picture from its own: a cell read
+// at the wrong place, or a neighbour bleeding in at a scaled edge, shows here.
+TEST(SharedPictureTexture, DrawsEveryKindOfQuadAsSeparateTexturesDo) {
+    constexpr int kSize = 160;
+    const auto draw = [](bool shared) {
+        SurfacePtr surface = MakeRgbaSurface(kSize, kSize);
+        RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        SDL_SetRenderDrawColor(renderer.get(), 10, 20, 40, 255);
+        SDL_RenderClear(renderer.get());
+        PictureBook pictures(renderer.get(), shared);
+        QuadPainter painter(renderer.get());
+        painter.DrawLinesWith(pictures.Get("square"));
+        const Color tint{0.9f, 0.5f, 0.2f, 0.8f};
+        // Upright and scaled, nine-slice, filled, turned and radial.
+        painter.Draw(pictures.Get("circle"), {{5, 45}, {37, 0}, {0, -37}}, tint);
+        painter.Draw(pictures.Get("glow"), {{50, 30}, {23, 0}, {0, -23}}, Color::White());
+        painter.Draw(pictures.Get("rounded"), {{80, 40}, {75, 0}, {0, -33}}, tint, 0.7f);
+        painter.Draw(pictures.Get("pill"), {{10, 110}, {60, -20}, {12, 40}}, tint);
+        painter.DrawRadial(pictures.Get("ring"), {{90, 150}, {60, 0}, {0, -60}}, tint, 0.6f);
+        painter.Draw(pictures.Get("square"), {{120, 50}, {30, 0}, {0, -6}}, Color::White());
+        SDL_RenderFlush(renderer.get());
+        const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < kSize; ++y) {
+            pixels.insert(pixels.end(), bytes + y * surface->pitch,
+                          bytes + y * surface->pitch + kSize * 4);
+        }
+        return pixels;
+    };
+    const std::vector<uint8_t> own = draw(false);
+    const std::vector<uint8_t> shared = draw(true);
+    ASSERT_EQ(own.size(), shared.size());
+    int differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const int difference = std::abs(own[i] - shared[i]);
+        differing += difference > 0 ? 1 : 0;
+        largest = std::max(largest, difference);
+    }
+    EXPECT_EQ(largest, 0) << differing << " channels differ";
+}
+
+// Lines drawn from a shared texture take the middle of the white square: the tint itself.
+TEST_F(QuadPainterTest, LinesFromASharedTextureAreDrawnInTheirTint) {
+    PictureBook shared(renderer_.get(), true);
+    const Picture& square = shared.Get("square");
+    ASSERT_TRUE(square.Shared());
+    painter_->DrawLinesWith(square);
+    painter_->DrawLine({10, 50}, {90, 50}, 6, kRed);
+    EXPECT_GT(Red(50, 50), 200);
+    EXPECT_EQ(Red(50, 40), 0);
 }
 
 TEST_F(QuadPainterTest, TextsUnusedForAWhileLeaveTheCache) {

@@ -93,6 +93,7 @@
         },
         locateFile: (path) => path,
         preRun: [function () {
+            performance.mark("hailstone-loaded"); // the program and its files are in
             ENV.LANG = language + ".UTF-8";
             FS.mkdir("/save");
             window.hailstoneStorage = typeof indexedDB !== "undefined";
@@ -103,11 +104,13 @@
             FS.mount(IDBFS, {}, "/save");
             addRunDependency("hailstone-save");
             FS.syncfs(true, (error) => {
+                performance.mark("hailstone-save-read");
                 if (error) console.error("hailstone: reading the save from IndexedDB failed", error);
                 removeRunDependency("hailstone-save");
             });
         }],
         onRuntimeInitialized: function () {
+            performance.mark("hailstone-main");
             cover.hidden = true;
             canvas.focus();
             Module.callMain(Module.arguments);
@@ -174,9 +177,16 @@
             setTimeout(() => URL.revokeObjectURL(link.href), 1000);
         },
         whenCopied: whenCopied,
+        // What the field holds ({balls, blocks, timeScale}), for benchmarks; null before the start.
+        field: function () {
+            const text = window.hailstone.ready ? UTF8ToString(call("hailstone_field")) : "";
+            return text ? JSON.parse(text) : null;
+        },
     };
 
+    // Marks of the start (performance.getEntriesByType("mark")), for the start-up benchmark.
     function start() {
+        performance.mark("hailstone-lock-held");
         const script = document.createElement("script");
         script.src = "hailstone.js";
         document.body.appendChild(script);

@@ -9,9 +9,9 @@ import {launch} from "./browser.mjs";
 
 export const SITE = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "build", "web");
 
-export async function startSite() {
+export async function startSite(root = SITE) {
     const clock = {offsetSeconds: 0};
-    const server = await serve({root: SITE, clock});
+    const server = await serve({root, clock});
     return {server, clock, url: `http://127.0.0.1:${server.address().port}/`};
 }
 
