@@ -28,13 +28,14 @@ if grep -q '^E: ' <<<"$lintian_report"; then
 fi
 
 # What the game opens at run time rather than links (libcurl, the fonts) comes from a package the
-# package depends on; dpkg-shlibdeps finds the linked libraries.
+# package depends on (or on one of its alternatives); dpkg-shlibdeps finds the linked libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
 for file in "$(ldconfig -p | awk '/libcurl\.so\.4 / {print $NF; exit}')" \
     "$(fc-match -f '%{file}' 'DejaVu Sans')" "$(fc-match -f '%{file}' 'DejaVu Sans:bold')" \
+    "$(fc-match -f '%{file}' 'Noto Sans CJK JP')" "$(fc-match -f '%{file}' 'Noto Sans CJK JP:bold')" \
     "$(fc-match -f '%{file}' ':charset=ac00 d7a3 3042 30a2')"; do
     owner=$(dpkg-query -S "$(readlink -f "$file")" 2>/dev/null | head -1 | cut -d: -f1)
-    if [ -z "$owner" ] || ! grep -qE "(^|, )$owner( |,|$)" <<<"$depends"; then
+    if [ -z "$owner" ] || ! grep -qE "(^|, |\| )$owner( |,|$)" <<<"$depends"; then
         fail "$file (package ${owner:-none}) is opened at run time but not in Depends: $depends"
     fi
 done

@@ -11,17 +11,24 @@ work=build/web-build
 site=build/web
 mkdir -p "$work" "$site"
 
-# The fonts the game opens, at the paths it opens them from; the CJK font only with the
-# characters the game's texts use (its full file is 3.5 MB).
+# The fonts the game opens, at the paths it opens them from; the CJK faces (the Japanese face of
+# Noto Sans CJK's collections, regular and bold) only with the characters the game's texts use
+# (each full collection is about 20 MB).
 fonts=$work/fonts
-mkdir -p "$fonts/fonts/truetype/dejavu" "$fonts/fonts-droid-fallback/truetype"
+noto=/usr/share/fonts/opentype/noto
+mkdir -p "$fonts/fonts/truetype/dejavu" "$fonts/fonts/opentype/noto"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
     "$fonts/fonts/truetype/dejavu/"
 python3 web/font_characters.py src >"$work/font-characters.txt"
-cjk=$fonts/fonts-droid-fallback/truetype/DroidSansFallback.ttf
-if [ ! -f "$cjk" ] || ! cmp -s "$work/font-characters.txt" "$work/font-characters.done"; then
-    pyftsubset /usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf \
-        --text-file="$work/font-characters.txt" --output-file="$cjk" --no-hinting --desubroutinize
+cut=$fonts/fonts/opentype/noto/NotoSansCJKjp
+if [ ! -f "$cut-Regular.otf" ] || [ ! -f "$cut-Bold.otf" ] ||
+    ! cmp -s "$work/font-characters.txt" "$work/font-characters.done"; then
+    for weight in Regular Bold; do
+        pyftsubset "$noto/NotoSansCJK-$weight.ttc" --font-number=0 \
+            --text-file="$work/font-characters.txt" \
+            --output-file="$cut-$weight.otf" --no-hinting \
+            --desubroutinize
+    done
     cp "$work/font-characters.txt" "$work/font-characters.done"
 fi
 

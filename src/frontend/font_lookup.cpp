@@ -91,14 +91,16 @@ std::optional<FoundFont> FindFont(const FontQuery& query) {
 
 #else
 
-// A target without fontconfig (the browser page) carries its fonts in a file system of its own,
-// at the paths Debian installs them to.
+// A target without fontconfig (the browser page) carries its fonts in a file system of its own:
+// DejaVu at the paths Debian installs it to, and the CJK face cut out of Debian's Noto
+// collections, beside them, in its own file.
 std::optional<FoundFont> FindFont(const FontQuery& query) {
     if (query.family == "DejaVu Sans") {
         return FoundFont{query.bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                     : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     }
-    return FoundFont{"/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf"};
+    return FoundFont{query.bold ? "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Bold.otf"
+                                : "/usr/share/fonts/opentype/noto/NotoSansCJKjp-Regular.otf"};
 }
 
 #endif

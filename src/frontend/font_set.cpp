@@ -1,10 +1,12 @@
 #include "frontend/font_set.hpp"
 
+#include "engine/core/log.hpp"
 #include "frontend/font_lookup.hpp"
 #include "frontend/line_breaks.hpp"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <fstream>
 
 namespace hailstone {
@@ -41,7 +43,11 @@ void TrimTrailingSpaces(StyledText& line) {
 }
 
 constexpr const char* kLatinPackage = "fonts-dejavu-core";
-constexpr const char* kCjkPackage = "fonts-wqy-microhei";
+constexpr const char* kCjkPackage = "fonts-noto-cjk";
+constexpr const char* kCjkFallbackPackage = "fonts-wqy-microhei";
+// Noto's Japanese face: its kana and kanji have the Japanese shapes, and its Hangul is the same
+// in every one of the collection's faces.
+constexpr const char* kCjkFamily = "Noto Sans CJK JP";
 
 // The face fontconfig finds for the query, or an empty path that names the package to install.
 FontFile Find(const FontQuery& query, const std::string& package) {
@@ -55,11 +61,19 @@ FontFiles FontFiles::Installed() {
     // Any face with these has the Hangul syllables, the kana and the kanji the texts use; a face
     // with the same family name but without Hangul (DroidSansFallbackFull) is passed over.
     const std::u32string cjk = U"가힣레벨あアー報酬受取";
-    return {
+    FontFiles files{
         .latin = Find({"DejaVu Sans", false, U"A1"}, kLatinPackage),
         .latinBold = Find({"DejaVu Sans", true, U"A1"}, kLatinPackage),
-        .cjk = Find({"", false, cjk}, kCjkPackage),
+        .cjk = Find({kCjkFamily, false, cjk}, kCjkPackage),
+        .cjkBold = Find({kCjkFamily, true, cjk}, kCjkPackage),
     };
+    // Without Noto, any face with these characters draws them (WenQuanYi Micro Hei), its bold
+    // emboldened: texts still show in every language.
+    if (files.cjk.path.empty()) {
+        files.cjk = Find({"", false, cjk}, kCjkFallbackPackage);
+        files.cjkBold = {};
+    }
+    return files;
 }
 
 FontSet::FontSet(FontFiles files) : files_(std::move(files)) {
@@ -70,6 +84,13 @@ FontSet::FontSet(FontFiles files) : files_(std::move(files)) {
     // here each file is only looked at, so a missing one is still found out at once.
     for (const FontFile* file : {&files_.latin, &files_.latinBold, &files_.cjk}) {
         CheckReadable(*file);
+    }
+    if (files_.cjkBold.path.empty()) {
+        Log::Error("no bold CJK font was found through fontconfig; bold Korean and Japanese are "
+                   "drawn emboldened (apt-get install " +
+                   std::string(kCjkPackage) + ")");
+    } else {
+        CheckReadable(files_.cjkBold);
     }
 }
 
@@ -82,7 +103,24 @@ const FontFile& FontSet::FileFor(std::size_t font, bool bold) const {
     if (font == 0) {
         return bold ? files_.latinBold : files_.latin;
     }
-    return files_.cjk;
+    return Emboldens(font, bold) || !bold ? files_.cjk : files_.cjkBold;
+}
+
+bool FontSet::Emboldens(std::size_t font, bool bold) const {
+    return bold && font != 0 && files_.cjkBold.path.empty();
+}
+
+FontSet::LineBox FontSet::BoxOf(std::size_t font, int pixelSize) {
+    TTF_Font* face = Face(font, false, pixelSize);
+    LineBox box{TTF_FontAscent(face), TTF_FontHeight(face)};
+    if (font != 0) {
+        // The same rounding as the font library's, so a face whose line fits is kept exactly.
+        const double em = std::max(1, pixelSize);
+        box.ascent =
+            std::min(box.ascent, static_cast<int>(std::ceil(em * kCjkAscentPerEm - 1.0 / 64)));
+        box.height = std::min(box.height, static_cast<int>(std::ceil(em * kCjkHeightPerEm)));
+    }
+    return box;
 }
 
 void FontSet::CheckReadable(const FontFile& file) {
@@ -156,23 +194,35 @@ SurfacePtr FontSet::RenderLine(const StyledText& line, int pixelSize) {
     const SDL_Color white{255, 255, 255, 255};
     struct Piece {
         SurfacePtr surface;
-        int ascent = 0;
+        int ascent = 0; // of the face as drawn
+        LineBox box;    // the part of it the line shows
     };
     std::vector<Piece> pieces;
+    // The rows of a piece within its face's line box.
+    auto Shown = [](const Piece& piece) {
+        const int top = std::max(0, piece.ascent - piece.box.ascent);
+        const int rows = std::min(piece.surface->h - top, piece.box.height);
+        return SDL_Rect{0, top, piece.surface->w, std::max(0, rows)};
+    };
     int width = 0;
     int maxAscent = 0;
     for (const Span& span : SpansOf(line)) {
         for (const TextRun& run : Runs(span.text, span.bold)) {
             TTF_Font* face = Face(run.font, span.bold, pixelSize);
-            // The CJK face has no bold cut; an emboldened regular keeps a mixed label even.
-            TTF_SetFontStyle(face, span.bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            // Without a bold CJK cut, an emboldened regular keeps a mixed label even.
+            TTF_SetFontStyle(face,
+                             Emboldens(run.font, span.bold) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             SurfacePtr rendered(TTF_RenderUTF8_Blended(face, run.text.c_str(), white));
             if (!rendered) {
                 continue;
             }
             width += rendered->w;
-            maxAscent = std::max(maxAscent, TTF_FontAscent(face));
-            pieces.push_back({std::move(rendered), TTF_FontAscent(face)});
+            LineBox box = BoxOf(run.font, pixelSize);
+            if (box.ascent == TTF_FontAscent(face) && box.height == TTF_FontHeight(face)) {
+                box.height = rendered->h; // a face whose line fits is shown whole
+            }
+            maxAscent = std::max(maxAscent, box.ascent);
+            pieces.push_back({std::move(rendered), TTF_FontAscent(face), box});
         }
     }
     if (pieces.empty() || width == 0) {
@@ -180,7 +230,7 @@ SurfacePtr FontSet::RenderLine(const StyledText& line, int pixelSize) {
     }
     int height = 0;
     for (const Piece& piece : pieces) {
-        height = std::max(height, maxAscent - piece.ascent + piece.surface->h);
+        height = std::max(height, maxAscent - piece.box.ascent + Shown(piece).h);
     }
     SurfacePtr out = MakeRgbaSurface(width, height);
     if (!out) {
@@ -190,8 +240,9 @@ SurfacePtr FontSet::RenderLine(const StyledText& line, int pixelSize) {
     int x = 0;
     for (const Piece& piece : pieces) {
         SDL_SetSurfaceBlendMode(piece.surface.get(), SDL_BLENDMODE_NONE);
-        SDL_Rect at{x, maxAscent - piece.ascent, piece.surface->w, piece.surface->h};
-        SDL_BlitSurface(piece.surface.get(), nullptr, out.get(), &at);
+        SDL_Rect shown = Shown(piece);
+        SDL_Rect at{x, maxAscent - piece.box.ascent, shown.w, shown.h};
+        SDL_BlitSurface(piece.surface.get(), &shown, out.get(), &at);
         x += piece.surface->w;
     }
     return out;
@@ -206,7 +257,8 @@ int FontSet::LineWidth(const StyledText& line, int pixelSize) {
     for (const Span& span : SpansOf(line)) {
         for (const TextRun& run : Runs(span.text, span.bold)) {
             TTF_Font* face = Face(run.font, span.bold, pixelSize);
-            TTF_SetFontStyle(face, span.bold && run.font != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+            TTF_SetFontStyle(face,
+                             Emboldens(run.font, span.bold) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
             int w = 0;
             int h = 0;
             if (TTF_SizeUTF8(face, run.text.c_str(), &w, &h) == 0) {
@@ -218,11 +270,8 @@ int FontSet::LineWidth(const StyledText& line, int pixelSize) {
 }
 
 int FontSet::LineSkip(int pixelSize) {
-    int skip = 0;
-    for (std::size_t font = 0; font < kFaceCount; ++font) {
-        skip = std::max(skip, TTF_FontLineSkip(Face(font, false, pixelSize)));
-    }
-    return skip;
+    // The CJK faces' lines are as tall as they are high: no gap between lines.
+    return std::max(TTF_FontLineSkip(Face(0, false, pixelSize)), BoxOf(1, pixelSize).height);
 }
 
 namespace {
@@ -319,7 +368,7 @@ TextMeasure FontSet::Measure(std::string_view text, int pixelSize, bool bold, in
     }
     int tallest = 0;
     for (std::size_t font = 0; font < kFaceCount; ++font) {
-        tallest = std::max(tallest, TTF_FontHeight(Face(font, false, pixelSize)));
+        tallest = std::max(tallest, BoxOf(font, pixelSize).height);
     }
     for (const StyledText& line : Lines(text, pixelSize, bold, wrapWidth)) {
         std::u32string plain;

@@ -25,12 +25,14 @@ struct FontFile {
     int index = 0;
 };
 
-// The three faces: Latin letters and digits (regular and bold), and Hangul with kana and kanji.
-// Order matters: a character goes to the first face that has it.
+// The faces: Latin letters and digits, and Hangul with kana and kanji, each regular and bold.
+// Order matters: a character goes to the first face that has it. A CJK bold with an empty path
+// (not installed) is drawn as the regular CJK face emboldened.
 struct FontFiles {
     FontFile latin;
     FontFile latinBold;
     FontFile cjk;
+    FontFile cjkBold;
 
     // The installed files, as fontconfig finds them.
     static FontFiles Installed();
@@ -54,6 +56,13 @@ struct TextMeasure {
 // Scenes give text sizes as line heights; fonts are opened by em size, and a line of these faces
 // is about this much taller than its em.
 inline constexpr float kLineHeightPerEm = 1.17f;
+
+// The most a CJK face's line reaches above and below the baseline, in ems. Hangul, kana and kanji
+// fill an em box of about 0.88 above and 0.12 below; a face with a taller line (Noto Sans CJK's
+// reaches 1.16 above and 0.29 below, for marks these texts never use) is cut to this box, so a
+// text is as tall in every language and every CJK face as the layout planned it.
+inline constexpr double kCjkAscentPerEm = 1918.0 / 2048.0;
+inline constexpr double kCjkHeightPerEm = 2401.0 / 2048.0;
 
 class FontSet {
 public:
@@ -89,7 +98,15 @@ public:
     bool HasGlyph(std::size_t font, bool bold, char32_t codePoint);
 
 private:
+    // A face's line: how far it reaches above the baseline, and its whole height, in pixels.
+    struct LineBox {
+        int ascent = 0;
+        int height = 0;
+    };
+    LineBox BoxOf(std::size_t font, int pixelSize);
     const FontFile& FileFor(std::size_t font, bool bold) const;
+    // Whether a bold run of face `font` is drawn emboldened, having no bold cut of its own.
+    bool Emboldens(std::size_t font, bool bold) const;
     static void CheckReadable(const FontFile& file);
     TTF_Font* Open(const FontFile& file, int pixelSize);
     // One line, no wrapping.

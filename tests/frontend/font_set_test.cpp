@@ -4,6 +4,7 @@
 #include "frontend/font_set.hpp"
 #include "frontend/text_markup.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,23 +140,67 @@ TEST_F(FontSetTest, WrappedKoreanAndJapaneseStayWithinTheirWidth) {
     }
 }
 
+TEST_F(FontSetTest, BoldKoreanAndJapaneseComeFromABoldCutNotEmboldened) {
+    TTF_Font* regular = fonts.Face(1, false, 40);
+    TTF_Font* bold = fonts.Face(1, true, 40);
+    ASSERT_NE(regular, bold);
+    EXPECT_STREQ(TTF_FontFaceStyleName(bold), "Bold");
+    for (const char* text : {"퀘스트 레벨", "クエスト レベル"}) {
+        SurfacePtr drawn = fonts.Render(text, 40, true);
+        SurfacePtr thin = fonts.Render(text, 40, false);
+        ASSERT_TRUE(drawn && thin) << text;
+        EXPECT_GT(InkedPixels(*drawn), InkedPixels(*thin)) << text;
+    }
+}
+
+TEST_F(FontSetTest, AKoreanLineIsNoTallerThanTheLineTheLayoutPlansFor) {
+    // Noto's own line is a quarter taller than its em box; every size keeps the planned height.
+    for (int size : {18, 42, 96}) {
+        const int planned = static_cast<int>(std::ceil(size * kCjkHeightPerEm));
+        SurfacePtr line = fonts.Render("퀘스트 レベル 12", size, true);
+        ASSERT_TRUE(line);
+        EXPECT_LE(line->h, planned) << size;
+        EXPECT_EQ(fonts.Measure("퀘스트\nレベル", size, false).height,
+                  fonts.LineSkip(size) + planned)
+            << size;
+        EXPECT_LE(fonts.LineSkip(size), planned) << size;
+    }
+}
+
+TEST(FontSetFiles, WithoutABoldCjkCutBoldCjkIsTheRegularEmboldened) {
+    FontFiles files = FontFiles::Installed();
+    files.cjkBold = {};
+    FontSet fonts(files);
+    EXPECT_EQ(fonts.Face(1, true, 40), fonts.Face(1, false, 40));
+    SurfacePtr bold = fonts.Render("퀘스트", 40, true);
+    SurfacePtr regular = fonts.Render("퀘스트", 40, false);
+    ASSERT_TRUE(bold && regular);
+    EXPECT_GT(InkedPixels(*bold), InkedPixels(*regular));
+}
+
 TEST(FontSetFiles, AMissingOrBrokenFontIsFoundAtOnceAndNamesItsPackage) {
     const std::filesystem::path broken =
         std::filesystem::path(::testing::TempDir()) / "NotAFont.ttf";
     std::ofstream(broken) << "this is no font";
     // An empty path is a font fontconfig did not find.
-    for (const std::filesystem::path& path :
-         {std::filesystem::path("/nonexistent/wqy-microhei.ttc"), broken,
-          std::filesystem::path()}) {
-        FontFiles files = FontFiles::Installed();
-        files.cjk = {path, "fonts-wqy-microhei"};
-        try {
-            FontSet fonts(files);
-            FAIL() << path << " must not be taken for a font";
-        } catch (const FontMissing& error) {
-            const std::string message = error.what();
-            EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-            EXPECT_NE(message.find("fonts-wqy-microhei"), std::string::npos) << message;
+    // A bold cut that is named but missing or broken is a fault too, unlike one not found.
+    for (FontFile FontFiles::*face : {&FontFiles::cjk, &FontFiles::cjkBold}) {
+        for (const std::filesystem::path& path :
+             {std::filesystem::path("/nonexistent/NotoSansCJK-Bold.ttc"), broken,
+              std::filesystem::path()}) {
+            if (face == &FontFiles::cjkBold && path.empty()) {
+                continue;
+            }
+            FontFiles files = FontFiles::Installed();
+            files.*face = {path, "fonts-noto-cjk"};
+            try {
+                FontSet fonts(files);
+                FAIL() << path << " must not be taken for a font";
+            } catch (const FontMissing& error) {
+                const std::string message = error.what();
+                EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+                EXPECT_NE(message.find("fonts-noto-cjk"), std::string::npos) << message;
+            }
         }
     }
     std::filesystem::remove(broken);
@@ -171,6 +216,11 @@ TEST(FontLookup, FindsTheFamilyAskedForAndOnlyAFaceWithEveryCharacterAskedFor) {
     const std::optional<FoundFont> cjk = FindFont({"", false, U"레벨あア報"});
     ASSERT_TRUE(cjk);
     EXPECT_NE(cjk->path.filename(), "DroidSansFallbackFull.ttf");
+    // A collection's face: its index picks the Japanese face out of Noto's regular and bold.
+    const std::optional<FoundFont> noto = FindFont({"Noto Sans CJK JP", true, U"레벨あア報"});
+    ASSERT_TRUE(noto);
+    EXPECT_EQ(noto->path.filename(), "NotoSansCJK-Bold.ttc");
+    EXPECT_EQ(noto->index, 0);
     // No installed font has a private-use character, nor is a family nobody made.
     EXPECT_FALSE(FindFont({"", false, U"\U0010FFFD"}));
     EXPECT_FALSE(FindFont({"No Such Family Anywhere", false, U"A"}));
